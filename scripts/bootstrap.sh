@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Zorvane needs on Debian 12 (when missing), then configures and builds.
+# Usage: scripts/bootstrap.sh [BUILD_DIR] [extra cmake arguments...]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${1:-$here/build}"
+shift || true
+
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libqt6network6 libqt6opengl6-dev libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev
+  fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth imagemagick python3 openssl)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$build_dir" -G Ninja "$@" >/dev/null
+cmake --build "$build_dir"
