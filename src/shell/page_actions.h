@@ -1,0 +1,38 @@
+#pragma once
+
+// The callbacks the screen controller hands to the page frame and its pages. Every
+// data-changing callback opens its dialog, writes through the repository off the UI thread and
+// ends with a user-triggered reload; a cancelled dialog changes nothing.
+
+#include <QString>
+
+#include <functional>
+
+namespace zorvane::store {
+struct HoldingRow;
+struct WatchlistItem;
+struct AppAccount;
+}  // namespace zorvane::store
+
+namespace zorvane::shell {
+
+enum class AppPage;
+
+struct PageActions {
+  std::function<void()> addHolding;
+  std::function<void(const store::HoldingRow&)> editHolding;
+  std::function<void(const store::HoldingRow&)> deleteHolding;
+  std::function<void()> addWatchlistItem;
+  std::function<void(const store::WatchlistItem&)> editWatchlistItem;
+  std::function<void(const store::WatchlistItem&)> deleteWatchlistItem;
+  std::function<void(const QString& activeAccountId)> setActiveAccount;
+  std::function<void()> addAccount;
+  std::function<void(const store::AppAccount&)> editAccount;
+  // _reload(userTriggered: false)
+  std::function<void()> quietReload;
+  // Transient one-line notice at the bottom of the window.
+  std::function<void(const QString& text)> showNotice;
+  std::function<void(AppPage page)> selectPage;
+};
+
+}  // namespace zorvane::shell
