@@ -1,0 +1,40 @@
+#pragma once
+
+// The small user configuration kept in the settings file.
+
+#include "store/json_values.h"
+
+#include <optional>
+#include <string>
+
+namespace zorvane::store {
+
+struct AppConfig {
+  // Application name under which the Tonghuashun client is opened.
+  std::string tonghuashunAppName = "同花顺";
+  // Shadow rows shown at first on the shadow pool page, 10 to 50.
+  int defaultShadowLimit = 10;
+  // "稳健", "均衡" or "进取".
+  std::string riskStyle = "稳健";
+
+  struct Changes {
+    std::optional<std::string> tonghuashunAppName;
+    std::optional<int> defaultShadowLimit;
+    std::optional<std::string> riskStyle;
+  };
+
+  // Lenient; "default_shadow_limit" is rounded (halves away from zero) and clamped to 10..50.
+  static AppConfig fromJson(const Json& object);
+  // {"tonghuashun_app_name", "update_manifest_url" (always ""), "default_shadow_limit",
+  // "risk_style"}.
+  Json toJson() const;
+
+  AppConfig copyWith(const Changes& changes) const;
+
+  // Rounds and clamps a limit read from anywhere to 10..50 (NaN gives 10).
+  static int clampShadowLimit(double value);
+
+  bool operator==(const AppConfig&) const = default;
+};
+
+}  // namespace zorvane::store

@@ -1,0 +1,79 @@
+#pragma once
+
+// The project folder: where every report and every file of the application lives, the snapshot
+// load and the operations that rewrite the application's own files.
+
+#include "store/app_account.h"
+#include "store/app_config.h"
+#include "store/clock.h"
+#include "store/holding_row.h"
+#include "store/json_values.h"
+#include "store/watchlist_item.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zorvane::store {
+
+struct DashboardSnapshot;
+struct AppSettings;
+
+class StockReportRepository {
+ public:
+  // `root` is used unchanged when given (even when empty); otherwise KOVEX_BASE when it is set
+  // and not empty; otherwise `defaultRoot()`.
+  explicit StockReportRepository(std::optional<std::string> root = std::nullopt);
+
+  // "kovex" under the user's home folder, as an absolute path.
+  static std::string defaultRoot();
+
+  const std::string& root() const { return root_; }
+
+  // Paths are the root followed by a relative path starting with "/", as text.
+  std::string latestDir() const;          // /reports/latest
+  std::string stageDir() const;           // /.pipeline-stage
+  std::string shadowReportPath() const;   // /reports/latest/market_scan_shadow.json
+  std::string terminalReportPath() const; // /reports/latest/stock_terminal.latest.json
+  // /.pipeline-stage/data-cache/candidates/fused_candidates.json
+  std::string fusedCandidatesPath() const;
+  std::string pipelineStatusPath() const;       // /reports/latest/pipeline_status.json
+  std::string effectivenessReportPath() const;  // /reports/latest/recommendation_effectiveness.json
+  std::string shadowHistoryPath() const;  // /data-cache/market-scan-shadow/recommendations.jsonl
+  std::string _manualPositionsPath() const;  // /data-cache/manual-trading/manual_positions.json
+  std::string _appSettingsPath() const;      // /data-cache/app/user_accounts.json
+  std::string exportsDir() const;  // /data-cache/app/exports
+  std::string backupsDir() const;  // /data-cache/app/backups
+
+  // A JSON file as an object. Missing: an empty object when `optional`, else ReportError
+  // "未找到报告文件" with the path. Not valid UTF-8 / JSON (a zero-byte file included): the
+  // decoder's error. A top level that is not an object gives an empty object.
+  Json _readJsonObject(const std::string& path, bool optional = false) const;
+
+  // Reads every input file once, in a fixed order, into a new snapshot; the first error ends
+  // the load and propagates.
+  std::shared_ptr<const DashboardSnapshot> load(const Clock& clock = systemClock()) const;
+
+  // Positions: replace the first entry with the row's code, or append; keys the system does not
+  // know (per position and top level) survive.
+  void upsertHolding(const HoldingRow& row, const Clock& clock = systemClock()) const;
+  // Removes every position with `code`.
+  void deleteHolding(const std::string& code, const Clock& clock = systemClock()) const;
+  void _writePositionsPayload(const std::string& file, const Json& document, const Json& positions,
+                              const Clock& clock = systemClock()) const;
+
+  // Settings: each reads the file afresh, changes the record and rewrites the whole file.
+  void upsertAccount(const AppAccount& account, bool makeActive = false,
+                     const Clock& clock = systemClock()) const;
+  void setActiveAccount(const std::string& id, const Clock& clock = systemClock()) const;
+  void upsertWatchlistItem(const WatchlistItem& item, const Clock& clock = systemClock()) const;
+  void deleteWatchlistItem(const std::string& code, const Clock& clock = systemClock()) const;
+  void updateAppConfig(const AppConfig& config, const Clock& clock = systemClock()) const;
+  void acceptDisclaimer(const Clock& clock = systemClock()) const;
+  void _writeAppSettings(const AppSettings& settings, const Clock& clock = systemClock()) const;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace zorvane::store
