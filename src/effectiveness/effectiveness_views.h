@@ -1,0 +1,33 @@
+#pragma once
+
+// Views of the effectiveness statistics derived from a dashboard snapshot.
+
+#include "effectiveness/factor_insight.h"
+#include "effectiveness/shadow_history_record.h"
+#include "effectiveness/shadow_history_summary.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::effectiveness {
+
+// The snapshot's recent history of one stock.
+ShadowHistorySummary historyForCode(const store::DashboardSnapshot& snapshot, std::string_view code);
+
+// At most 12 scan reasons with at least 5 closed T+10 samples among the recent records, highest
+// mean first (equal means keep the order in which the reasons were first met).
+std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapshot);
+std::vector<FactorInsight> _factorInsightsFromRecords(const std::vector<ShadowHistoryRecord>& records);
+
+// "shadow-" and 8 upper-case hex digits over risk style, default shadow limit, report date and
+// effectiveness label.
+std::string strategyVersion(const store::DashboardSnapshot& snapshot);
+std::string _strategyVersionText(std::string_view riskStyle, int defaultShadowLimit,
+                                 std::string_view reportDate, std::string_view label);
+
+}  // namespace zorvane::effectiveness

@@ -1,0 +1,21 @@
+#pragma once
+
+// The compounded return curve of the daily Top10 baskets, each held ten trading days.
+
+#include "effectiveness/equity_point.h"
+#include "effectiveness/shadow_history_record.h"
+#include "store/json_values.h"
+
+#include <vector>
+
+namespace zorvane::effectiveness {
+
+// At most this many points are kept (the newest).
+inline constexpr std::size_t equityPointLimit = 80;
+
+// Oldest first: ("起点", 0) then one point per trade date with a T+10 return, each day's mean
+// compounded onto the previous value.
+std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& rows);
+std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows);
+
+}  // namespace zorvane::effectiveness

@@ -1,0 +1,24 @@
+#pragma once
+
+// How the stocks picked for one scan reason fared over ten trading days.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorvane::effectiveness {
+
+struct FactorInsight {
+  std::string reason;
+  std::int64_t count = 0;
+  double winRate = 0;
+  double avgReturn = 0;
+  // "样本偏少", "建议加权", "建议降权" or "保持观察".
+  std::string suggestion;
+
+  static FactorInsight fromReturns(std::string reason, const std::vector<double>& returns);
+
+  bool operator==(const FactorInsight&) const = default;
+};
+
+}  // namespace zorvane::effectiveness
