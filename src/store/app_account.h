@@ -17,8 +17,8 @@ struct AppAccount {
   std::vector<WatchlistItem> watchlist;
 
   struct Changes {
-    std::optional<std::string> name;
-    std::optional<std::vector<WatchlistItem>> watchlist;
+    std::optional<std::string> name{};
+    std::optional<std::vector<WatchlistItem>> watchlist{};
   };
 
   // The main account: id "main", name "主账号", empty watchlist.

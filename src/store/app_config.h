@@ -18,9 +18,9 @@ struct AppConfig {
   std::string riskStyle = "稳健";
 
   struct Changes {
-    std::optional<std::string> tonghuashunAppName;
-    std::optional<int> defaultShadowLimit;
-    std::optional<std::string> riskStyle;
+    std::optional<std::string> tonghuashunAppName{};
+    std::optional<int> defaultShadowLimit{};
+    std::optional<std::string> riskStyle{};
   };
 
   // Lenient; "default_shadow_limit" is rounded (halves away from zero) and clamped to 10..50.

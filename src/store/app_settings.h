@@ -29,11 +29,11 @@ struct AppSettings {
   // Fields to change in `copyWith`; an absent field keeps the current value.
   // Designated initializers must follow this (the record's) order.
   struct Changes {
-    std::optional<std::string> activeAccountId;
-    std::optional<std::vector<AppAccount>> accounts;
-    std::optional<AppConfig> config;
-    std::optional<std::string> disclaimerAcceptedVersion;
-    std::optional<std::string> disclaimerAcceptedAt;
+    std::optional<std::string> activeAccountId{};
+    std::optional<std::vector<AppAccount>> accounts{};
+    std::optional<AppConfig> config{};
+    std::optional<std::string> disclaimerAcceptedVersion{};
+    std::optional<std::string> disclaimerAcceptedAt{};
   };
 
   // Active id "main", only the default account, default configuration, nothing accepted.

@@ -28,16 +28,16 @@ struct HoldingRow {
   // Fields to change in `copyWith`; an absent field keeps the current value.
   // Designated initializers must follow this (the record's) order.
   struct Changes {
-    std::optional<std::string> code;
-    std::optional<std::string> name;
-    std::optional<std::string> side;
-    std::optional<double> buyPrice;
-    std::optional<double> shares;
-    std::optional<std::string> buyDate;
-    std::optional<double> hardStop;
-    std::optional<double> targetPrice;
-    std::optional<std::string> note;
-    std::optional<Json> raw;
+    std::optional<std::string> code{};
+    std::optional<std::string> name{};
+    std::optional<std::string> side{};
+    std::optional<double> buyPrice{};
+    std::optional<double> shares{};
+    std::optional<std::string> buyDate{};
+    std::optional<double> hardStop{};
+    std::optional<double> targetPrice{};
+    std::optional<std::string> note{};
+    std::optional<Json> raw{};
   };
 
   // One position object, read leniently (never fails).
