@@ -9,19 +9,34 @@
 namespace zorvane::store {
 
 // Encodes with a two-blank indent, keys in insertion order, reals by their text form,
-// "{}" / "[]" for empty containers, no trailing line break. Throws on non-finite numbers.
+// "{}" / "[]" for empty containers, no trailing line break. Throws std::invalid_argument on
+// non-finite numbers.
 std::string encodeJson(const Json& value);
 
 // Writes `value` encoded as above, creating missing parent directories. Atomic: a temporary
 // file in the same folder is written, flushed and renamed over the target, so a failure leaves
-// the previous file untouched.
+// the previous file untouched. The value is encoded before anything is touched, so a non-finite
+// number fails without creating directories or files. I/O failures throw ReportError of kind
+// FileSystem with the platform's error text and the path. An existing file keeps its permission
+// bits.
 void writeJsonFile(const std::string& path, const Json& value);
 
 // Writes raw bytes atomically, the same way.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
-// Whole file as UTF-8, decoded as one JSON document; throws ReportFormatError (with the path
-// and the decoder's reason) on invalid UTF-8 or JSON.
+// Whole file as UTF-8, decoded as one JSON document. Throws ReportError of kind Format (with
+// the path and the decoder's reason) on invalid UTF-8 or JSON (a zero-byte file included), and
+// ReportError of kind FileSystem with the platform's error text when the file cannot be read.
 Json readJsonFile(const std::string& path);
+
+// Reads a JSON document that should hold an object. No file at the path (or a directory there):
+// an empty object when `optional`, otherwise ReportError(FileSystem, "未找到报告文件", path).
+// Decoding and read failures as readJsonFile, also for optional files. A top level that is not
+// an object gives an empty object.
+Json _readJsonObject(const std::string& path, bool optional = false);
+
+// Compact single-line JSON with the same number and text forms as encodeJson; used for the text
+// form of arrays and objects. Throws on non-finite numbers.
+std::string _encodeJsonCompact(const Json& value);
 
 }  // namespace zorvane::store
