@@ -1,0 +1,50 @@
+#include "screens/report/alert_tile.h"
+
+#include "analytics/alert_row.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/icon_label.h"
+#include "screens/report/palette.h"
+#include "screens/report/rail_empty.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+AlertTile::AlertTile(const QString& icon, const QString& title, const QString& detail,
+                     const QString& time, const QColor& color, QWidget* parent)
+    : QWidget(parent) {
+  setFixedHeight(kHeight);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(RailEmpty::kIndent, 6, RailEmpty::kIndent, 6);
+  row->setSpacing(10);
+  icon_ = new IconLabel(icon, color, 18);
+  row->addWidget(icon_, 0, Qt::AlignVCenter);
+
+  auto* column = new QVBoxLayout;
+  column->setSpacing(3);
+  auto* firstLine = new QHBoxLayout;
+  firstLine->setSpacing(6);
+  title_ = new ElidedLabel(title, Palette::heavyFont(12), color);
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  time_ = new ElidedLabel(time, Palette::font(11), Palette::mutedGrey(), Qt::AlignRight | Qt::AlignVCenter);
+  time_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  time_->setFixedWidth(time_->sizeHint().width());
+  firstLine->addWidget(title_, 1);
+  firstLine->addWidget(time_, 0);
+  detail_ = new ElidedLabel(detail, Palette::font(11), Palette::secondaryGrey());
+  detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  column->addStretch(1);
+  column->addLayout(firstLine);
+  column->addWidget(detail_);
+  column->addStretch(1);
+  row->addLayout(column, 1);
+}
+
+AlertTile::AlertTile(const analytics::AlertRow& row, QWidget* parent)
+    : AlertTile(QString::fromStdString(row.icon), QString::fromStdString(row.title),
+                QString::fromStdString(row.detail), QString::fromStdString(row.time),
+                QColor::fromRgba(row.color), parent) {}
+
+}  // namespace zorvane::report

@@ -1,0 +1,32 @@
+#pragma once
+
+// The white card that frames every section: one-pixel line-grey border, corner radius 8 and a
+// faint shadow. It takes whatever size its parent gives it; pages fix the panel heights.
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+class DashboardPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit DashboardPanel(QWidget* content = nullptr, QWidget* parent = nullptr);
+
+  // The column the content sits in; add further widgets here.
+  QVBoxLayout* contentLayout() const { return layout_; }
+  void setContent(QWidget* content);
+
+  static constexpr int kRadius = 8;
+  // Room kept around the card for its shadow.
+  static constexpr int kShadowMargin = 2;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QVBoxLayout* layout_;
+};
+
+}  // namespace zorvane::report

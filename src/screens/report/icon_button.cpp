@@ -1,0 +1,43 @@
+#include "screens/report/icon_button.h"
+
+#include "screens/report/material_icons.h"
+#include "screens/report/palette.h"
+
+namespace zorvane::report {
+
+IconButton::IconButton(const QString& icon, const QColor& color, const QString& toolTip,
+                       int iconSize, QWidget* parent)
+    : QToolButton(parent), icon_(icon), color_(color), iconSize_(iconSize) {
+  setToolTip(toolTip);
+  setAccessibleName(toolTip);
+  setCursor(Qt::PointingHandCursor);
+  setAutoRaise(true);
+  setFocusPolicy(Qt::TabFocus);
+  setPopupMode(QToolButton::InstantPopup);
+  setIconSize(QSize(iconSize_, iconSize_));
+  setFixedSize(iconSize_ + 12, iconSize_ + 12);
+  setIcon(MaterialIcons::icon(icon_, color_, iconSize_));
+  _applyStyle();
+}
+
+void IconButton::setIconName(const QString& icon, const QColor& color) {
+  icon_ = icon;
+  color_ = color;
+  setIcon(MaterialIcons::icon(icon_, color_, iconSize_));
+}
+
+void IconButton::setBackground(const QColor& background) {
+  background_ = background;
+  _applyStyle();
+}
+
+void IconButton::_applyStyle() {
+  setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
+                               "QToolButton:hover { background: %2; }"
+                               "QToolButton::menu-indicator { image: none; width: 0px; }")
+                    .arg(Palette::css(background_),
+                         Palette::css(background_.alpha() > 0 ? background_
+                                                              : QColor(15, 23, 42, 14))));
+}
+
+}  // namespace zorvane::report

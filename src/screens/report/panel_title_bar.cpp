@@ -1,0 +1,39 @@
+#include "screens/report/panel_title_bar.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace zorvane::report {
+
+PanelTitleBar::PanelTitleBar(const QString& title, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), trailing_(trailing) {
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 0, 14, 0);
+  row->setSpacing(12);
+  title_ = new ElidedLabel(title, Palette::heavyFont(16), Palette::ink());
+  title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  row->addWidget(title_, 1);
+  if (trailing_ != nullptr) {
+    row->addWidget(trailing_, 0, Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
+ElidedLabel* PanelTitleBar::caption(const QString& text) {
+  auto* label = new ElidedLabel(text, Palette::font(11), Palette::mutedGrey(),
+                                Qt::AlignRight | Qt::AlignVCenter);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+void PanelTitleBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(QRect(0, 12, 3, height() - 24), Palette::red());
+  painter.fillRect(QRect(0, height() - 1, width(), 1), Palette::lineGrey());
+}
+
+}  // namespace zorvane::report
