@@ -1,0 +1,49 @@
+#pragma once
+
+// The common frame of the editor dialogs: a title with a close button (tooltip "关闭"), the
+// fields, an optional validation message in bold green, and "取消" / "保存" at the bottom right.
+// Closing or cancelling gives no result; subclasses validate in save() and accept() when done.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zorvane::report {
+class IconButton;
+}
+
+namespace zorvane::manage {
+
+class EditorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  EditorDialog(const QString& title, int width, QWidget* parent = nullptr);
+
+  QString title() const;
+  QString validationMessage() const;
+  QPushButton* saveButton() const { return saveButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
+  report::IconButton* closeButton() const { return closeButton_; }
+
+ public slots:
+  // Checks the fields; either sets the validation message or closes with the result.
+  virtual void save() = 0;
+
+ protected:
+  QVBoxLayout* fieldsLayout() const { return fields_; }
+  void setValidationMessage(const QString& message);
+
+ private:
+  QLabel* title_;
+  QLabel* validation_;
+  QVBoxLayout* fields_;
+  QPushButton* saveButton_;
+  QPushButton* cancelButton_;
+  report::IconButton* closeButton_;
+};
+
+}  // namespace zorvane::manage
