@@ -1,0 +1,41 @@
+#pragma once
+
+// Where the update check asks and how the fallback endpoint is pinned. The built-in values live
+// in one place (`builtIn()`); tests point a copy at a local server.
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+namespace zorvane::integrations {
+
+struct UpdateEndpoints {
+  // Host name of the update server.
+  QString serviceDomain;
+  // Port of the service domain; the manifest URL names it only when it is not 443.
+  int servicePort = 443;
+  QString manifestPath = QStringLiteral("/update/manifest");
+  // "https://" + a fixed IPv4 address of the same server, no path.
+  QString fallbackBaseUrl;
+  // SHA-1 of the server certificate seen by the pre-check connection (40 upper-case hex digits).
+  QString peerPin;
+  // SHA-1 of the certificate the HTTPS client reports as not verifiable on the fallback
+  // connection (40 upper-case hex digits).
+  QString clientPin;
+  // Extra trust anchors for ordinary verification (none in the application).
+  QList<QSslCertificate> extraTrustedRoots;
+  std::chrono::milliseconds connectTimeout{8000};
+  std::chrono::milliseconds responseTimeout{12000};
+
+  // "https://" + domain (+ ":" + port when not 443) + manifest path.
+  QUrl manifestUrl() const;
+  QUrl fallbackBase() const { return QUrl(fallbackBaseUrl); }
+
+  // The update server of the application.
+  static UpdateEndpoints builtIn();
+};
+
+}  // namespace zorvane::integrations

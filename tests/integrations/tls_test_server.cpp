@@ -1,0 +1,77 @@
+#include "tls_test_server.h"
+
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+namespace zorvane::integrations::testing {
+
+namespace {
+
+QByteArray _reasonPhrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+  }
+}
+
+}  // namespace
+
+TlsTestServer::TlsTestServer(QList<ServerIdentity> identities, QObject* parent)
+    : QTcpServer(parent), identities_(std::move(identities)) {}
+
+bool TlsTestServer::start() { return listen(QHostAddress(QHostAddress::LocalHost), 0); }
+
+void TlsTestServer::incomingConnection(qintptr descriptor) {
+  auto* socket = new QSslSocket(this);
+  if (!socket->setSocketDescriptor(descriptor)) {
+    socket->deleteLater();
+    return;
+  }
+  const ServerIdentity& identity =
+      identities_[std::min<qsizetype>(connections_, identities_.size() - 1)];
+  ++connections_;
+  QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+  if (mode_ == Mode::noHandshake) {
+    return;  // keeps the socket open and silent
+  }
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setLocalCertificateChain(identity.chain);
+  configuration.setPrivateKey(identity.key);
+  configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+  socket->setSslConfiguration(configuration);
+  QObject::connect(socket, &QSslSocket::encrypted, this, [this] { ++handshakes_; });
+  auto* head = new QByteArray;
+  QObject::connect(socket, &QObject::destroyed, [head] { delete head; });
+  QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket, head] {
+    head->append(socket->readAll());
+    if (!head->contains("\r\n\r\n") || head->isEmpty()) {
+      return;
+    }
+    ++requests_;
+    lastRequestHead_ = *head;
+    head->clear();
+    if (mode_ == Mode::hangAfterHead) {
+      return;
+    }
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " " + _reasonPhrase(status_) +
+                          "\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+    socket->write(response);
+    socket->disconnectFromHost();
+  });
+  socket->startServerEncryption();
+}
+
+quint16 refusedLoopbackPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+}  // namespace zorvane::integrations::testing

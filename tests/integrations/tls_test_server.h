@@ -1,0 +1,65 @@
+#pragma once
+
+// A tiny HTTPS server on 127.0.0.1 for the update check tests. Each connection gets the next
+// certificate chain of the list (the last one repeats), reads one request head and answers with
+// the configured reply. The server runs on the thread that owns it.
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+
+namespace zorvane::integrations::testing {
+
+struct ServerIdentity {
+  QList<QSslCertificate> chain;  // leaf first
+  QSslKey key;
+};
+
+class TlsTestServer : public QTcpServer {
+  Q_OBJECT
+
+ public:
+  enum class Mode {
+    respond,        // the status and body below, with Content-Length
+    hangAfterHead,  // TLS and request fine, never answers
+    noHandshake,    // accepts TCP but never speaks TLS
+  };
+
+  explicit TlsTestServer(QList<ServerIdentity> identities, QObject* parent = nullptr);
+
+  // Listens on 127.0.0.1 at a free port.
+  bool start();
+
+  void respondWith(int status, QByteArray body) {
+    mode_ = Mode::respond;
+    status_ = status;
+    body_ = std::move(body);
+  }
+  void setMode(Mode mode) { mode_ = mode; }
+
+  // Connections accepted, finished TLS handshakes and request heads received so far.
+  int connections() const { return connections_; }
+  int handshakes() const { return handshakes_; }
+  int requests() const { return requests_; }
+  QByteArray lastRequestHead() const { return lastRequestHead_; }
+
+ protected:
+  void incomingConnection(qintptr descriptor) override;
+
+ private:
+  QList<ServerIdentity> identities_;
+  int connections_ = 0;
+  Mode mode_ = Mode::respond;
+  int status_ = 200;
+  QByteArray body_;
+  int handshakes_ = 0;
+  int requests_ = 0;
+  QByteArray lastRequestHead_;
+};
+
+// A port on 127.0.0.1 where nothing listens (a server was bound there and closed).
+quint16 refusedLoopbackPort();
+
+}  // namespace zorvane::integrations::testing

@@ -1,0 +1,384 @@
+// The update check against local TLS servers on 127.0.0.1 with certificates made here by
+// openssl; nothing leaves the loopback range.
+
+#include "integrations/update_checker.h"
+#include "integrations/update_error.h"
+#include "tls_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFuture>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrentRun>
+
+#include <memory>
+#include <variant>
+
+namespace zorvane::integrations {
+namespace {
+
+using testing::ServerIdentity;
+using testing::TlsTestServer;
+
+// Certificates for the tests:
+//  - root A (trusted by the client) signs the domain server's leaf;
+//  - root B (not trusted) signs the fallback server's leaf, and the fallback server sends both,
+//    so ordinary verification fails on root B alone;
+//  - a second leaf signed by root B stands for an impostor that holds root B's public certificate
+//    but not the pinned leaf's key;
+//  - a self-signed leaf nobody trusts.
+class TestCertificates {
+ public:
+  TestCertificates() {
+    ok_ = dir_.isValid() && _makeRoot("rootA") && _makeRoot("rootB") &&
+          _makeLeaf("leafA", "rootA") && _makeLeaf("leafB", "rootB") &&
+          _makeLeaf("impostor", "rootB") && _makeSelfSigned("selfSigned");
+  }
+
+  bool ok() const { return ok_; }
+  QString log() const { return log_; }
+
+  QSslCertificate certificate(const QString& name) const {
+    const QList<QSslCertificate> list = QSslCertificate::fromPath(_path(name + ".pem"));
+    return list.isEmpty() ? QSslCertificate() : list.front();
+  }
+  QSslKey key(const QString& name) const {
+    QFile file(_path(name + ".key"));
+    file.open(QIODevice::ReadOnly);
+    return QSslKey(file.readAll(), QSsl::Ec);
+  }
+  ServerIdentity identity(const QString& leaf, const QString& root = QString()) const {
+    ServerIdentity identity{{certificate(leaf)}, key(leaf)};
+    if (!root.isEmpty()) {
+      identity.chain.append(certificate(root));
+    }
+    return identity;
+  }
+  static QString fingerprint(const QSslCertificate& certificate) {
+    return _hexFromBytes(certificate.digest(QCryptographicHash::Sha1));
+  }
+
+ private:
+  QString _path(const QString& name) const { return dir_.filePath(name); }
+
+  bool _run(const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral("openssl"), arguments);
+    const bool finished = process.waitForFinished(30000);
+    log_ += process.readAllStandardError();
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+
+  static QStringList _ecKey() {
+    return {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+  }
+
+  bool _makeRoot(const QString& name) {
+    return _run(QStringList{"req", "-x509"} + _ecKey() +
+                QStringList{"-keyout", name + ".key", "-out", name + ".pem", "-days", "3", "-subj",
+                            "/CN=Zorvane Test " + name, "-addext",
+                            "basicConstraints=critical,CA:TRUE", "-addext",
+                            "keyUsage=critical,keyCertSign,cRLSign"});
+  }
+
+  bool _makeLeaf(const QString& name, const QString& root) {
+    QFile extensions(_path(name + ".ext"));
+    extensions.open(QIODevice::WriteOnly);
+    extensions.write(
+        "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+        "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
+    extensions.close();
+    return _run(QStringList{"req"} + _ecKey() +
+                QStringList{"-keyout", name + ".key", "-out", name + ".csr", "-subj",
+                            "/CN=127.0.0.1"}) &&
+           _run({"x509", "-req", "-in", name + ".csr", "-CA", root + ".pem", "-CAkey", root + ".key",
+                 "-CAcreateserial", "-out", name + ".pem", "-days", "3", "-extfile",
+                 name + ".ext"});
+  }
+
+  bool _makeSelfSigned(const QString& name) {
+    return _run(QStringList{"req", "-x509"} + _ecKey() +
+                QStringList{"-keyout", name + ".key", "-out", name + ".pem", "-days", "3",
+                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+  }
+
+  QTemporaryDir dir_;
+  bool ok_ = false;
+  QString log_;
+};
+
+using Outcome = std::variant<QString, std::string>;  // result text, or the error's text
+
+class UpdateCheckTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { certificates_ = new TestCertificates; }
+  static void TearDownTestSuite() {
+    delete certificates_;
+    certificates_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
+    domain_ = std::make_unique<TlsTestServer>(
+        QList<ServerIdentity>{certificates_->identity("leafA")});
+    fallback_ = std::make_unique<TlsTestServer>(
+        QList<ServerIdentity>{certificates_->identity("leafB", "rootB")});
+    ASSERT_TRUE(domain_->start());
+    ASSERT_TRUE(fallback_->start());
+  }
+
+  // The domain and the fallback are both 127.0.0.1, told apart by their ports.
+  UpdateEndpoints endpoints(quint16 domainPort = 0) const {
+    UpdateEndpoints endpoints;
+    endpoints.serviceDomain = QStringLiteral("127.0.0.1");
+    endpoints.servicePort = domainPort != 0 ? domainPort : domain_->serverPort();
+    endpoints.fallbackBaseUrl = QStringLiteral("https://127.0.0.1:%1").arg(fallback_->serverPort());
+    endpoints.peerPin = TestCertificates::fingerprint(certificates_->certificate("leafB"));
+    endpoints.clientPin = TestCertificates::fingerprint(certificates_->certificate("rootB"));
+    endpoints.extraTrustedRoots = {certificates_->certificate("rootA")};
+    return endpoints;
+  }
+
+  // Runs the check on a worker thread while this thread serves the test servers.
+  static Outcome check(const UpdateEndpoints& endpoints) {
+    QFuture<Outcome> future = QtConcurrent::run([endpoints]() -> Outcome {
+      try {
+        return UpdateChecker(endpoints)._checkForUpdate();
+      } catch (const std::exception& error) {
+        return std::string(error.what());
+      }
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+    return future.result();
+  }
+
+  static QString resultText(const Outcome& outcome) {
+    if (const auto* error = std::get_if<std::string>(&outcome)) {
+      ADD_FAILURE() << "check failed: " << *error;
+      return {};
+    }
+    return std::get<QString>(outcome);
+  }
+  static std::string errorText(const Outcome& outcome) {
+    if (const auto* text = std::get_if<QString>(&outcome)) {
+      ADD_FAILURE() << "check succeeded: " << text->toStdString();
+      return {};
+    }
+    return std::get<std::string>(outcome);
+  }
+
+  static inline TestCertificates* certificates_ = nullptr;
+  std::unique_ptr<TlsTestServer> domain_;
+  std::unique_ptr<TlsTestServer> fallback_;
+};
+
+TEST_F(UpdateCheckTest, DomainAnswersAndFallbackIsNotAsked) {
+  domain_->respondWith(200, R"({"version":"0.4.0","download_url":"https://dl.test/z.dmg",
+    "download_sha256":"abcdef0123456789","download_size_bytes":1536,"notes":"修复若干问题"})");
+  fallback_->respondWith(200, R"({"version":"9.9.9"})");
+
+  EXPECT_EQ(resultText(check(endpoints())),
+            "发现新版本 0.4.0 · https://dl.test/z.dmg · 1.50 KB · SHA256 abcdef012345... · 修复若干问题");
+  EXPECT_EQ(domain_->requests(), 1);
+  EXPECT_TRUE(domain_->lastRequestHead().startsWith("GET /update/manifest HTTP/1.1\r\n"));
+  EXPECT_EQ(fallback_->connections(), 0);
+}
+
+TEST_F(UpdateCheckTest, PinnedFallbackAnswersWhenTheDomainFails) {
+  struct Case {
+    const char* name;
+    std::function<quint16(TlsTestServer&)> breakDomain;  // gives the domain port to use
+  };
+  const Case cases[] = {
+      {"status 500",
+       [](TlsTestServer& server) {
+         server.respondWith(500, "boom");
+         return server.serverPort();
+       }},
+      {"connection refused", [](TlsTestServer&) { return testing::refusedLoopbackPort(); }},
+      {"certificate nobody trusts", [](TlsTestServer&) { return quint16(0); }},
+      {"invalid JSON",
+       [](TlsTestServer& server) {
+         server.respondWith(200, "{not json");
+         return server.serverPort();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    quint16 port = c.breakDomain(*domain_);
+    if (port == 0) {
+      domain_ = std::make_unique<TlsTestServer>(
+          QList<ServerIdentity>{certificates_->identity("selfSigned")});
+      ASSERT_TRUE(domain_->start());
+      domain_->respondWith(200, R"({"version":"9.0"})");
+      port = domain_->serverPort();
+    }
+    fallback_->respondWith(200, R"({"version":"0.3","notes":"备用线路"})");
+
+    EXPECT_EQ(resultText(check(endpoints(port))), "当前已是最新版本 0.3.0 · 备用线路");
+    // One pre-check connection, then the request itself.
+    EXPECT_EQ(fallback_->connections(), 2);
+    EXPECT_EQ(fallback_->requests(), 1);
+    EXPECT_TRUE(fallback_->lastRequestHead().startsWith("GET /update/manifest HTTP/1.1\r\n"));
+  }
+}
+
+TEST_F(UpdateCheckTest, ReportsTheDomainErrorWhenTheFallbackFails) {
+  domain_->respondWith(500, "服务维护中");
+  fallback_->respondWith(200, R"({"version":"0.4.0"})");
+  const std::string domainError =
+      "HTTP 500: 服务维护中, uri = https://127.0.0.1:" +
+      std::to_string(domain_->serverPort()) + "/update/manifest";
+
+  {
+    SCOPED_TRACE("peer pin does not match");
+    UpdateEndpoints wrongPeer = endpoints();
+    wrongPeer.peerPin = TestCertificates::fingerprint(certificates_->certificate("leafA"));
+    EXPECT_EQ(errorText(check(wrongPeer)), domainError);
+    EXPECT_EQ(fallback_->requests(), 0);  // the pre-check stopped it
+  }
+  {
+    SCOPED_TRACE("client pin does not match");
+    UpdateEndpoints wrongClient = endpoints();
+    wrongClient.clientPin = wrongClient.peerPin;
+    EXPECT_EQ(errorText(check(wrongClient)), domainError);
+    EXPECT_EQ(fallback_->requests(), 0);  // the handshake was refused
+  }
+  {
+    SCOPED_TRACE("fallback answers 503");
+    fallback_->respondWith(503, "down");
+    EXPECT_EQ(errorText(check(endpoints())), domainError);
+    EXPECT_EQ(fallback_->requests(), 1);
+  }
+}
+
+TEST_F(UpdateCheckTest, PinBindsTheConnectionThatCarriesTheRequest) {
+  // The pre-check sees the pinned leaf, but the next connection presents another leaf under the
+  // same (pinned) root: the client must not take it.
+  fallback_ = std::make_unique<TlsTestServer>(QList<ServerIdentity>{
+      certificates_->identity("leafB", "rootB"), certificates_->identity("impostor", "rootB")});
+  ASSERT_TRUE(fallback_->start());
+  fallback_->respondWith(200, R"({"version":"7.0"})");
+  domain_->respondWith(404, "missing");
+
+  const std::string error = errorText(check(endpoints()));
+  EXPECT_EQ(error.rfind("HTTP 404: missing, uri = https://127.0.0.1:", 0), 0u) << error;
+  EXPECT_EQ(fallback_->requests(), 0);
+}
+
+TEST_F(UpdateCheckTest, ManifestWithoutVersionIsAResultNotAnError) {
+  for (const char* body : {R"({"notes":"x","download_url":"u"})", R"(["0.4.0"])", R"({"version":"  "})"}) {
+    SCOPED_TRACE(body);
+    domain_->respondWith(200, body);
+    EXPECT_EQ(resultText(check(endpoints())), "更新清单无 version 字段");
+  }
+}
+
+TEST_F(UpdateCheckTest, MalformedUtf8FailsTheAttempt) {
+  domain_->respondWith(200, QByteArray("{\"version\":\"1.0\xff\"}"));
+  fallback_->respondWith(200, QByteArray("\xc3"));
+  const std::string error = errorText(check(endpoints()));
+  EXPECT_NE(error.find("UTF-8"), std::string::npos) << error;
+  EXPECT_NE(error.find(std::to_string(domain_->serverPort())), std::string::npos) << error;
+}
+
+TEST_F(UpdateCheckTest, TimeLimitsEndAStalledAttempt) {
+  fallback_->respondWith(200, R"({"version":"0.3.0"})");
+  {
+    SCOPED_TRACE("no response head");
+    domain_->setMode(TlsTestServer::Mode::hangAfterHead);
+    UpdateEndpoints quick = endpoints();
+    quick.responseTimeout = std::chrono::milliseconds(400);
+    EXPECT_EQ(resultText(check(quick)), "当前已是最新版本 0.3.0");
+    EXPECT_EQ(domain_->requests(), 1);
+  }
+  {
+    SCOPED_TRACE("no TLS handshake, no fallback either");
+    domain_->setMode(TlsTestServer::Mode::noHandshake);
+    fallback_->setMode(TlsTestServer::Mode::noHandshake);
+    UpdateEndpoints quick = endpoints();
+    quick.connectTimeout = std::chrono::milliseconds(400);
+    const std::string error = errorText(check(quick));
+    EXPECT_EQ(error.rfind("连接更新服务器超时", 0), 0u) << error;
+  }
+}
+
+TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
+  UpdateEndpoints endpoints = UpdateEndpoints::builtIn();
+  endpoints.serviceDomain = QStringLiteral("update.zorvane.example");
+  endpoints.fallbackBaseUrl = QStringLiteral("https://192.0.2.10");
+  const UpdateChecker checker(endpoints);
+
+  EXPECT_EQ(endpoints.manifestUrl().toString(), "https://update.zorvane.example/update/manifest");
+  EXPECT_EQ(checker.fallbackApiUrl(endpoints.manifestUrl())->toString(),
+            "https://192.0.2.10/update/manifest");
+  EXPECT_EQ(checker.fallbackApiUrl(QUrl("https://user:pw@update.zorvane.example:8443/a/b?x=1&y=%20#frag"))
+                ->toString(QUrl::FullyEncoded),
+            "https://192.0.2.10/a/b?x=1&y=%20");
+  EXPECT_FALSE(checker.fallbackApiUrl(QUrl("https://other.example/update/manifest")));
+  EXPECT_FALSE(checker.fallbackApiUrl(QUrl("not a url at all:::")));
+
+  EXPECT_TRUE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10/update/manifest")));
+  EXPECT_TRUE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10:443/x")));
+  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("http://192.0.2.10/update/manifest")));
+  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10:8443/update/manifest")));
+  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.11/update/manifest")));
+  EXPECT_FALSE(checker._isPinnedFallbackUri(endpoints.manifestUrl()));
+}
+
+TEST(UpdateCheckTexts, VersionComparison) {
+  const std::pair<const char*, int> cases[] = {
+      {"0.3", 0},   {"0.3.0", 0},  {"0.3.0.0", 0}, {"0.3.1", 1},   {"1", 1},     {"0.4.0", 1},
+      {"0.2.9", -1}, {"0.x.5", -1}, {"+0.3.0", 0}, {"0.-1", -1},   {"0.3.0.1", 1}, {"", -1},
+      {"0..3", -1}, {"0.3.x", 0},  {"0. 4", -1},   {"99999999999999999999", -1},
+  };
+  for (const auto& [version, expected] : cases) {
+    EXPECT_EQ(_compareVersion(QString::fromUtf8(version)), expected) << version;
+  }
+}
+
+TEST(UpdateCheckTexts, ByteCounts) {
+  const std::pair<long long, const char*> cases[] = {
+      {0, "0 B"},           {500, "500 B"},          {1023, "1023 B"},
+      {1024, "1.00 KB"},    {1536, "1.50 KB"},       {10240, "10.0 KB"},
+      {1048575, "1024.0 KB"}, {1048576, "1.00 MB"},  {10485760, "10.0 MB"},
+      {1073741824, "1.00 GB"}, {1099511627776LL, "1024.0 GB"}, {5LL << 40, "5120.0 GB"},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    EXPECT_EQ(_formatBytes(bytes), QString::fromUtf8(expected)) << bytes;
+  }
+}
+
+TEST(UpdateCheckTexts, ResultLine) {
+  const auto text = [](const char* manifest) {
+    return _updateResultText(store::Json::parse(manifest)).toStdString();
+  };
+  EXPECT_EQ(text(R"({"version":"0.4.0"})"), "发现新版本 0.4.0");
+  EXPECT_EQ(text(R"({"version":0.4})"), "发现新版本 0.4");
+  EXPECT_EQ(text(R"({"version":"0.3","download_sha256":"ab12c"})"),
+            "当前已是最新版本 0.3.0 · SHA256 ab12c...");
+  EXPECT_EQ(text(R"({"version":" 0.2.9 ","download_url":"  ","download_size_bytes":"1023.5"})"),
+            "当前已是最新版本 0.3.0 · 1.00 KB");
+  EXPECT_EQ(text(R"({"version":"1.0","download_size_bytes":0.4,"notes":null})"), "发现新版本 1.0");
+  EXPECT_EQ(text(R"({"version":"1.0","download_size_bytes":-2048})"), "发现新版本 1.0");
+  EXPECT_EQ(text(R"({"version":"1.0","download_size_bytes":"Infinity"})"), "发现新版本 1.0");
+  EXPECT_EQ(text(R"({"version":"1.0","download_size_bytes":2.5})"), "发现新版本 1.0 · 3 B");
+  EXPECT_EQ(text(R"({})"), "更新清单无 version 字段");
+}
+
+TEST(UpdateCheckTexts, FingerprintHex) {
+  EXPECT_EQ(_hexFromBytes(QByteArray::fromHex("000fa0ff")), "000FA0FF");
+  EXPECT_EQ(_hexFromBytes(QCryptographicHash::hash("abc", QCryptographicHash::Sha1)),
+            "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+}  // namespace
+}  // namespace zorvane::integrations
