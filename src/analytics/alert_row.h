@@ -1,0 +1,27 @@
+#pragma once
+
+// The alert list: open positions that crossed a price line or lost their shadow price, and top
+// shadow candidates at or below their buy point.
+
+#include "store/dashboard_snapshot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorvane::analytics {
+
+struct AlertRow {
+  std::string icon;  // Material Icons ligature name
+  std::string title;
+  std::string detail;
+  // The snapshot's load time as "HH:MM:SS"; the same for every row of one list.
+  std::string time;
+  uint32_t color = 0;
+};
+
+// At most 12 alerts: position alerts first (in position order), then top-ten candidates; the
+// pool's first row as a fallback when nothing else applies.
+std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot);
+
+}  // namespace zorvane::analytics

@@ -1,0 +1,69 @@
+#include "analytics/data_source_health_row.h"
+
+#include "store/text_formats.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace zorvane::analytics {
+
+namespace {
+
+std::optional<store::TimePoint> _modifiedAt(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) {
+    return std::nullopt;
+  }
+  const auto system = std::chrono::file_clock::to_sys(written);
+  return std::chrono::time_point_cast<store::TimePoint::duration>(
+      std::chrono::floor<std::chrono::microseconds>(system));
+}
+
+}  // namespace
+
+DataSourceHealthRow DataSourceHealthRow::fromPath(std::string label, std::string path,
+                                                  bool optional) {
+  DataSourceHealthRow row;
+  std::error_code error;
+  row.exists = std::filesystem::is_regular_file(path, error) && !error;
+  if (row.exists) {
+    row.modifiedAt = _modifiedAt(path);
+  }
+  row.label = std::move(label);
+  row.path = std::move(path);
+  row.optional = optional;
+  return row;
+}
+
+bool DataSourceHealthRow::stale(const store::Clock& clock) const {
+  if (!modifiedAt) {
+    return false;
+  }
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(clock() - *modifiedAt);
+  return hours.count() > 23;
+}
+
+std::string DataSourceHealthRow::statusLabel(const store::Clock& clock) const {
+  if (!exists) {
+    return optional ? "可选缺失" : "缺失";
+  }
+  return stale(clock) ? "可能过期" : "正常";
+}
+
+uint32_t DataSourceHealthRow::color(const store::Clock& clock) const {
+  if (!exists) {
+    return optional ? 0xFFF59E0Bu : 0xFF0A8F5Au;
+  }
+  return stale(clock) ? 0xFFF59E0Bu : 0xFFD92D2Du;
+}
+
+std::string DataSourceHealthRow::modifiedText() const {
+  if (!modifiedAt) {
+    return "-";
+  }
+  return store::_shortDateTime(store::isoTimeText(*modifiedAt));
+}
+
+}  // namespace zorvane::analytics

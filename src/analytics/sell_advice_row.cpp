@@ -1,0 +1,66 @@
+#include "analytics/sell_advice_row.h"
+
+#include <unordered_map>
+
+namespace zorvane::analytics {
+
+SellAdviceRow SellAdviceRow::fromHolding(const store::HoldingRow& holding,
+                                         const store::ShadowRow* shadow) {
+  // A paired row without a price counts as no paired row.
+  if (shadow != nullptr && !(shadow->price > 0)) {
+    shadow = nullptr;
+  }
+  const double current = shadow != nullptr ? shadow->price : holding.buyPrice;
+  const double pnl =
+      holding.buyPrice > 0 ? (current - holding.buyPrice) / holding.buyPrice * 100 : 0;
+
+  const char* action = nullptr;
+  const char* reason = nullptr;
+  uint32_t color = 0;
+  if (holding.hardStop > 0 && current <= holding.hardStop) {
+    action = "执行止损";
+    reason = "现价跌破硬止损。";
+    color = 0xFF0A8F5Au;
+  } else if (shadow != nullptr && shadow->invalidBelow > 0 && current <= shadow->invalidBelow) {
+    action = "减仓/退出";
+    reason = "现价跌破影子失效价。";
+    color = 0xFF0A8F5Au;
+  } else if (holding.targetPrice > 0 && current >= holding.targetPrice) {
+    action = "分批止盈";
+    reason = "现价达到第一目标价。";
+    color = 0xFFD92D2Du;
+  } else if (shadow != nullptr && shadow->noChaseAbove > 0 && current > shadow->noChaseAbove) {
+    action = "不加仓";
+    reason = "高于不追高线，只管理已有仓位。";
+    color = 0xFFF59E0Bu;
+  } else if (pnl > -3.5) {
+    action = "持有观察";
+    reason = "未触发止损/止盈条件。";
+    color = 0xFF1D4ED8u;
+  } else {
+    action = "风险复核";
+    reason = "持仓浮亏超过 3.5%。";
+    color = 0xFFF59E0Bu;
+  }
+  return SellAdviceRow{holding.code, holding.name, current, holding.buyPrice, pnl,
+                       action,       reason,       color};
+}
+
+std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot) {
+  std::unordered_map<std::string, const store::ShadowRow*> byCode;
+  for (const auto& row : snapshot.shadowRows) {
+    byCode[row.code] = &row;
+  }
+  std::vector<SellAdviceRow> rows;
+  for (const auto& position : snapshot.positions) {
+    if (position.isClosed()) {
+      continue;
+    }
+    const auto found = byCode.find(position.code);
+    rows.push_back(
+        SellAdviceRow::fromHolding(position, found == byCode.end() ? nullptr : found->second));
+  }
+  return rows;
+}
+
+}  // namespace zorvane::analytics

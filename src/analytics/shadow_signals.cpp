@@ -1,0 +1,55 @@
+#include "analytics/shadow_signals.h"
+
+#include <algorithm>
+
+namespace zorvane::analytics {
+
+namespace {
+
+constexpr std::size_t _topRowCount = 10;
+
+template <typename Predicate>
+int _countTopRows(const store::DashboardSnapshot& snapshot, Predicate predicate) {
+  const auto& rows = snapshot.shadowRows;
+  const std::size_t end = std::min(rows.size(), _topRowCount);
+  int count = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (predicate(rows[i], _shadowSignal(rows[i]))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+ExecutionSignal _shadowSignal(const store::ShadowRow& row) {
+  return ExecutionSignal::fromPrices(row.entryTarget, row.entryTarget, row.invalidBelow,
+                                     row.noChaseAbove, row.price);
+}
+
+std::vector<store::ShadowRow> shadowTopRows(const store::DashboardSnapshot& snapshot) {
+  const auto& rows = snapshot.shadowRows;
+  const std::size_t end = std::min(rows.size(), _topRowCount);
+  return std::vector<store::ShadowRow>(rows.begin(), rows.begin() + static_cast<long>(end));
+}
+
+int shadowInEntryCount(const store::DashboardSnapshot& snapshot) {
+  return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
+    return signal.label == "买点内";
+  });
+}
+
+int shadowWaitCount(const store::DashboardSnapshot& snapshot) {
+  return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
+    return signal.label == "等回踩" || signal.label == "低于买点";
+  });
+}
+
+int shadowRiskCount(const store::DashboardSnapshot& snapshot) {
+  return _countTopRows(snapshot, [](const store::ShadowRow& row, const ExecutionSignal& signal) {
+    return signal.label == "已追高" || signal.label == "已失效" || !row.flags.empty();
+  });
+}
+
+}  // namespace zorvane::analytics

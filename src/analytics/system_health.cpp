@@ -1,0 +1,126 @@
+#include "analytics/system_health.h"
+
+#include "store/text_formats.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace zorvane::analytics {
+
+namespace {
+
+std::tm _localTime(store::TimePoint time) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+  const std::time_t raw = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(seconds));
+  std::tm local{};
+  localtime_r(&raw, &local);
+  return local;
+}
+
+int _minuteOfDay(const std::tm& local) { return local.tm_hour * 60 + local.tm_min; }
+
+const std::string& _dataTimeSource(const store::DashboardSnapshot& snapshot) {
+  return snapshot.generatedAt == "-" ? snapshot.formalGeneratedAt : snapshot.generatedAt;
+}
+
+}  // namespace
+
+std::optional<store::TimePoint> dataGeneratedAt(const store::DashboardSnapshot& snapshot) {
+  return store::_parseDateTime(_dataTimeSource(snapshot));
+}
+
+std::string displayDataTime(const store::DashboardSnapshot& snapshot) {
+  return store::_shortDateTime(_dataTimeSource(snapshot));
+}
+
+std::optional<store::TimePoint::duration> reportAge(const store::DashboardSnapshot& snapshot) {
+  const auto generated = dataGeneratedAt(snapshot);
+  if (!generated) {
+    return std::nullopt;
+  }
+  return snapshot.loadedAt - *generated;
+}
+
+bool reportStale(const store::DashboardSnapshot& snapshot) {
+  const auto age = reportAge(snapshot);
+  return age && std::chrono::duration_cast<std::chrono::minutes>(*age).count() >= 30;
+}
+
+std::string reportAgeLabel(const store::DashboardSnapshot& snapshot) {
+  const auto age = reportAge(snapshot);
+  if (!age) {
+    return "报告时间未知";
+  }
+  // duration_cast truncates toward zero.
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(*age).count();
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(*age).count();
+  const auto days = std::chrono::duration_cast<std::chrono::days>(*age).count();
+  if (minutes < 1) {
+    return "刚刚更新";
+  }
+  if (hours < 1) {
+    return std::to_string(minutes) + "分钟前";
+  }
+  if (days > 0) {
+    return std::to_string(days) + "天前";
+  }
+  return std::to_string(hours) + "小时前";
+}
+
+std::string marketState(const store::DashboardSnapshot& snapshot) {
+  const int minute = _minuteOfDay(_localTime(snapshot.loadedAt));
+  return minute < 570 || minute > 900 ? "A股休市" : "A股开盘中";
+}
+
+bool _isAshareTradingTime(store::TimePoint time) {
+  const std::tm local = _localTime(time);
+  if (local.tm_wday == 0 || local.tm_wday == 6) {
+    return false;
+  }
+  const int minute = _minuteOfDay(local);
+  return (minute >= 570 && minute <= 690) || (minute >= 780 && minute <= 900);
+}
+
+std::vector<DataSourceHealthRow> dataSourceHealthRows(const store::DashboardSnapshot& snapshot) {
+  const std::string& root = snapshot.root;
+  return {
+      DataSourceHealthRow::fromPath("影子推荐报告", root + "/reports/latest/market_scan_shadow.json"),
+      DataSourceHealthRow::fromPath("终端报告", root + "/reports/latest/stock_terminal.latest.json"),
+      DataSourceHealthRow::fromPath("刷新状态", root + "/reports/latest/pipeline_status.json"),
+      DataSourceHealthRow::fromPath("有效性报告",
+                                    root + "/reports/latest/recommendation_effectiveness.json"),
+      DataSourceHealthRow::fromPath("影子推荐历史",
+                                    root + "/data-cache/market-scan-shadow/recommendations.jsonl"),
+      DataSourceHealthRow::fromPath(
+          "手工持仓", root + "/data-cache/manual-trading/manual_positions.json", true),
+      DataSourceHealthRow::fromPath("用户设置", root + "/data-cache/app/user_accounts.json", true),
+  };
+}
+
+std::vector<SystemIssue> systemIssues(const store::DashboardSnapshot& snapshot) {
+  std::vector<SystemIssue> issues;
+  if (snapshot.shadowRows.empty()) {
+    issues.push_back({IssueLevel::error, "影子池为空", "未读取到 market_scan_shadow.json 的 top_rows。"});
+  }
+  if (!snapshot.pipeline.isHealthy()) {
+    const std::string& lastError = snapshot.pipeline.lastError;
+    issues.push_back({IssueLevel::error, "刷新状态异常",
+                      lastError.empty() ? snapshot.pipeline.summary() : lastError});
+  }
+  if (reportStale(snapshot)) {
+    issues.push_back({IssueLevel::warning, "报告可能过期",
+                      "最新报告生成于 " + displayDataTime(snapshot) + "，距当前约 " +
+                          reportAgeLabel(snapshot) + "。"});
+  }
+  if (snapshot.effectiveness.recentRecords.empty()) {
+    issues.push_back(
+        {IssueLevel::warning, "复盘样本为空", "recommendations.jsonl 暂无可用闭合样本。"});
+  }
+  if (issues.empty()) {
+    issues.push_back({IssueLevel::info, "系统状态正常", "本地报告与影子池均可正常读取。"});
+  }
+  return issues;
+}
+
+}  // namespace zorvane::analytics

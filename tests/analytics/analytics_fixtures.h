@@ -1,0 +1,65 @@
+#pragma once
+
+// Small builders shared by the analytics tests.
+
+#include "store/clock.h"
+#include "store/dashboard_snapshot.h"
+#include "store/holding_row.h"
+#include "store/shadow_row.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+namespace zorvane::analytics::testing {
+
+// A local wall-clock time in the process's time zone.
+inline store::TimePoint localTime(int year, int month, int day, int hour, int minute,
+                                  int second = 0) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  parts.tm_isdst = -1;
+  return std::chrono::time_point_cast<store::TimePoint::duration>(
+      std::chrono::system_clock::from_time_t(std::mktime(&parts)));
+}
+
+inline store::Clock fixedClock(store::TimePoint at) {
+  return [at] { return at; };
+}
+
+inline store::ShadowRow shadowRow(std::string code, double price, double entryTarget = 0,
+                                  double noChaseAbove = 0, double invalidBelow = 0) {
+  store::ShadowRow row;
+  row.code = std::move(code);
+  row.name = "名" + row.code;
+  row.price = price;
+  row.entryTarget = entryTarget;
+  row.noChaseAbove = noChaseAbove;
+  row.invalidBelow = invalidBelow;
+  return row;
+}
+
+inline store::HoldingRow holding(std::string code, double buyPrice, double hardStop = 0,
+                                 double targetPrice = 0, std::string side = "BUY") {
+  store::HoldingRow row;
+  row.code = std::move(code);
+  row.name = "持" + row.code;
+  row.side = std::move(side);
+  row.buyPrice = buyPrice;
+  row.hardStop = hardStop;
+  row.targetPrice = targetPrice;
+  return row;
+}
+
+// An empty snapshot loaded at 2026-05-08 (a Friday) 10:15:30 local time.
+inline store::DashboardSnapshot snapshotAt(store::TimePoint loadedAt = localTime(2026, 5, 8, 10,
+                                                                                 15, 30)) {
+  return store::DashboardSnapshot::empty(fixedClock(loadedAt));
+}
+
+}  // namespace zorvane::analytics::testing
