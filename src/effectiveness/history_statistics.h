@@ -29,6 +29,9 @@ std::vector<double> _outcomeReturns(const std::vector<store::Json>& rows, std::s
 // " 可买 <first_buyable_at>" or " 可买"; "未触发买点" when none is buyable.
 std::string _buyableSummary(const store::Json& row);
 
+// Rounds halves away from zero; NaN gives 0 and values beyond the integer range are clamped.
+std::int64_t _roundHalfAway(double value);
+
 // A row's "rank" read as a number and rounded halves away from zero; none when not finite.
 std::optional<std::int64_t> _rowRank(const store::Json& row);
 

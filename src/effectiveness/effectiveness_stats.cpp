@@ -1,0 +1,106 @@
+#include "effectiveness/effectiveness_stats.h"
+
+#include "effectiveness/equity_series.h"
+#include "effectiveness/history_statistics.h"
+#include "store/text_formats.h"
+
+#include <utility>
+
+namespace zorvane::effectiveness {
+
+EffectivenessStats EffectivenessStats::empty() { return EffectivenessStats{}; }
+
+EffectivenessStats EffectivenessStats::fromJson(const store::Json& report) {
+  using store::_field;
+  using store::_mapValue;
+  using store::_numberValue;
+  const auto& overall = _mapValue(_field(_mapValue(_field(report, "calibration")), "overall"));
+  const auto& exitBacktest = _mapValue(_field(report, "exit_backtest"));
+
+  EffectivenessStats stats;
+  stats.label = "影子总体";
+  stats.generatedAt = store::_stringValue(_field(report, "generated_at"), "-");
+  stats.sampleCount = _roundHalfAway(_numberValue(_field(overall, "sample_count")));
+  stats.closedSampleCount = _roundHalfAway(_numberValue(_field(overall, "closed_sample_count")));
+  stats.t1 = PeriodStats::fromJson("T+1", _mapValue(_field(overall, "1d")));
+  stats.t3 = PeriodStats::fromJson("T+3", _mapValue(_field(overall, "3d")));
+  stats.t5 = PeriodStats::fromJson("T+5", _mapValue(_field(overall, "5d")));
+  stats.t10 = PeriodStats::fromJson("T+10", _mapValue(_field(overall, "10d")));
+  stats.bestRule = store::_stringValue(_field(exitBacktest, "best_rule"), "-");
+  const auto& rule = _mapValue(_field(_mapValue(_field(exitBacktest, "rules")), stats.bestRule));
+  stats.bestWinRate = _numberValue(_field(rule, "win_rate"));
+  stats.bestAvgReturn = _numberValue(_field(rule, "avg_return_pct"));
+  return stats;
+}
+
+EffectivenessStats EffectivenessStats::fromShadowTop10Rows(std::string generatedAt,
+                                                           const std::vector<store::Json>& rows) {
+  std::vector<ShadowHistoryRecord> records;
+  records.reserve(rows.size());
+  for (const auto& row : rows) records.push_back(ShadowHistoryRecord::fromJson(row));
+  return fromShadowTop10Records(std::move(generatedAt), records);
+}
+
+EffectivenessStats EffectivenessStats::fromShadowTop10Records(
+    std::string generatedAt, const std::vector<ShadowHistoryRecord>& rows) {
+  std::vector<double> t1;
+  std::vector<double> t3;
+  std::vector<double> t5;
+  std::vector<double> t10;
+  std::vector<ShadowHistoryRecord> top10;
+  for (const auto& row : rows) {
+    if (row.rank < 1 || row.rank > 10) continue;
+    if (row.hasT1) t1.push_back(row.t1Return);
+    if (row.hasT3) t3.push_back(row.t3Return);
+    if (row.hasT5) t5.push_back(row.t5Return);
+    if (row.hasT10) t10.push_back(row.t10Return);
+    // The curve needs only the date and the T+10 return of each Top10 row.
+    ShadowHistoryRecord point;
+    point.tradeDate = row.tradeDate;
+    point.t10Return = row.t10Return;
+    point.hasT10 = row.hasT10;
+    top10.push_back(std::move(point));
+  }
+
+  EffectivenessStats stats;
+  stats.label = "影子Top10";
+  stats.generatedAt = std::move(generatedAt);
+  stats.sampleCount = static_cast<std::int64_t>(top10.size());
+  stats.t1 = PeriodStats::fromReturns("T+1", t1);
+  stats.t3 = PeriodStats::fromReturns("T+3", t3);
+  stats.t5 = PeriodStats::fromReturns("T+5", t5);
+  stats.t10 = PeriodStats::fromReturns("T+10", t10);
+  stats.closedSampleCount = stats.t1.count;
+  stats.bestRule = "T+10";
+  stats.bestWinRate = stats.t10.winRate;
+  stats.bestAvgReturn = stats.t10.avgReturn;
+  stats.equityCurve = _equitySeriesFromRecords(top10);
+  stats.layers = _layerStatsFromRecords(rows);
+  stats.recentRecords = _recentRecordsFromRecords(rows);
+  return stats;
+}
+
+ShadowHistorySummary EffectivenessStats::historyForCode(std::string_view code) const {
+  std::vector<ShadowHistoryRecord> records;
+  for (const auto& record : recentRecords) {
+    if (record.code == code) records.push_back(record);
+  }
+  return ShadowHistorySummary::fromRecords(std::move(records));
+}
+
+std::string EffectivenessStats::sampleText() const {
+  if (sampleCount < 1) return label + " 样本 -";
+  return label + " 样本 " + std::to_string(sampleCount) + " / T+1闭合 " +
+         std::to_string(closedSampleCount);
+}
+
+std::string EffectivenessStats::bestExitText() const {
+  if (t10.count >= 1) {
+    return "T+10 胜率 " + t10.winText() + " · 均值 " + store::formatSignedPercent(t10.avgReturn);
+  }
+  if (bestRule == "-") return "T+10 -";
+  return bestRule + " 胜率 " + store::formatNumber(bestWinRate) + "% · 均值 " +
+         store::formatSignedPercent(bestAvgReturn);
+}
+
+}  // namespace zorvane::effectiveness

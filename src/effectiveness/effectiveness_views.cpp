@@ -1,0 +1,124 @@
+#include "effectiveness/effectiveness_views.h"
+
+#include "store/dashboard_snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_map>
+
+namespace zorvane::effectiveness {
+
+namespace {
+
+constexpr std::int64_t _minimumInsightSamples = 5;
+constexpr std::size_t _insightLimit = 12;
+
+// Orders reals like a total order: -0.0 below 0.0 and NaN above everything.
+int _compareReals(double a, double b) {
+  const bool nanA = std::isnan(a);
+  const bool nanB = std::isnan(b);
+  if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+  if (a < b) return -1;
+  if (a > b) return 1;
+  if (a == 0 && std::signbit(a) != std::signbit(b)) return std::signbit(a) ? -1 : 1;
+  return 0;
+}
+
+// Appends the UTF-16 code units of a UTF-8 text (a malformed byte counts as U+FFFD).
+template <typename Sink>
+void _forEachCodeUnit(std::string_view text, Sink&& sink) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
+                                       : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    std::uint32_t cp = 0xFFFD;
+    if (length == 1) {
+      cp = b0;
+    } else if (length > 1 && i + length <= text.size()) {
+      std::uint32_t value = b0 & (0x7F >> length);
+      bool wellFormed = true;
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) {
+          wellFormed = false;
+          break;
+        }
+        value = (value << 6) | (b & 0x3F);
+      }
+      if (wellFormed) cp = value;
+      else length = 1;
+    } else {
+      length = 1;
+    }
+    i += length;
+    if (cp >= 0x10000) {
+      sink(static_cast<std::uint32_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      sink(static_cast<std::uint32_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      sink(cp);
+    }
+  }
+}
+
+}  // namespace
+
+ShadowHistorySummary historyForCode(const store::DashboardSnapshot& snapshot,
+                                    std::string_view code) {
+  return snapshot.effectiveness.historyForCode(code);
+}
+
+std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapshot) {
+  return _factorInsightsFromRecords(snapshot.effectiveness.recentRecords);
+}
+
+std::vector<FactorInsight> _factorInsightsFromRecords(
+    const std::vector<ShadowHistoryRecord>& records) {
+  std::vector<std::pair<std::string, std::vector<double>>> byReason;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const auto& record : records) {
+    if (!record.hasT10) continue;
+    for (const auto& reason : record.scanReasons) {
+      auto [it, inserted] = index.try_emplace(reason, byReason.size());
+      if (inserted) byReason.emplace_back(reason, std::vector<double>{});
+      byReason[it->second].second.push_back(record.t10Return);
+    }
+  }
+  std::vector<FactorInsight> insights;
+  for (const auto& [reason, returns] : byReason) {
+    auto insight = FactorInsight::fromReturns(reason, returns);
+    if (insight.count >= _minimumInsightSamples) insights.push_back(std::move(insight));
+  }
+  std::stable_sort(insights.begin(), insights.end(),
+                   [](const FactorInsight& a, const FactorInsight& b) {
+                     return _compareReals(a.avgReturn, b.avgReturn) > 0;
+                   });
+  if (insights.size() > _insightLimit) insights.resize(_insightLimit);
+  return insights;
+}
+
+std::string strategyVersion(const store::DashboardSnapshot& snapshot) {
+  return _strategyVersionText(snapshot.settings.config.riskStyle,
+                              snapshot.settings.config.defaultShadowLimit, snapshot.reportDate,
+                              snapshot.effectiveness.label);
+}
+
+std::string _strategyVersionText(std::string_view riskStyle, int defaultShadowLimit,
+                                 std::string_view reportDate, std::string_view label) {
+  std::string joined(riskStyle);
+  joined += '|';
+  joined += std::to_string(defaultShadowLimit);
+  joined += '|';
+  joined += reportDate;
+  joined += '|';
+  joined += label;
+  std::uint64_t h = 0;
+  _forEachCodeUnit(joined, [&h](std::uint32_t unit) { h = (h * 33 + unit) & 0x7FFFFFFF; });
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(h));
+  return std::string("shadow-") + digits;
+}
+
+}  // namespace zorvane::effectiveness

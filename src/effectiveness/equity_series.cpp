@@ -1,0 +1,62 @@
+#include "effectiveness/equity_series.h"
+
+#include "effectiveness/history_statistics.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace zorvane::effectiveness {
+
+std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& rows) {
+  std::vector<ShadowHistoryRecord> records;
+  records.reserve(rows.size());
+  for (const auto& row : rows) {
+    // Only the date and the T+10 return matter here; the rank is not consulted.
+    ShadowHistoryRecord record;
+    record.tradeDate = store::_stringValue(store::_field(row, "trade_date"));
+    const auto value = _tryOutcomeReturn(row, "10d");
+    record.hasT10 = value.has_value();
+    record.t10Return = value.value_or(0.0);
+    records.push_back(std::move(record));
+  }
+  return _equitySeriesFromRecords(records);
+}
+
+std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows) {
+  struct Day {
+    std::string date;
+    double sum = 0;
+    std::size_t count = 0;
+  };
+  std::vector<Day> days;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const auto& row : rows) {
+    if (row.tradeDate.empty() || !row.hasT10) continue;
+    auto [it, inserted] = index.try_emplace(row.tradeDate, days.size());
+    if (inserted) days.push_back(Day{row.tradeDate});
+    auto& day = days[it->second];
+    day.sum += row.t10Return;
+    ++day.count;
+  }
+  std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) {
+    return _compareCodeUnits(a.date, b.date) < 0;
+  });
+
+  std::vector<EquityPoint> points;
+  points.reserve(days.size() + 1);
+  points.push_back(EquityPoint{"起点", 0.0});
+  double cumulative = 0;
+  for (const auto& day : days) {
+    const double mean = day.sum / static_cast<double>(day.count);
+    cumulative = ((cumulative / 100 + 1) * (mean / 100 + 1) - 1) * 100;
+    points.push_back(EquityPoint{day.date, cumulative});
+  }
+  if (points.size() > equityPointLimit) {
+    points.erase(points.begin(),
+                 points.end() - static_cast<std::ptrdiff_t>(equityPointLimit));
+  }
+  return points;
+}
+
+}  // namespace zorvane::effectiveness

@@ -1,0 +1,178 @@
+#include "effectiveness/history_statistics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+namespace zorvane::effectiveness {
+
+namespace {
+
+struct _RankLayer {
+  const char* label;
+  int firstRank;
+  int lastRank;
+};
+
+constexpr std::array<_RankLayer, 3> _rankLayers{{
+    {"Top1-3", 1, 3},
+    {"Top4-10", 4, 10},
+    {"Top11-20", 11, 20},
+}};
+
+// The code point starting at `i` (a malformed byte reads as itself).
+std::uint32_t _codePointAt(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
+                                     : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  if (length <= 1 || i + length > text.size()) return b0;
+  std::uint32_t cp = b0 & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return b0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return cp;
+}
+
+// A key that orders code points the way their UTF-16 forms order: the BMP below the
+// surrogates, then the supplementary planes (high surrogates), then U+E000..U+FFFF.
+std::uint32_t _utf16OrderKey(std::uint32_t cp) {
+  if (cp < 0xD800) return cp;
+  if (cp >= 0x10000) return 0xD800 + (cp - 0x10000);
+  return cp + 0x100000;
+}
+
+bool _isTop20(int rank) { return rank >= 1 && rank <= 20; }
+
+bool _recordNewerFirst(const ShadowHistoryRecord& a, const ShadowHistoryRecord& b) {
+  const int byDate = _compareCodeUnits(a.tradeDate, b.tradeDate);
+  if (byDate != 0) return byDate > 0;
+  return a.rank < b.rank;
+}
+
+}  // namespace
+
+std::int64_t _roundHalfAway(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::round(value);
+  if (rounded >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (rounded <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(rounded);
+}
+
+int _compareCodeUnits(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < common && a[i] == b[i]) ++i;
+  if (i == common) {
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  }
+  // Back up to the first byte of the code point that differs.
+  while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+  const auto ka = _utf16OrderKey(_codePointAt(a, i));
+  const auto kb = _utf16OrderKey(_codePointAt(b, i));
+  if (ka != kb) return ka < kb ? -1 : 1;
+  // Same code point decoded from different bytes can only come from malformed text.
+  return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+}
+
+std::optional<double> _tryOutcomeReturn(const store::Json& row, std::string_view horizon) {
+  const auto& outcomes = store::_mapValue(store::_field(row, "outcomes"));
+  const auto& period = store::_mapValue(store::_field(outcomes, horizon));
+  const auto& value = store::_field(period, "return_pct");
+  if (value.is_number()) return value.get<double>();
+  if (value.is_null()) return std::nullopt;
+  return store::_parseNumberText(store::_textForm(value));
+}
+
+std::vector<double> _outcomeReturns(const std::vector<store::Json>& rows,
+                                    std::string_view horizon) {
+  std::vector<double> returns;
+  for (const auto& row : rows) {
+    if (const auto value = _tryOutcomeReturn(row, horizon)) returns.push_back(*value);
+  }
+  return returns;
+}
+
+std::string _buyableSummary(const store::Json& row) {
+  const auto& buyability = store::_mapValue(store::_field(row, "entry_buyability"));
+  for (const char* key : {"same_day", "next_day", "3d"}) {
+    const auto& entry = store::_mapValue(store::_field(buyability, key));
+    const auto& buyable = store::_field(entry, "buyable");
+    if (!buyable.is_boolean() || !buyable.get<bool>()) continue;
+    const std::string at = store::_stringValue(store::_field(entry, "first_buyable_at"));
+    return at.empty() ? std::string(key) + " 可买" : std::string(key) + " 可买 " + at;
+  }
+  return "未触发买点";
+}
+
+std::optional<std::int64_t> _rowRank(const store::Json& row) {
+  const double value = store::_numberValue(store::_field(row, "rank"));
+  if (!std::isfinite(value)) return std::nullopt;
+  return _roundHalfAway(value);
+}
+
+std::vector<LayerStats> _layerStatsFromRows(const std::vector<store::Json>& rows) {
+  std::vector<ShadowHistoryRecord> records;
+  records.reserve(rows.size());
+  for (const auto& row : rows) records.push_back(ShadowHistoryRecord::fromJson(row));
+  return _layerStatsFromRecords(records);
+}
+
+std::vector<LayerStats> _layerStatsFromRecords(const std::vector<ShadowHistoryRecord>& rows) {
+  std::vector<LayerStats> layers;
+  layers.reserve(_rankLayers.size());
+  for (const auto& layer : _rankLayers) {
+    std::vector<double> t3;
+    std::vector<double> t10;
+    for (const auto& row : rows) {
+      if (row.rank < layer.firstRank || row.rank > layer.lastRank) continue;
+      if (row.hasT3) t3.push_back(row.t3Return);
+      if (row.hasT10) t10.push_back(row.t10Return);
+    }
+    layers.push_back(LayerStats{layer.label, PeriodStats::fromReturns("T+3", t3),
+                                PeriodStats::fromReturns("T+10", t10)});
+  }
+  return layers;
+}
+
+std::vector<ShadowHistoryRecord> _recentRecordsFromRows(const std::vector<store::Json>& rows) {
+  std::vector<ShadowHistoryRecord> records;
+  for (const auto& row : rows) {
+    const auto rank = _rowRank(row);
+    if (!rank || *rank < 1 || *rank > 20) continue;
+    records.push_back(ShadowHistoryRecord::fromJson(row));
+  }
+  return _recentRecordsFromRecords(records);
+}
+
+std::vector<ShadowHistoryRecord> _recentRecordsFromRecords(
+    const std::vector<ShadowHistoryRecord>& rows) {
+  // Sort positions rather than records; ties (same date and rank) keep their order.
+  std::vector<std::size_t> order;
+  order.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    if (!_isTop20(row.rank) || row.code.empty() || row.tradeDate.empty()) continue;
+    order.push_back(i);
+  }
+  const auto before = [&rows](std::size_t a, std::size_t b) {
+    if (_recordNewerFirst(rows[a], rows[b])) return true;
+    if (_recordNewerFirst(rows[b], rows[a])) return false;
+    return a < b;
+  };
+  const std::size_t kept = std::min(order.size(), recentRecordLimit);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    before);
+  std::vector<ShadowHistoryRecord> records;
+  records.reserve(kept);
+  for (std::size_t k = 0; k < kept; ++k) records.push_back(rows[order[k]]);
+  return records;
+}
+
+}  // namespace zorvane::effectiveness
