@@ -1,0 +1,34 @@
+#pragma once
+
+// The curve column of the win-rate panel: heading, legend with the sample caption, and the
+// return curve filling the rest.
+
+#include <QWidget>
+
+#include <memory>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::report {
+
+class CurveView;
+class ElidedLabel;
+
+class CurveSection : public QWidget {
+ public:
+  explicit CurveSection(QWidget* parent = nullptr);
+
+  // Takes the snapshot's effectiveness statistics.
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  ElidedLabel* caption() const { return caption_; }
+  CurveView* curve() const { return curve_; }
+
+ private:
+  ElidedLabel* caption_;
+  CurveView* curve_;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,79 @@
+#include "screens/report/effectiveness_panel.h"
+
+#include "screens/report/curve_section.h"
+#include "screens/report/dashboard_panel.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/palette.h"
+#include "screens/report/panel_title_bar.h"
+#include "screens/report/period_win_panel.h"
+#include "screens/report/vertical_panel_divider.h"
+#include "store/dashboard_snapshot.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+namespace {
+
+QString _q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new DashboardPanel;
+  outer->addWidget(panel);
+  QVBoxLayout* column = panel->contentLayout();
+
+  caption_ = PanelTitleBar::caption(QString());
+  column->addWidget(new PanelTitleBar(QStringLiteral("影子Top10胜率验证"), caption_));
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  curve_ = new CurveSection;
+  body->addWidget(curve_, 11);
+  body->addWidget(new VerticalPanelDivider);
+  periodsRow_ = new QHBoxLayout;
+  periodsRow_->setSpacing(0);
+  body->addLayout(periodsRow_, 12);
+  column->addLayout(body, 1);
+
+  auto* footer = new ElidedLabel(QStringLiteral("风险提示：历史表现不代表未来收益，市场有风险，投资需谨慎"),
+                                 Palette::font(11), Palette::mutedGrey());
+  footer->setContentsMargins(16, 0, 16, 0);
+  footer->setFixedHeight(28);
+  column->addWidget(footer);
+}
+
+void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  const auto& stats = snapshot->effectiveness;
+  caption_->setText(_q(stats.sampleText()) + QStringLiteral("    ") + _q(stats.bestExitText()));
+  curve_->setSnapshot(snapshot);
+
+  while (QLayoutItem* item = periodsRow_->takeAt(0)) {
+    if (item->widget() != nullptr) {
+      item->widget()->deleteLater();
+    }
+    delete item;
+  }
+  const std::array<const effectiveness::PeriodStats*, 4> periods{&stats.t1, &stats.t3, &stats.t5,
+                                                                 &stats.t10};
+  for (std::size_t i = 0; i < periods.size(); ++i) {
+    if (i > 0) {
+      periodsRow_->addWidget(new VerticalPanelDivider);
+    }
+    const auto& period = *periods[i];
+    periods_[i] = new PeriodWinPanel(_q(period.title), _q(period.winText()), _q(period.avgText()),
+                                     _q(period.countText()));
+    periodsRow_->addWidget(periods_[i], 1);
+  }
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,118 @@
+#include "screens/report/painted_row_list.h"
+
+#include "screens/report/cell_painter.h"
+#include "screens/report/palette.h"
+
+#include <QAbstractListModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace zorvane::report {
+
+class PaintedRowList::Model : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count_; }
+  QVariant data(const QModelIndex&, int) const override { return {}; }
+
+  void setCount(int count) {
+    if (count == count_) {
+      if (count_ > 0) {
+        emit dataChanged(index(0), index(count_ - 1));
+      }
+      return;
+    }
+    beginResetModel();
+    count_ = count;
+    endResetModel();
+  }
+
+ private:
+  int count_ = 0;
+};
+
+class PaintedRowList::Delegate : public QStyledItemDelegate {
+ public:
+  explicit Delegate(PaintedRowList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    painter->save();
+    painter->fillRect(option.rect, Palette::white());
+    if (list_->action_) {
+      if (option.state & QStyle::State_Sunken) {
+        painter->fillRect(option.rect, Palette::withOpacity(Palette::red(), 0.08));
+      } else if (option.state & QStyle::State_MouseOver) {
+        painter->fillRect(option.rect, Palette::withOpacity(Palette::red(), 0.03));
+      }
+    }
+    CellPainter::separatorAbove(*painter, option.rect);
+    if (list_->painter_) {
+      list_->painter_(*painter, option.rect, index.row());
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {100, list_->rowHeight_};
+  }
+
+ private:
+  PaintedRowList* list_;
+};
+
+PaintedRowList::PaintedRowList(int rowHeight, QWidget* parent)
+    : QListView(parent), rowHeight_(rowHeight), model_(new Model(this)) {
+  setModel(model_);
+  setItemDelegate(new Delegate(this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::NoFocus);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_Hover, true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, Palette::white());
+  setPalette(colours);
+  connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (action_ && index.isValid()) {
+      action_(index.row());
+    }
+  });
+}
+
+void PaintedRowList::setRows(int count, RowPainter painter) {
+  painter_ = std::move(painter);
+  const bool sameCount = count == model_->rowCount();
+  model_->setCount(count);
+  if (sameCount) {
+    viewport()->update();
+  }
+}
+
+void PaintedRowList::setRowAction(RowAction action) {
+  action_ = std::move(action);
+  viewport()->setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PaintedRowList::setEmptyText(const QString& text) {
+  emptyText_ = text;
+  viewport()->update();
+}
+
+int PaintedRowList::rowCount() const { return model_->rowCount(); }
+
+void PaintedRowList::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (model_->rowCount() == 0 && !emptyText_.isEmpty()) {
+    QPainter painter(viewport());
+    painter.setFont(Palette::font(13));
+    painter.setPen(Palette::mutedGrey());
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, emptyText_);
+  }
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,57 @@
+#include "screens/report/pipeline_progress_panel.h"
+
+#include "screens/report/dashboard_panel.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/panel_title_bar.h"
+#include "screens/report/pipeline_step_row.h"
+#include "screens/report/table_header.h"
+#include "store/dashboard_snapshot.h"
+#include "store/text_formats.h"
+
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+PipelineProgressPanel::PipelineProgressPanel(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(kHeight);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new DashboardPanel;
+  outer->addWidget(panel);
+  QVBoxLayout* column = panel->contentLayout();
+
+  caption_ = PanelTitleBar::caption(QString());
+  column->addWidget(new PanelTitleBar(QStringLiteral("系统刷新进度"), caption_));
+  column->addWidget(new TableHeader(PipelineStepRow::tableColumns(), 34));
+  list_ = new PaintedRowList(PipelineStepRow::kHeight);
+  list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
+  column->addWidget(list_, 1);
+}
+
+QString PipelineProgressPanel::captionText(const store::PipelineStatus& status) {
+  if (!status.lastError.empty()) {
+    return QStringLiteral("最近错误：") + QString::fromStdString(status.lastError);
+  }
+  return QStringLiteral("最近成功：") +
+         QString::fromStdString(store::_shortDateTime(status.lastSuccessAt));
+}
+
+std::vector<store::PipelineStep> PipelineProgressPanel::shownSteps(
+    const store::PipelineStatus& status) {
+  const std::size_t count = std::min<std::size_t>(8, status.steps.size());
+  return {status.steps.end() - static_cast<std::ptrdiff_t>(count), status.steps.end()};
+}
+
+void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  caption_->setText(captionText(snapshot->pipeline));
+  steps_ = shownSteps(snapshot->pipeline);
+  list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::report

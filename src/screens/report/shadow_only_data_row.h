@@ -1,0 +1,53 @@
+#pragma once
+
+// One candidate of the shadow table (58 high): rank, stock, score with a tier-coloured bar,
+// price, change, reference buy point, no-chase line, invalidation price and the execution badge.
+// The whole row is clickable.
+
+#include "store/shadow_row.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::report {
+
+class ShadowOnlyDataRow : public QWidget {
+ public:
+  ShadowOnlyDataRow(int rank, const store::ShadowRow& row, double referenceScore,
+                    QWidget* parent = nullptr);
+
+  // Called when the row is clicked.
+  void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+
+  // Paints the row's cells into `rect` (without background or separator).
+  static void paintCells(QPainter& painter, const QRect& rect, int rank,
+                         const store::ShadowRow& row, double referenceScore);
+  // The filled share of the score bar: score / reference, clamped to 0..1.
+  static double barFraction(double score, double referenceScore);
+  // The first row's score when the pool is not empty and it is above 0, else 1.
+  static double referenceScore(const store::DashboardSnapshot& snapshot);
+
+  static constexpr int kHeight = 58;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  int rank_;
+  store::ShadowRow row_;
+  double referenceScore_;
+  bool pressed_ = false;
+  bool hovered_ = false;
+  std::function<void()> onClick_;
+};
+
+}  // namespace zorvane::report

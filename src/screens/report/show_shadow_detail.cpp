@@ -1,0 +1,17 @@
+#include "screens/report/show_shadow_detail.h"
+
+#include "screens/report/shadow_detail_content.h"
+#include "screens/report/stock_detail_dialog.h"
+
+namespace zorvane::report {
+
+StockDetailDialog* showShadowDetail(QWidget* context, const store::DashboardSnapshot& snapshot,
+                                    const store::ShadowRow& row, int rank, const QString& tag,
+                                    integrations::Notify notify) {
+  ShadowDetailContent content = ShadowDetailContent::of(snapshot, row, rank, tag);
+  return showStockDetailDialog(context, content.code, std::move(content.lines),
+                               std::move(content.metrics), content.note, content.subtitle,
+                               content.title, content.appName, std::move(notify));
+}
+
+}  // namespace zorvane::report
