@@ -154,8 +154,36 @@ std::size_t _invalidUtf8Offset(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+// Deepest nesting of arrays and objects accepted. Decoded values are copied, compared and
+// destroyed recursively, so an absurdly deep document would exhaust the stack.
+constexpr std::size_t kMaxDepth = 1000;
+
+// Offset of the bracket that opens nesting level kMaxDepth + 1, or npos.
+std::size_t _tooDeepOffset(std::string_view bytes) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 std::string _readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO at the path reads as empty instead of hanging.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) _failFileSystem(errno, path);
   std::string bytes;
   char buffer[1 << 16];
@@ -214,7 +242,15 @@ void writeJsonFile(const std::string& path, const Json& value) {
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
   namespace fs = std::filesystem;
-  const fs::path target(path);
+  // A symbolic link stays in place; the file it points to is replaced.
+  fs::path target(path);
+  {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+      const fs::path resolved = fs::weakly_canonical(target, ec);
+      if (!ec) target = resolved;
+    }
+  }
   if (target.filename().empty()) _failFileSystem(EISDIR, path);
 
   const fs::path parent = target.parent_path();
@@ -226,7 +262,8 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 
   // The new file keeps the permission bits of the one it replaces.
   struct stat existing {};
-  const bool replaces = ::stat(path.c_str(), &existing) == 0;
+  const std::string destination = target.string();
+  const bool replaces = ::stat(destination.c_str(), &existing) == 0;
   if (replaces && S_ISDIR(existing.st_mode)) _failFileSystem(EISDIR, path);
 
   std::string temporary;
@@ -251,7 +288,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     ::unlink(temporary.c_str());
     _failFileSystem(error, path);
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     _failFileSystem(error, path);
@@ -276,6 +313,13 @@ Json readJsonFile(const std::string& path) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     throw ReportError(ReportError::Kind::Format,
                       "unexpected byte order mark at the start of the document", path);
+  }
+  const std::size_t deep = _tooDeepOffset(bytes);
+  if (deep != std::string_view::npos) {
+    throw ReportError(ReportError::Kind::Format,
+                      "nesting deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
+                          std::to_string(deep),
+                      path);
   }
   try {
     return Json::parse(bytes);

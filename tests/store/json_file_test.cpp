@@ -190,6 +190,35 @@ TEST_F(JsonFileTest, TargetThatIsADirectoryFails) {
   EXPECT_EQ(entries(), std::vector<std::string>{"taken.json"});
 }
 
+TEST_F(JsonFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
+  fs::create_directories(dir_ / "real");
+  write(path("real/data.json"), "{}");
+  fs::create_symlink(dir_ / "real/data.json", dir_ / "link.json");
+  writeJsonFile(path("link.json"), Json::object({{"a", 1}}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.json"));
+  EXPECT_EQ(read(path("real/data.json")), "{\n  \"a\": 1\n}");
+}
+
+TEST_F(JsonFileTest, AbsurdNestingIsRefusedInsteadOfExhaustingTheStack) {
+  write(path("deep.json"), "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  try {
+    _readJsonObject(path("deep.json"));
+    ADD_FAILURE() << "deep document decoded";
+  } catch (const ReportError& error) {
+    EXPECT_EQ(error.kind(), ReportError::Kind::Format);
+  }
+  // Brackets inside texts do not count; ordinary depth is fine.
+  write(path("texts.json"),
+        "{\"a\": \"" + std::string(5000, '[') + "\\\"\", \"b\": " + std::string(50, '[') +
+            std::string(50, ']') + "}");
+  EXPECT_EQ(_readJsonObject(path("texts.json"))["a"].get<std::string>().size(), 5001u);
+}
+
+TEST_F(JsonFileTest, AFifoAtThePathDoesNotHang) {
+  ASSERT_EQ(::mkfifo(path("pipe.json").c_str(), 0600), 0);
+  EXPECT_THROW(_readJsonObject(path("pipe.json"), true), ReportError);
+}
+
 TEST_F(JsonFileTest, ReadsOneDocument) {
   write(path("ok.json"), "{\"name\": \"\xE4\xB8\xAD\", \"n\": 1.0}");
   const Json value = readJsonFile(path("ok.json"));
