@@ -1,0 +1,44 @@
+#include "store/app_config.h"
+
+#include <cmath>
+
+namespace zorvane::store {
+
+int AppConfig::clampShadowLimit(double value) {
+  // NaN (the text "NaN" reads as a number) is no limit at all: the default.
+  if (std::isnan(value)) return 10;
+  const double rounded = std::round(value);  // halves away from zero
+  if (rounded < 10) return 10;
+  if (rounded > 50) return 50;
+  return static_cast<int>(rounded);
+}
+
+AppConfig AppConfig::fromJson(const Json& value) {
+  const Json& object = _mapValue(value);
+  AppConfig config;
+  if (object.empty()) return config;
+  config.tonghuashunAppName = _stringValue(_field(object, "tonghuashun_app_name"), "同花顺");
+  const Json& limit = _field(object, "default_shadow_limit");
+  config.defaultShadowLimit = clampShadowLimit(limit.is_null() ? 10.0 : _numberValue(limit));
+  config.riskStyle = _stringValue(_field(object, "risk_style"), "稳健");
+  return config;
+}
+
+Json AppConfig::toJson() const {
+  Json out = Json::object();
+  out["tonghuashun_app_name"] = tonghuashunAppName;
+  out["update_manifest_url"] = "";
+  out["default_shadow_limit"] = defaultShadowLimit;
+  out["risk_style"] = riskStyle;
+  return out;
+}
+
+AppConfig AppConfig::copyWith(const Changes& changes) const {
+  AppConfig config = *this;
+  if (changes.tonghuashunAppName) config.tonghuashunAppName = *changes.tonghuashunAppName;
+  if (changes.defaultShadowLimit) config.defaultShadowLimit = *changes.defaultShadowLimit;
+  if (changes.riskStyle) config.riskStyle = *changes.riskStyle;
+  return config;
+}
+
+}  // namespace zorvane::store

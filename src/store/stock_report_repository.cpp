@@ -1,0 +1,224 @@
+#include "store/stock_report_repository.h"
+
+#include "effectiveness/shadow_history_loader.h"
+#include "store/app_settings.h"
+#include "store/dashboard_snapshot.h"
+#include "store/formal_report.h"
+#include "store/json_file.h"
+#include "store/pipeline_status.h"
+#include "store/shadow_row.h"
+#include "store/text_formats.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace zorvane::store {
+
+namespace {
+
+std::string _homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return {};
+}
+
+// The "positions" elements of a positions document, each as an object (anything else becomes
+// an empty object).
+Json _positionObjects(const Json& document) {
+  Json positions = Json::array();
+  for (const Json& element : _listValue(_field(document, "positions"))) {
+    positions.push_back(_mapValue(element));
+  }
+  return positions;
+}
+
+}  // namespace
+
+StockReportRepository::StockReportRepository(std::optional<std::string> root) {
+  if (root) {
+    root_ = std::move(*root);
+  } else if (const char* base = std::getenv("KOVEX_BASE"); base != nullptr && *base != '\0') {
+    root_ = base;
+  } else {
+    root_ = defaultRoot();
+  }
+}
+
+std::string StockReportRepository::defaultRoot() {
+  std::filesystem::path folder = std::filesystem::path(_homeFolder()) / "kovex";
+  if (!folder.is_absolute()) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (!error) folder = absolute;
+  }
+  return folder.string();
+}
+
+std::string StockReportRepository::latestDir() const { return root_ + "/reports/latest"; }
+std::string StockReportRepository::stageDir() const { return root_ + "/.pipeline-stage"; }
+std::string StockReportRepository::shadowReportPath() const {
+  return latestDir() + "/market_scan_shadow.json";
+}
+std::string StockReportRepository::terminalReportPath() const {
+  return latestDir() + "/stock_terminal.latest.json";
+}
+std::string StockReportRepository::fusedCandidatesPath() const {
+  return stageDir() + "/data-cache/candidates/fused_candidates.json";
+}
+std::string StockReportRepository::pipelineStatusPath() const {
+  return latestDir() + "/pipeline_status.json";
+}
+std::string StockReportRepository::effectivenessReportPath() const {
+  return latestDir() + "/recommendation_effectiveness.json";
+}
+std::string StockReportRepository::shadowHistoryPath() const {
+  return root_ + "/data-cache/market-scan-shadow/recommendations.jsonl";
+}
+std::string StockReportRepository::_manualPositionsPath() const {
+  return root_ + "/data-cache/manual-trading/manual_positions.json";
+}
+std::string StockReportRepository::_appSettingsPath() const {
+  return root_ + "/data-cache/app/user_accounts.json";
+}
+std::string StockReportRepository::exportsDir() const { return root_ + "/data-cache/app/exports"; }
+std::string StockReportRepository::backupsDir() const { return root_ + "/data-cache/app/backups"; }
+
+Json StockReportRepository::_readJsonObject(const std::string& path, bool optional) const {
+  return ::zorvane::store::_readJsonObject(path, optional);
+}
+
+std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock& clock) const {
+  // One file after the other, in this order; the first failure ends the load.
+  const std::string latest = latestDir();
+  const std::string stage = stageDir();
+
+  const Json shadow = _readJsonObject(latest + "/market_scan_shadow.json");
+  std::vector<ShadowRow> shadowRows = _parseShadowRows(_field(shadow, "top_rows"));
+  std::string formalGeneratedAt = _loadFormalRows(root_, stage, clock);
+  std::vector<HoldingRow> positions = _loadPositions(root_);
+  AppSettings settings = _loadAppSettings(root_);
+  const Json pipelineDocument = _readJsonObject(latest + "/pipeline_status.json", true);
+  const Json effectivenessReport =
+      _readJsonObject(latest + "/recommendation_effectiveness.json", true);
+  effectiveness::EffectivenessStats stats =
+      effectiveness::_loadShadowTop10Effectiveness(root_, effectivenessReport);
+
+  std::string reportDate = _stringValue(_field(shadow, "date"), "-");
+  std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");
+  PipelineStatus pipeline = PipelineStatus::fromJson(pipelineDocument);
+
+  return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
+      .root = root_,
+      .formalGeneratedAt = std::move(formalGeneratedAt),
+      .shadowRows = std::move(shadowRows),
+      .reportDate = std::move(reportDate),
+      .generatedAt = std::move(generatedAt),
+      .positions = std::move(positions),
+      .settings = std::move(settings),
+      .pipeline = std::move(pipeline),
+      .effectiveness = std::move(stats),
+      .loadedAt = clock(),
+  });
+}
+
+void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& clock) const {
+  const std::string file = _manualPositionsPath();
+  const Json document = _readJsonObject(file, true);
+  Json positions = _positionObjects(document);
+  Json stored = row.toJsonPreservingRaw(clock);
+  auto match = std::find_if(positions.begin(), positions.end(), [&](const Json& element) {
+    return _stringValue(_field(element, "code")) == row.code;
+  });
+  if (match != positions.end()) {
+    *match = std::move(stored);
+  } else {
+    positions.push_back(std::move(stored));
+  }
+  _writePositionsPayload(file, document, positions, clock);
+}
+
+void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
+  const std::string file = _manualPositionsPath();
+  const Json document = _readJsonObject(file, true);
+  Json kept = Json::array();
+  for (const Json& element : _positionObjects(document)) {
+    if (_stringValue(_field(element, "code")) != code) kept.push_back(element);
+  }
+  _writePositionsPayload(file, document, kept, clock);
+}
+
+void StockReportRepository::_writePositionsPayload(const std::string& file, const Json& document,
+                                                   const Json& positions,
+                                                   const Clock& clock) const {
+  Json payload = _mapValue(document);
+  payload["updated_at"] = isoTimeText(clock());
+  payload["positions"] = positions;
+  writeJsonFile(file, payload);
+}
+
+void StockReportRepository::upsertAccount(const AppAccount& account, bool makeActive,
+                                          const Clock& clock) const {
+  AppSettings settings = _loadAppSettings(root_).replaceAccount(account);
+  if (makeActive) settings = settings.copyWith({.activeAccountId = account.id});
+  _writeAppSettings(settings, clock);
+}
+
+void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
+  _writeAppSettings(_loadAppSettings(root_).copyWith({.activeAccountId = id}), clock);
+}
+
+void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
+                                                const Clock& clock) const {
+  const AppSettings settings = _loadAppSettings(root_);
+  const AppAccount account = settings.activeAccount();
+  std::vector<WatchlistItem> watchlist = account.watchlist;
+  auto match = std::find_if(watchlist.begin(), watchlist.end(),
+                            [&](const WatchlistItem& entry) { return entry.code == item.code; });
+  if (match != watchlist.end()) {
+    *match = item;
+  } else {
+    watchlist.push_back(item);
+  }
+  _writeAppSettings(settings.replaceAccount(account.copyWith({.watchlist = std::move(watchlist)})),
+                    clock);
+}
+
+void StockReportRepository::deleteWatchlistItem(const std::string& code,
+                                                const Clock& clock) const {
+  const AppSettings settings = _loadAppSettings(root_);
+  const AppAccount account = settings.activeAccount();
+  std::vector<WatchlistItem> watchlist;
+  for (const WatchlistItem& entry : account.watchlist) {
+    if (entry.code != code) watchlist.push_back(entry);
+  }
+  _writeAppSettings(settings.replaceAccount(account.copyWith({.watchlist = std::move(watchlist)})),
+                    clock);
+}
+
+void StockReportRepository::updateAppConfig(const AppConfig& config, const Clock& clock) const {
+  _writeAppSettings(_loadAppSettings(root_).copyWith({.config = config}), clock);
+}
+
+void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
+  // The acceptance time and the file's "updated_at" are the same moment.
+  const TimePoint now = clock();
+  const AppSettings settings = _loadAppSettings(root_).copyWith({
+      .disclaimerAcceptedVersion = std::string(currentDisclaimerVersion),
+      .disclaimerAcceptedAt = isoTimeText(now),
+  });
+  _writeAppSettings(settings, [now] { return now; });
+}
+
+void StockReportRepository::_writeAppSettings(const AppSettings& settings,
+                                              const Clock& clock) const {
+  writeJsonFile(_appSettingsPath(), settings.toJson(clock));
+}
+
+}  // namespace zorvane::store

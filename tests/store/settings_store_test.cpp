@@ -1,0 +1,321 @@
+#include "store/app_settings.h"
+#include "store/json_file.h"
+#include "store/report_error.h"
+#include "store/stock_report_repository.h"
+#include "store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvane::store {
+namespace {
+
+using testing::pinnedClock;
+using testing::TempFolder;
+
+const char* const kSettingsFile = "/data-cache/app/user_accounts.json";
+
+AppSettings settingsFrom(const char* json) { return AppSettings::fromJson(Json::parse(json)); }
+
+std::vector<std::string> codesOf(const AppAccount& account) {
+  std::vector<std::string> codes;
+  for (const WatchlistItem& item : account.watchlist) codes.push_back(item.code + ":" + item.name);
+  return codes;
+}
+
+TEST(AppSettingsRecords, EmptySettingsAndDefaults) {
+  const AppSettings empty = AppSettings::empty();
+  EXPECT_EQ(empty.activeAccountId, "main");
+  ASSERT_EQ(empty.accounts.size(), 1u);
+  EXPECT_EQ(empty.accounts[0], AppAccount::defaultAccount());
+  EXPECT_EQ(empty.accounts[0].name, "主账号");
+  EXPECT_EQ(empty.config, AppConfig{});
+  EXPECT_EQ(empty.config.tonghuashunAppName, "同花顺");
+  EXPECT_EQ(empty.config.defaultShadowLimit, 10);
+  EXPECT_EQ(empty.config.riskStyle, "稳健");
+  EXPECT_FALSE(empty.disclaimerAccepted());
+  EXPECT_EQ(AppSettings{}, empty);
+}
+
+TEST(AppSettingsFromJson, NoUsableAccountsGivesEmptySettings) {
+  for (const char* json : {
+           R"({"accounts": [], "disclaimer_accepted_version": "2026-06-30-v1",
+               "disclaimer_accepted_at": "2026-05-01T08:00:00.000",
+               "config": {"risk_style": "进取"}})",
+           R"({"accounts": {"id": "x"}, "active_account_id": "x"})",
+           R"({})",
+       }) {
+    const AppSettings settings = settingsFrom(json);
+    EXPECT_EQ(settings, AppSettings::empty()) << json;
+    EXPECT_FALSE(settings.disclaimerAccepted()) << json;
+  }
+}
+
+TEST(AppSettingsFromJson, ReadsAccountsWatchlistsAndValidatesActiveId) {
+  const AppSettings settings = settingsFrom(R"({
+    "active_account_id": "nobody",
+    "accounts": [
+      {"id": "a1", "name": "短线", "watchlist": [
+        {"code": 600519, "name": "贵州茅台", "note": "等回调"}, {"code": " "}, "x",
+        {"code": "000001"}]},
+      "not an object",
+      {"name": "无编号"}
+    ],
+    "disclaimer_accepted_version": "2026-06-30-v1",
+    "disclaimer_accepted_at": "2026-05-01T08:00:00.000"})");
+  ASSERT_EQ(settings.accounts.size(), 3u);
+  EXPECT_EQ(settings.activeAccountId, "a1");
+  EXPECT_EQ(settings.activeAccount().name, "短线");
+  EXPECT_EQ(codesOf(settings.accounts[0]),
+            (std::vector<std::string>{"600519:贵州茅台", "000001:-"}));
+  EXPECT_EQ(settings.accounts[0].watchlist[0].note, "等回调");
+  // Elements that are not objects, and objects without an id, read as the main account.
+  EXPECT_EQ(settings.accounts[1], AppAccount::defaultAccount());
+  EXPECT_EQ(settings.accounts[2].id, "main");
+  EXPECT_EQ(settings.accounts[2].name, "无编号");
+  EXPECT_TRUE(settings.disclaimerAccepted());
+}
+
+TEST(AppSettingsFromJson, DuplicateIdsFindTheFirst) {
+  const AppSettings settings = settingsFrom(
+      R"({"active_account_id": "main", "accounts": [{"name": "一"}, {"name": "二"}]})");
+  EXPECT_EQ(settings.accounts.size(), 2u);
+  EXPECT_EQ(settings.activeAccount().name, "一");
+}
+
+TEST(AppSettingsDisclaimer, NeedsTheCurrentVersionAndATime) {
+  struct Case {
+    const char* version;
+    const char* at;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"2026-06-30-v1", "2026-05-01T08:00:00.000", true},
+      {"2025-01-01-v1", "2026-05-01T08:00:00.000", false},
+      {"2026-06-30-v1", "", false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    const AppSettings settings = AppSettings::empty().copyWith(
+        {.disclaimerAcceptedVersion = c.version, .disclaimerAcceptedAt = c.at});
+    EXPECT_EQ(settings.disclaimerAccepted(), c.accepted) << c.version << " / " << c.at;
+  }
+}
+
+TEST(AppConfigFromJson, ShadowLimitIsRoundedAndClamped) {
+  struct Case {
+    const char* config;
+    int limit;
+  };
+  const Case cases[] = {
+      {R"({"risk_style": "均衡"})", 10},
+      {R"({"default_shadow_limit": null})", 10},
+      {R"({"default_shadow_limit": 7})", 10},
+      {R"({"default_shadow_limit": 80})", 50},
+      {R"({"default_shadow_limit": 24.5})", 25},
+      {R"({"default_shadow_limit": 24.4})", 24},
+      {R"({"default_shadow_limit": 9.5})", 10},
+      {R"({"default_shadow_limit": 50.5})", 50},
+      {R"({"default_shadow_limit": "30"})", 30},
+      {R"({"default_shadow_limit": "三十"})", 10},
+      {R"({"default_shadow_limit": true})", 10},
+      {R"({"default_shadow_limit": "NaN"})", 10},
+      {R"({"default_shadow_limit": "Infinity"})", 50},
+      {R"({"default_shadow_limit": "-Infinity"})", 10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AppConfig::fromJson(Json::parse(c.config)).defaultShadowLimit, c.limit) << c.config;
+  }
+}
+
+TEST(AppConfigFromJson, TextsFallBackAndEmptyObjectGivesDefaults) {
+  EXPECT_EQ(AppConfig::fromJson(Json::object()), AppConfig{});
+  EXPECT_EQ(AppConfig::fromJson(Json::parse("[1]")), AppConfig{});
+  const AppConfig config = AppConfig::fromJson(
+      Json::parse(R"({"tonghuashun_app_name": " ", "risk_style": "进取", "x": 1})"));
+  EXPECT_EQ(config.tonghuashunAppName, "同花顺");
+  EXPECT_EQ(config.riskStyle, "进取");
+  EXPECT_EQ(config.defaultShadowLimit, 10);
+}
+
+TEST(AppSettingsCopyWith, ActiveIdNamingNoAccountBecomesTheFirst) {
+  const AppSettings two = AppSettings::empty().replaceAccount(AppAccount{"b", "乙", {}});
+  EXPECT_EQ(two.copyWith({.activeAccountId = "b"}).activeAccountId, "b");
+  EXPECT_EQ(two.copyWith({.activeAccountId = "zzz"}).activeAccountId, "main");
+  const AppSettings onlyB = two.copyWith({.accounts = std::vector<AppAccount>{{"b", "乙", {}}}});
+  EXPECT_EQ(onlyB.activeAccountId, "b");
+  // No accounts at all: the id stays, and the active account is a new default one.
+  const AppSettings none = two.copyWith({.activeAccountId = "q", .accounts = std::vector<AppAccount>{}});
+  EXPECT_EQ(none.activeAccountId, "q");
+  EXPECT_EQ(none.activeAccount(), AppAccount::defaultAccount());
+}
+
+TEST(AppSettingsReplaceAccount, ReplacesFirstWithSameIdOrAppends) {
+  const AppSettings settings = settingsFrom(
+      R"({"accounts": [{"id": "a", "name": "1"}, {"id": "b"}, {"id": "a", "name": "2"}]})");
+  const AppSettings replaced = settings.replaceAccount(AppAccount{"a", "新", {}});
+  EXPECT_EQ(replaced.accounts[0].name, "新");
+  EXPECT_EQ(replaced.accounts[2].name, "2");
+  EXPECT_EQ(settings.replaceAccount(AppAccount{"c", "丙", {}}).accounts.back().id, "c");
+}
+
+// The exact file written for a first change on a missing file.
+TEST(SettingsStore, AcceptDisclaimerOnMissingFileWritesTheWholeLayout) {
+  TempFolder folder;
+  const StockReportRepository repository(folder.path());
+  repository.acceptDisclaimer(pinnedClock());
+  EXPECT_EQ(folder.read(kSettingsFile), R"({
+  "updated_at": "2026-05-08T14:03:55.120",
+  "active_account_id": "main",
+  "config": {
+    "tonghuashun_app_name": "同花顺",
+    "update_manifest_url": "",
+    "default_shadow_limit": 10,
+    "risk_style": "稳健"
+  },
+  "disclaimer_accepted_version": "2026-06-30-v1",
+  "disclaimer_accepted_at": "2026-05-08T14:03:55.120",
+  "accounts": [
+    {
+      "id": "main",
+      "name": "主账号",
+      "watchlist": []
+    }
+  ]
+})");
+  EXPECT_TRUE(_loadAppSettings(folder.path()).disclaimerAccepted());
+}
+
+TEST(SettingsStore, RewriteDropsUnknownKeysAndWritesNotesOnlyWhenGiven) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"extra": 1, "active_account_id": "a",
+    "accounts": [{"id": "a", "name": "甲", "color": "red",
+                  "watchlist": [{"code": "600519", "name": "茅台", "note": "", "tag": 1}]}],
+    "config": {"default_shadow_limit": "24.5", "risk_style": "均衡", "theme": "dark"}})");
+  const StockReportRepository repository(folder.path());
+  repository.upsertWatchlistItem(WatchlistItem{"000001", "平安银行", "观察"}, pinnedClock());
+  EXPECT_EQ(folder.read(kSettingsFile), R"({
+  "updated_at": "2026-05-08T14:03:55.120",
+  "active_account_id": "a",
+  "config": {
+    "tonghuashun_app_name": "同花顺",
+    "update_manifest_url": "",
+    "default_shadow_limit": 25,
+    "risk_style": "均衡"
+  },
+  "disclaimer_accepted_version": "",
+  "disclaimer_accepted_at": "",
+  "accounts": [
+    {
+      "id": "a",
+      "name": "甲",
+      "watchlist": [
+        {
+          "code": "600519",
+          "name": "茅台"
+        },
+        {
+          "code": "000001",
+          "name": "平安银行",
+          "note": "观察"
+        }
+      ]
+    }
+  ]
+})");
+}
+
+TEST(SettingsStore, EmptyAccountsAreReplacedByTheDefaultOnNextChange) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"accounts": [], "config": {"risk_style": "进取"},
+    "disclaimer_accepted_version": "2026-06-30-v1", "disclaimer_accepted_at": "2026-05-01"})");
+  EXPECT_FALSE(_loadAppSettings(folder.path()).disclaimerAccepted());
+  StockReportRepository(folder.path()).upsertWatchlistItem(WatchlistItem{"1", "一", ""});
+  const AppSettings back = _loadAppSettings(folder.path());
+  EXPECT_EQ(back.activeAccountId, "main");
+  EXPECT_EQ(back.config, AppConfig{});
+  EXPECT_EQ(back.disclaimerAcceptedVersion, "");
+  EXPECT_EQ(codesOf(back.activeAccount()), (std::vector<std::string>{"1:一"}));
+}
+
+TEST(SettingsStore, UnknownActiveIdIsStoredAsTheFirstAccount) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"active_account_id": "gone",
+    "accounts": [{"id": "a"}, {"id": "b"}]})");
+  const StockReportRepository repository(folder.path());
+  repository.updateAppConfig(AppConfig{"同花顺Pro", 30, "进取"}, pinnedClock());
+  const Json stored = readJsonFile(folder.path() + kSettingsFile);
+  EXPECT_EQ(stored["active_account_id"], "a");
+  EXPECT_EQ(stored["config"]["tonghuashun_app_name"], "同花顺Pro");
+  EXPECT_EQ(stored["config"]["default_shadow_limit"], 30);
+
+  repository.setActiveAccount("b");
+  EXPECT_EQ(_loadAppSettings(folder.path()).activeAccountId, "b");
+  repository.setActiveAccount("nobody");
+  EXPECT_EQ(_loadAppSettings(folder.path()).activeAccountId, "a");
+}
+
+TEST(SettingsStore, WatchlistChangesWorkOnTheActiveAccountInPlace) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"active_account_id": "b", "accounts": [
+    {"id": "a", "watchlist": [{"code": "X"}]},
+    {"id": "b", "watchlist": [{"code": "1", "name": "一"}, {"code": "2", "name": "二", "note": "n"},
+                              {"code": "1", "name": "又一"}, {"code": "3"}]}]})");
+  const StockReportRepository repository(folder.path());
+
+  repository.upsertWatchlistItem(WatchlistItem{"2", "贰", ""});
+  AppSettings settings = _loadAppSettings(folder.path());
+  EXPECT_EQ(codesOf(settings.activeAccount()),
+            (std::vector<std::string>{"1:一", "2:贰", "1:又一", "3:-"}));
+  EXPECT_EQ(settings.activeAccount().watchlist[1].note, "");
+
+  repository.deleteWatchlistItem("1");
+  settings = _loadAppSettings(folder.path());
+  EXPECT_EQ(codesOf(settings.activeAccount()), (std::vector<std::string>{"2:贰", "3:-"}));
+  EXPECT_EQ(codesOf(settings.accounts[0]), (std::vector<std::string>{"X:-"}));
+}
+
+TEST(SettingsStore, UpsertAccountSwitchesOnlyWhenAskedTo) {
+  TempFolder folder;
+  const StockReportRepository repository(folder.path());
+  repository.upsertAccount(AppAccount{"swing", "波段", {}}, /*makeActive=*/true);
+  AppSettings settings = _loadAppSettings(folder.path());
+  ASSERT_EQ(settings.accounts.size(), 2u);
+  EXPECT_EQ(settings.activeAccountId, "swing");
+
+  repository.upsertAccount(settings.activeAccount().copyWith({.name = "波段二号"}));
+  settings = _loadAppSettings(folder.path());
+  EXPECT_EQ(settings.activeAccountId, "swing");
+  EXPECT_EQ(settings.activeAccount().name, "波段二号");
+
+  repository.upsertAccount(AppAccount{"third", "三", {}});
+  settings = _loadAppSettings(folder.path());
+  EXPECT_EQ(settings.activeAccountId, "swing");
+  EXPECT_EQ(settings.accounts.size(), 3u);
+}
+
+TEST(SettingsStore, UndecodableFileFailsEveryChangeBeforeWriting) {
+  TempFolder folder;
+  const std::string original = "{\"accounts\": [}";
+  const std::string path = folder.write(kSettingsFile, original);
+  const StockReportRepository repository(folder.path());
+  EXPECT_THROW(_loadAppSettings(folder.path()), ReportError);
+  EXPECT_THROW(repository.acceptDisclaimer(), ReportError);
+  EXPECT_THROW(repository.setActiveAccount("main"), ReportError);
+  EXPECT_THROW(repository.upsertWatchlistItem(WatchlistItem{"1", "一", ""}), ReportError);
+  EXPECT_THROW(repository.deleteWatchlistItem("1"), ReportError);
+  EXPECT_THROW(repository.updateAppConfig(AppConfig{}), ReportError);
+  EXPECT_THROW(repository.upsertAccount(AppAccount::defaultAccount()), ReportError);
+  EXPECT_EQ(TempFolder::readFile(path), original);
+}
+
+TEST(SettingsStore, TopLevelArrayReadsAsEmptySettings) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"([{"id": "a"}])");
+  EXPECT_EQ(_loadAppSettings(folder.path()), AppSettings::empty());
+}
+
+}  // namespace
+}  // namespace zorvane::store
