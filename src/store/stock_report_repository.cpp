@@ -129,10 +129,13 @@ std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock
 }
 
 void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& clock) const {
+  // The position's and the file's "updated_at" are the same moment.
+  const TimePoint now = clock();
+  const Clock moment = [now] { return now; };
   const std::string file = _manualPositionsPath();
   const Json document = _readJsonObject(file, true);
   Json positions = _positionObjects(document);
-  Json stored = row.toJsonPreservingRaw(clock);
+  Json stored = row.toJsonPreservingRaw(moment);
   auto match = std::find_if(positions.begin(), positions.end(), [&](const Json& element) {
     return _stringValue(_field(element, "code")) == row.code;
   });
@@ -141,7 +144,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
   } else {
     positions.push_back(std::move(stored));
   }
-  _writePositionsPayload(file, document, positions, clock);
+  _writePositionsPayload(file, document, positions, moment);
 }
 
 void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
