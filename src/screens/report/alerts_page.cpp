@@ -1,0 +1,132 @@
+#include "screens/report/alerts_page.h"
+
+#include "analytics/system_health.h"
+#include "screens/report/alert_tile.h"
+#include "screens/report/dashboard_panel.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/holding_risk_row.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/palette.h"
+#include "screens/report/panel_title_bar.h"
+#include "screens/report/sell_advice_panel.h"
+#include "screens/report/table_header.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <unordered_map>
+
+namespace zorvane::report {
+
+namespace {
+
+QLabel* _emptyText(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(Palette::font(13));
+  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(Palette::css(Palette::mutedGrey())));
+  return label;
+}
+
+}  // namespace
+
+AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kSpacing);
+
+  // Alerts.
+  auto* alerts = new DashboardPanel;
+  alerts->setFixedHeight(kAlertsHeight);
+  alertsCaption_ = PanelTitleBar::caption(QString());
+  alerts->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("持仓提醒"), alertsCaption_));
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  alertsArea_ = new QWidget;
+  alertsArea_->setObjectName(QStringLiteral("alertsArea"));
+  alertsArea_->setStyleSheet(QStringLiteral("#alertsArea{background:white;}"));
+  alertsColumn_ = new QVBoxLayout(alertsArea_);
+  alertsColumn_->setContentsMargins(14, 6, 14, 6);
+  alertsColumn_->setSpacing(4);
+  alertsColumn_->addStretch(1);
+  scroll->setWidget(alertsArea_);
+  alertsScroll_ = scroll;
+  alertsEmpty_ = _emptyText(QStringLiteral("暂无提醒"));
+  alerts->contentLayout()->addWidget(alertsEmpty_, 1);
+  alerts->contentLayout()->addWidget(scroll, 1);
+  column->addWidget(alerts);
+
+  // Sell advice.
+  sellAdvice_ = new SellAdvicePanel;
+  column->addWidget(sellAdvice_);
+
+  // Holdings risk.
+  auto* risk = new DashboardPanel;
+  risk->setFixedHeight(kRiskHeight);
+  riskCaption_ = PanelTitleBar::caption(QString());
+  risk->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("我的持仓风险检查"), riskCaption_));
+  risk->contentLayout()->addWidget(new TableHeader(HoldingRiskRow::tableColumns(), 36));
+  riskList_ = new PaintedRowList(HoldingRiskRow::kHeight);
+  riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
+  risk->contentLayout()->addWidget(riskList_, 1);
+  column->addWidget(risk);
+
+  setFixedHeight(kAlertsHeight + SellAdvicePanel::kHeight + kRiskHeight + 2 * kSpacing);
+}
+
+std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
+    const store::DashboardSnapshot& snapshot) {
+  std::unordered_map<std::string, const store::ShadowRow*> byCode;
+  for (const store::ShadowRow& row : snapshot.shadowRows) {
+    byCode[row.code] = &row;
+  }
+  std::vector<const store::ShadowRow*> paired;
+  paired.reserve(snapshot.positions.size());
+  for (const store::HoldingRow& holding : snapshot.positions) {
+    const auto found = byCode.find(holding.code);
+    paired.push_back(found == byCode.end() ? nullptr : found->second);
+  }
+  return paired;
+}
+
+void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  const store::DashboardSnapshot& s = *snapshot_;
+
+  const std::vector<analytics::AlertRow> alerts = analytics::alertRows(s);
+  alertsCaption_->setText(QStringLiteral("当前 ") + QString::number(alerts.size()) +
+                          QStringLiteral(" 条 · ") +
+                          QString::fromStdString(analytics::displayDataTime(s)));
+  while (alertsColumn_->count() > 1) {
+    QLayoutItem* item = alertsColumn_->takeAt(0);
+    if (item->widget() != nullptr) {
+      item->widget()->deleteLater();
+    }
+    delete item;
+  }
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    alertsColumn_->insertWidget(int(i), new AlertTile(alerts[i]));
+  }
+  alertCount_ = int(alerts.size());
+  alertsEmpty_->setVisible(alerts.empty());
+  alertsScroll_->setVisible(!alerts.empty());
+
+  sellAdvice_->setSnapshot(snapshot_);
+
+  riskCaption_->setText(QStringLiteral("持仓 ") + QString::number(s.positions.size()) +
+                        QStringLiteral(" 只"));
+  paired_ = pairedShadowRows(s);
+  riskList_->setRows(int(s.positions.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    HoldingRiskRow::paint(painter, rect, snapshot_->positions[std::size_t(index)],
+                          paired_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::report

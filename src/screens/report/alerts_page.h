@@ -1,0 +1,58 @@
+#pragma once
+
+// The alerts page: the full alert list, the sell advice for every open position, and every
+// recorded position against the shadow pool's verdict. No controls; rebuilt from each snapshot.
+
+#include "analytics/alert_row.h"
+#include "shell/page_actions.h"
+#include "store/dashboard_snapshot.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace zorvane::report {
+
+class ElidedLabel;
+class PaintedRowList;
+class SellAdvicePanel;
+
+class AlertsPage : public QWidget {
+ public:
+  explicit AlertsPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  // Each position with the pool's row of its code (the last one when the code repeats), or null.
+  static std::vector<const store::ShadowRow*> pairedShadowRows(const store::DashboardSnapshot& snapshot);
+
+  ElidedLabel* alertsCaption() const { return alertsCaption_; }
+  QLabel* alertsEmpty() const { return alertsEmpty_; }
+  int alertTileCount() const { return alertCount_; }
+  SellAdvicePanel* sellAdvice() const { return sellAdvice_; }
+  ElidedLabel* riskCaption() const { return riskCaption_; }
+  PaintedRowList* riskList() const { return riskList_; }
+
+  static constexpr int kAlertsHeight = 260;
+  static constexpr int kRiskHeight = 420;
+  static constexpr int kSpacing = 14;
+
+ private:
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::vector<const store::ShadowRow*> paired_;
+  ElidedLabel* alertsCaption_;
+  QLabel* alertsEmpty_;
+  QWidget* alertsArea_;
+  QWidget* alertsScroll_;
+  QVBoxLayout* alertsColumn_;
+  int alertCount_ = 0;
+  SellAdvicePanel* sellAdvice_;
+  ElidedLabel* riskCaption_;
+  PaintedRowList* riskList_;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,29 @@
+#pragma once
+
+// One scan reason's T+10 record (44 high): reason, samples, win rate, mean and the weighting
+// suggestion badge.
+
+#include "effectiveness/factor_insight.h"
+#include "screens/report/table_columns.h"
+
+#include <QColor>
+
+class QPainter;
+
+namespace zorvane::report {
+
+class FactorInsightRow {
+ public:
+  // 因子/理由 28, 样本 12, 胜率 14, 均值 14, 建议 18 (relative).
+  static const TableColumns& tableColumns();
+  static void paint(QPainter& painter, const QRect& rect, const effectiveness::FactorInsight& insight);
+
+  // "建议加权" red, "建议降权" green, anything else amber.
+  static QColor suggestionColor(const std::string& suggestion);
+  // The win rate with two decimals and "%" ("-%" for 0).
+  static QString winCell(const effectiveness::FactorInsight& insight);
+
+  static constexpr int kHeight = 44;
+};
+
+}  // namespace zorvane::report

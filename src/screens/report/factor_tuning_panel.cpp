@@ -1,0 +1,35 @@
+#include "screens/report/factor_tuning_panel.h"
+
+#include "effectiveness/effectiveness_views.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/factor_insight_row.h"
+#include "screens/report/painted_row_list.h"
+#include "store/dashboard_snapshot.h"
+
+#include <vector>
+
+namespace zorvane::report {
+
+FactorTuningPanel::FactorTuningPanel(QWidget* parent)
+    : TablePanel(FactorInsightRow::tableColumns(),
+                 {QStringLiteral("评分权重回测调参"), kHeight, 38, FactorInsightRow::kHeight,
+                  QStringLiteral("样本不足，继续积累推荐记录"), true, 0},
+                 parent) {
+  caption()->setText(QStringLiteral("按推荐理由统计 T+10 表现"));
+}
+
+int FactorTuningPanel::shownRows() const { return list()->rowCount(); }
+
+void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  auto insights = std::make_shared<const std::vector<effectiveness::FactorInsight>>(
+      effectiveness::factorInsights(*snapshot_));
+  list()->setRows(int(insights->size()), [insights](QPainter& painter, const QRect& rect, int index) {
+    FactorInsightRow::paint(painter, rect, (*insights)[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,29 @@
+#pragma once
+
+// Win rates and means by rank layer.
+
+#include "screens/report/table_panel.h"
+
+#include <memory>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::report {
+
+class HistoryLayerPanel : public TablePanel {
+ public:
+  explicit HistoryLayerPanel(QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  int shownRows() const;
+
+  static constexpr int kHeight = 250;
+
+ private:
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,22 @@
+#pragma once
+
+// One rank layer of the history page (46 high, equal columns): label, T+3 win rate and mean,
+// T+10 win rate and mean, T+10 sample count.
+
+#include "effectiveness/layer_stats.h"
+#include "screens/report/table_columns.h"
+
+class QPainter;
+
+namespace zorvane::report {
+
+class HistoryLayerRow {
+ public:
+  // 分层, T+3胜率, T+3均值, T+10胜率, T+10均值, 样本.
+  static const TableColumns& tableColumns();
+  static void paint(QPainter& painter, const QRect& rect, const effectiveness::LayerStats& layer);
+
+  static constexpr int kHeight = 46;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,43 @@
+#pragma once
+
+// The history page: the win-rate panel, the holding periods with their verdicts, the rank
+// layers, the recent recommendation records and the factor insights. No controls.
+
+#include "shell/page_actions.h"
+#include "store/dashboard_snapshot.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace zorvane::report {
+
+class EffectivenessPanel;
+class FactorTuningPanel;
+class HistoryLayerPanel;
+class HistoryPeriodPanel;
+class ReviewRecordsPanel;
+
+class HistoryPage : public QWidget {
+ public:
+  explicit HistoryPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  EffectivenessPanel* effectivenessPanel() const { return effectiveness_; }
+  HistoryPeriodPanel* periodPanel() const { return periods_; }
+  HistoryLayerPanel* layerPanel() const { return layers_; }
+  ReviewRecordsPanel* recordsPanel() const { return records_; }
+  FactorTuningPanel* factorPanel() const { return factors_; }
+
+  static constexpr int kSpacing = 14;
+
+ private:
+  EffectivenessPanel* effectiveness_;
+  HistoryPeriodPanel* periods_;
+  HistoryLayerPanel* layers_;
+  ReviewRecordsPanel* records_;
+  FactorTuningPanel* factors_;
+};
+
+}  // namespace zorvane::report

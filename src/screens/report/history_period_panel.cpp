@@ -1,0 +1,36 @@
+#include "screens/report/history_period_panel.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/history_period_row.h"
+#include "screens/report/painted_row_list.h"
+#include "store/dashboard_snapshot.h"
+#include "store/text_formats.h"
+
+namespace zorvane::report {
+
+HistoryPeriodPanel::HistoryPeriodPanel(QWidget* parent)
+    : TablePanel(HistoryPeriodRow::tableColumns(),
+                 {QStringLiteral("影子Top10历史验证详情"), kHeight, 38, HistoryPeriodRow::kHeight,
+                  QString(), false, 34},
+                 parent) {}
+
+int HistoryPeriodPanel::shownRows() const { return list()->rowCount(); }
+
+void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  const auto& stats = snapshot_->effectiveness;
+  caption()->setText(QStringLiteral("来源 recommendations.jsonl · ") +
+                     QString::fromStdString(store::_shortDateTime(stats.generatedAt)));
+  footer()->setText(QStringLiteral("当前结论：") + QString::fromStdString(stats.bestExitText()) +
+                    QStringLiteral("。评分有效性只作为排序反馈，买卖还要看买点、承接和止损。"));
+  list()->setRows(4, [this](QPainter& painter, const QRect& rect, int index) {
+    const auto& s = snapshot_->effectiveness;
+    const effectiveness::PeriodStats* periods[] = {&s.t1, &s.t3, &s.t5, &s.t10};
+    HistoryPeriodRow::paint(painter, rect, *periods[index]);
+  });
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,58 @@
+#include "screens/report/history_period_row.h"
+
+#include "screens/report/cell_painter.h"
+#include "screens/report/palette.h"
+#include "store/text_formats.h"
+
+namespace zorvane::report {
+
+const TableColumns& HistoryPeriodRow::tableColumns() {
+  static const TableColumns columns{
+      TableColumns::relativeColumn(QStringLiteral("周期"), 1),
+      TableColumns::relativeColumn(QStringLiteral("闭合样本"), 1),
+      TableColumns::relativeColumn(QStringLiteral("胜率"), 1),
+      TableColumns::relativeColumn(QStringLiteral("平均收益"), 1),
+      TableColumns::relativeColumn(QStringLiteral("判断"), 2),
+  };
+  return columns;
+}
+
+std::pair<QString, QColor> HistoryPeriodRow::verdict(const effectiveness::PeriodStats& period) {
+  if (period.count == 0) {
+    return {QStringLiteral("等待样本闭合"), Palette::green()};
+  }
+  if (period.winRate >= 55 && period.avgReturn >= 0) {
+    return {QStringLiteral("偏有效"), Palette::red()};
+  }
+  if (period.winRate >= 45) {
+    return {QStringLiteral("中性观察"), Palette::amber()};
+  }
+  return {QStringLiteral("需要继续验证"), Palette::green()};
+}
+
+QString HistoryPeriodRow::countCell(const effectiveness::PeriodStats& period) {
+  QString text = QString::fromStdString(period.countText());
+  const QString prefix = QStringLiteral("样本数 ");
+  return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
+
+QString HistoryPeriodRow::averageCell(const effectiveness::PeriodStats& period) {
+  return period.count > 0 ? QString::fromStdString(store::formatSignedPercent(period.avgReturn))
+                          : QStringLiteral("-");
+}
+
+void HistoryPeriodRow::paint(QPainter& painter, const QRect& rect,
+                             const effectiveness::PeriodStats& period) {
+  const auto cells = tableColumns().cells(rect);
+  CellPainter::text(painter, cells[0], QString::fromStdString(period.title), Palette::heavyFont(14),
+                    Palette::ink());
+  CellPainter::text(painter, cells[1], countCell(period), Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[2], QString::fromStdString(period.winText()),
+                    Palette::boldFont(13), Palette::red());
+  CellPainter::text(painter, cells[3], averageCell(period), Palette::boldFont(13),
+                    Palette::signColor(period.avgReturn));
+  const auto [label, color] = verdict(period);
+  CellPainter::badge(painter, cells[4], label, color);
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,35 @@
+#pragma once
+
+// One holding period of the history page (46 high): title, closed samples, win rate, average
+// return and the verdict badge.
+
+#include "effectiveness/period_stats.h"
+#include "screens/report/table_columns.h"
+
+#include <QColor>
+#include <QString>
+
+#include <utility>
+
+class QPainter;
+
+namespace zorvane::report {
+
+class HistoryPeriodRow {
+ public:
+  // 周期 1, 闭合样本 1, 胜率 1, 平均收益 1, 判断 2 (relative).
+  static const TableColumns& tableColumns();
+  static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period);
+
+  // "等待样本闭合" (no samples), "偏有效" (win >= 55 and mean >= 0), "中性观察" (win >= 45),
+  // else "需要继续验证", with their colours.
+  static std::pair<QString, QColor> verdict(const effectiveness::PeriodStats& period);
+  // The count text without its "样本数 " prefix.
+  static QString countCell(const effectiveness::PeriodStats& period);
+  // The signed mean when there are samples, else "-".
+  static QString averageCell(const effectiveness::PeriodStats& period);
+
+  static constexpr int kHeight = 46;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,33 @@
+#pragma once
+
+// One recorded position (open or closed) against the shadow pool, as a table row (46 high):
+// stock, buy price, hard stop (green), target (red), the shadow verdict and the note.
+
+#include "screens/report/table_columns.h"
+#include "store/holding_row.h"
+#include "store/shadow_row.h"
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+
+namespace zorvane::report {
+
+class HoldingRiskRow {
+ public:
+  // 股票 22, 买入价 12, 止损 12, 目标 12, 影子状态 18, 备注 24 (relative).
+  static const TableColumns& tableColumns();
+  // `shadow` is the pool's row of the position's code, or null.
+  static void paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
+                    const store::ShadowRow* shadow);
+
+  // "未入影子池" in muted grey without a shadow row, else the shadow row's signal.
+  static std::pair<QString, QColor> shadowState(const store::ShadowRow* shadow);
+  // The note, or the side label ("已卖出" / "持有") when it is empty.
+  static QString noteText(const store::HoldingRow& holding);
+
+  static constexpr int kHeight = 46;
+};
+
+}  // namespace zorvane::report

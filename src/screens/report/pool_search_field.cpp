@@ -1,0 +1,50 @@
+#include "screens/report/pool_search_field.h"
+
+#include "screens/manage/holding_text_field.h"
+#include "screens/report/icon_label.h"
+#include "screens/report/palette.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace zorvane::report {
+
+namespace {
+
+const QString kLabel = QStringLiteral("搜索代码/名称");
+
+}  // namespace
+
+PoolSearchField::PoolSearchField(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kWidth, 44);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 10, 10, 2);
+  row->setSpacing(6);
+  row->addWidget(new IconLabel(QStringLiteral("search"), Palette::secondaryGrey(), 18));
+  edit_ = new QLineEdit;
+  edit_->setFont(Palette::font(13));
+  edit_->setFrame(false);
+  edit_->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;color:%1;}")
+                           .arg(Palette::css(Palette::ink())));
+  edit_->setAccessibleName(kLabel);
+  edit_->installEventFilter(this);
+  row->addWidget(edit_, 1);
+}
+
+QString PoolSearchField::text() const { return edit_->text(); }
+
+void PoolSearchField::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  manage::holdingInputDecoration(painter, rect(), kLabel, edit_->hasFocus());
+}
+
+bool PoolSearchField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    update();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,22 @@
+#pragma once
+
+// One past recommendation (44 high): date, rank, stock, score, the four returns and buyability.
+
+#include "effectiveness/shadow_history_record.h"
+#include "screens/report/table_columns.h"
+
+class QPainter;
+
+namespace zorvane::report {
+
+class ReviewRecordRow {
+ public:
+  // 日期 14, 排名 (56), 股票 22, 评分 10, T+1 10, T+3 10, T+5 10, T+10 10, 买点 22.
+  static const TableColumns& tableColumns();
+  static void paint(QPainter& painter, const QRect& rect,
+                    const effectiveness::ShadowHistoryRecord& record);
+
+  static constexpr int kHeight = 44;
+};
+
+}  // namespace zorvane::report

@@ -1,0 +1,42 @@
+#pragma once
+
+// A panel of fixed height holding a title bar with a caption, a heading band, a list of
+// painted rows (lazily built) and an optional footer line.
+
+#include "screens/report/table_columns.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace zorvane::report {
+
+class ElidedLabel;
+class PaintedRowList;
+
+class TablePanel : public QWidget {
+ public:
+  struct Layout {
+    QString title;
+    int height = 0;
+    int headingHeight = 38;
+    int rowHeight = 44;
+    QString emptyText;
+    // Rows laid out in full: no scroll bar.
+    bool scrolls = true;
+    // 0 for no footer.
+    int footerHeight = 0;
+  };
+
+  TablePanel(const TableColumns& columns, const Layout& layout, QWidget* parent = nullptr);
+
+  ElidedLabel* caption() const { return caption_; }
+  PaintedRowList* list() const { return list_; }
+  ElidedLabel* footer() const { return footer_; }
+
+ private:
+  ElidedLabel* caption_;
+  PaintedRowList* list_;
+  ElidedLabel* footer_ = nullptr;
+};
+
+}  // namespace zorvane::report
