@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -32,10 +35,9 @@ namespace {
 namespace dom = simdjson::dom;
 
 // The history is read in pieces of this size (grown only for a longer line), so memory does
-// not grow with the file; each piece is parsed by up to two threads.
-constexpr std::size_t _chunkBytes = std::size_t{8} << 20;
-// Pieces smaller than this are not worth a second thread.
-constexpr std::size_t _splitThreshold = std::size_t{256} << 10;
+// not grow with the file. Up to two pieces are parsed at once while this thread reads the next
+// one and merges finished ones in file order.
+constexpr std::size_t _chunkBytes = std::size_t{4} << 20;
 
 // One retained history row: what the statistics need, nothing more.
 struct _Entry {
@@ -422,15 +424,6 @@ std::size_t _lastLineEnd(const char* data, std::size_t size, bool atEof) {
   return 0;
 }
 
-// The first line end at or after `from` in [0, size), or `size`.
-std::size_t _lineEndAfter(const char* data, std::size_t from, std::size_t size) {
-  for (std::size_t i = from; i < size; ++i) {
-    if (data[i] == '\n') return i + 1;
-    if (data[i] == '\r') return (i + 1 < size && data[i + 1] == '\n') ? i + 2 : i + 1;
-  }
-  return size;
-}
-
 std::string _platformError(int error) { return std::string(std::strerror(error)); }
 
 class _FileHandle {
@@ -445,6 +438,36 @@ class _FileHandle {
 
  private:
   int fd_;
+};
+
+// A read buffer with the padding simdjson needs after the parsed bytes, and the parser that
+// works on it.
+class _Slot {
+ public:
+  char* data() { return buffer_.get(); }
+  std::size_t capacity() const { return capacity_; }
+
+  // At least `bytes` of room; the content is not kept.
+  void reserve(std::size_t bytes) {
+    if (capacity_ >= bytes) return;
+    buffer_.reset(new char[bytes + simdjson::SIMDJSON_PADDING]);
+    capacity_ = bytes;
+  }
+
+  // Doubles the room, keeping the first `used` bytes.
+  void grow(std::size_t used) {
+    const std::size_t bytes = std::max<std::size_t>(capacity_ * 2, _chunkBytes);
+    std::unique_ptr<char[]> larger(new char[bytes + simdjson::SIMDJSON_PADDING]);
+    std::memcpy(larger.get(), buffer_.get(), used);
+    buffer_ = std::move(larger);
+    capacity_ = bytes;
+  }
+
+  dom::parser parser;
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
 };
 
 std::string _modificationText(const struct stat& info) {
@@ -495,80 +518,69 @@ EffectivenessStats _loadShadowTop10EffectivenessFrom(const std::string& historyP
   }
   const std::string generatedAt = _modificationText(info);
 
-  const unsigned workers = _workerCount();
-  dom::parser parsers[2];
+  const std::size_t slots = _workerCount();
+  // Declared before the pending parts: a part still parsing when an error unwinds is waited
+  // for (by its future's destructor) before its buffer and parser go away.
+  std::vector<_Slot> slot(slots);
+  std::deque<std::future<_PartResult>> pending;
   _RetainedRows retained;
   std::size_t linesBefore = 0;
 
-  std::size_t capacity = _chunkBytes;
-  std::unique_ptr<char[]> buffer(new char[capacity + simdjson::SIMDJSON_PADDING]);
-  std::size_t filled = 0;
-  bool atEof = false;
+  const auto mergeOldest = [&] {
+    _PartResult part = pending.front().get();
+    pending.pop_front();
+    if (part.exception) std::rethrow_exception(part.exception);
+    if (part.failure) {
+      throw store::ReportError(store::ReportError::Kind::Format,
+                               "line " + std::to_string(linesBefore + part.failure->line) + ": " +
+                                   part.failure->reason,
+                               historyPath);
+    }
+    linesBefore += part.lines;
+    retained.absorb(std::move(part.rows));
+  };
 
-  while (true) {
-    while (!atEof && filled < capacity) {
-      const ssize_t n = ::read(fd, buffer.get() + filled, capacity - filled);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
-                                 historyPath);
+  std::string carry;  // the start of a line that the previous piece cut off
+  bool atEof = false;
+  for (std::size_t piece = 0; !atEof || !carry.empty(); ++piece) {
+    if (pending.size() == slots) mergeOldest();
+    _Slot& target = slot[piece % slots];
+    target.reserve(std::max(_chunkBytes, carry.size() * 2));
+    std::memcpy(target.data(), carry.data(), carry.size());
+    std::size_t filled = carry.size();
+    carry.clear();
+    std::size_t cut = 0;
+    while (true) {
+      while (!atEof && filled < target.capacity()) {
+        const ssize_t n = ::read(fd, target.data() + filled, target.capacity() - filled);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
+                                   historyPath);
+        }
+        if (n == 0) atEof = true;
+        filled += static_cast<std::size_t>(n);
       }
-      if (n == 0) atEof = true;
-      filled += static_cast<std::size_t>(n);
+      cut = _lastLineEnd(target.data(), filled, atEof);
+      if (cut > 0 || filled == 0) break;
+      target.grow(filled);  // one line longer than the piece: make room and read on
     }
     if (filled == 0) break;
-    std::memset(buffer.get() + filled, 0, simdjson::SIMDJSON_PADDING);
-
-    const std::size_t cut = _lastLineEnd(buffer.get(), filled, atEof);
-    if (cut == 0) {
-      // One line longer than the buffer: make room and read on.
-      const std::size_t grown = capacity * 2;
-      std::unique_ptr<char[]> larger(new char[grown + simdjson::SIMDJSON_PADDING]);
-      std::memcpy(larger.get(), buffer.get(), filled);
-      buffer = std::move(larger);
-      capacity = grown;
-      continue;
-    }
-
-    const char* data = buffer.get();
-    const std::size_t middle =
-        (workers > 1 && cut >= _splitThreshold) ? _lineEndAfter(data, cut / 2, cut) : cut;
-    _PartResult first;
-    _PartResult second;
-    std::thread helper;
-    if (middle < cut) {
-      helper = std::thread([&] {
-        try {
-          _PartParser(parsers[1], second).run(data + middle, data + cut);
-        } catch (...) {
-          second.exception = std::current_exception();
-        }
-      });
-    }
-    try {
-      _PartParser(parsers[0], first).run(data, data + middle);
-    } catch (...) {
-      first.exception = std::current_exception();
-    }
-    if (helper.joinable()) helper.join();
-
-    for (_PartResult* part : {&first, &second}) {
-      if (part->exception) std::rethrow_exception(part->exception);
-      if (part->failure) {
-        throw store::ReportError(
-            store::ReportError::Kind::Format,
-            "line " + std::to_string(linesBefore + part->failure->line) + ": " +
-                part->failure->reason,
-            historyPath);
+    carry.assign(target.data() + cut, filled - cut);
+    std::memset(target.data() + cut, 0, simdjson::SIMDJSON_PADDING);
+    const char* begin = target.data();
+    dom::parser* parser = &target.parser;
+    pending.push_back(std::async(std::launch::async, [parser, begin, cut] {
+      _PartResult part;
+      try {
+        _PartParser(*parser, part).run(begin, begin + cut);
+      } catch (...) {
+        part.exception = std::current_exception();
       }
-      linesBefore += part->lines;
-      retained.absorb(std::move(part->rows));
-    }
-
-    std::memmove(buffer.get(), buffer.get() + cut, filled - cut);
-    filled -= cut;
-    if (atEof && filled == 0) break;
+      return part;
+    }));
   }
+  while (!pending.empty()) mergeOldest();
 
   if (retained.empty()) return EffectivenessStats::fromJson(report);
   return EffectivenessStats::fromShadowTop10Records(generatedAt, retained.takeRecords());
