@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,18 @@ std::vector<std::string> tradingDays(std::size_t count) {
   return days;
 }
 
+// Appends printf-style text (rows are written by hand: building them as documents would make
+// the generator slower than the load it feeds).
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendf(std::string& out, const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+}
+
 // Writes `lines` history rows: every trading day three pipeline runs, each listing ranks
 // 1 to 50; outcomes are filled for all but the latest days. Returns the file size.
 std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
@@ -80,74 +93,82 @@ std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
   const auto days = tradingDays(dayCount);
   const fs::path file = root + kHistory;
   fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) std::perror("fopen"), std::exit(1);
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto round2 = [](double x) { return std::round(x * 100) / 100; };
   const char* runTimes[] = {"09:35:12.481", "12:05:44.019", "15:32:08.733"};
+  std::string row;
   std::size_t written = 0;
   for (std::size_t d = 0; d < days.size() && written < lines; ++d) {
+    const char* date = days[d].c_str();
     for (int run = 0; run < kRuns && written < lines; ++run) {
       for (int rank = 1; rank <= kRanks && written < lines; ++rank, ++written) {
         const double price = round2(5 + unit(random) * 195);
         const double score = round2(95 - rank * 0.8 - unit(random) * 3);
-        Json row = Json::object();
-        row["trade_date"] = days[d];
-        row["created_at"] = days[d] + "T" + runTimes[run];
-        row["run_id"] = "shadow-" + days[d] + "-" + std::to_string(run + 1);
-        row["rank"] = rank;
-        row["code"] = (random() % 2 ? "60" : "00") + std::to_string(1000 + random() % 9000);
-        row["name"] = kNames[random() % std::size(kNames)];
-        row["price"] = price;
-        row["pct_chg"] = round2(unit(random) * 14 - 4);
-        row["shadow_rank_score"] = score;
-        row["scan_score"] = round2(score - unit(random) * 5);
-        Json reasons = Json::array();
+        row.clear();
+        appendf(row, R"({"trade_date":"%s","created_at":"%sT%s","run_id":"shadow-%s-%d","rank":%d,)",
+                date, date, runTimes[run], date, run + 1, rank);
+        appendf(row, R"("code":"%s%04d","name":"%s","price":%.2f,"pct_chg":%.2f,)",
+                random() % 2 ? "60" : "00", static_cast<int>(1000 + random() % 9000),
+                kNames[random() % std::size(kNames)], price, round2(unit(random) * 14 - 4));
+        appendf(row, R"("shadow_rank_score":%.2f,"scan_score":%.2f,"scan_reasons":[)", score,
+                round2(score - unit(random) * 5));
         for (int k = 0, n = 2 + static_cast<int>(random() % 4); k < n; ++k) {
-          reasons.push_back(kReasons[random() % std::size(kReasons)]);
+          appendf(row, R"(%s"%s")", k ? "," : "", kReasons[random() % std::size(kReasons)]);
         }
-        row["scan_reasons"] = reasons;
-        row["shadow_entry_plan"] = {{"entry_target", round2(price * 0.985)},
-                                    {"entry_high", round2(price * 1.005)},
-                                    {"entry_low", round2(price * 0.96)},
-                                    {"no_chase_above", round2(price * 1.04)},
-                                    {"invalid_below", round2(price * 0.93)},
-                                    {"plan_note", "回踩确认后分批介入，不追高"}};
-        row["evidence_quality"] = {{"level", kLevels[random() % 3]},
-                                   {"score", round2(unit(random) * 100)},
-                                   {"sources", {"lhb", "northbound", "announcements"}}};
-        row["anomaly_guard"] = {{"flags", random() % 7 == 0 ? Json::array({"gap_up"}) : Json::array()},
-                                {"checked", true}};
-        Json outcomes = Json::object();
+        appendf(row,
+                R"(],"shadow_entry_plan":{"entry_target":%.2f,"entry_high":%.2f,"entry_low":%.2f,)"
+                R"("no_chase_above":%.2f,"invalid_below":%.2f,"plan_note":"回踩确认后分批介入，不追高"},)",
+                round2(price * 0.985), round2(price * 1.005), round2(price * 0.96),
+                round2(price * 1.04), round2(price * 0.93));
+        appendf(row,
+                R"("evidence_quality":{"level":"%s","score":%.2f,"sources":["lhb","northbound","announcements"]},)"
+                R"("anomaly_guard":{"flags":[%s],"checked":true},"outcomes":{)",
+                kLevels[random() % 3], round2(unit(random) * 100),
+                random() % 7 == 0 ? R"("gap_up")" : "");
         const std::size_t age = days.size() - 1 - d;
         const std::pair<const char*, std::size_t> horizons[] = {{"1d", 1}, {"3d", 3}, {"5d", 5}, {"10d", 10}};
+        bool first = true;
         for (const auto& [key, span] : horizons) {
           if (age < span) continue;
           const double r = round2((unit(random) - 0.47) * 4 * std::sqrt(static_cast<double>(span)));
-          outcomes[key] = {{"return_pct", r},
-                           {"max_gain_pct", round2(std::max(r, 0.0) + unit(random) * 3)},
-                           {"max_drawdown_pct", round2(-unit(random) * 4)},
-                           {"close", round2(price * (1 + r / 100))}};
+          appendf(row,
+                  R"(%s"%s":{"return_pct":%.2f,"max_gain_pct":%.2f,"max_drawdown_pct":%.2f,"close":%.2f})",
+                  first ? "" : ",", key, r, round2(std::max(r, 0.0) + unit(random) * 3),
+                  round2(-unit(random) * 4), round2(price * (1 + r / 100)));
+          first = false;
         }
-        row["outcomes"] = outcomes;
         const bool sameDay = unit(random) < 0.3;
         const bool nextDay = unit(random) < 0.5;
-        row["entry_buyability"] = {
-            {"same_day", {{"buyable", sameDay}, {"first_buyable_at", sameDay ? "09:47" : ""}}},
-            {"next_day", {{"buyable", nextDay}, {"first_buyable_at", nextDay ? "10:02" : ""}}},
-            {"3d", {{"buyable", true}, {"first_buyable_at", "13:15"}}}};
-        row["factor_scores"] = {{"momentum", round2(unit(random))}, {"volume", round2(unit(random))},
-                                {"value", round2(unit(random))}, {"quality", round2(unit(random))}};
-        out << row.dump() << '\n';
+        appendf(row,
+                R"(},"entry_buyability":{"same_day":{"buyable":%s,"first_buyable_at":"%s"},)"
+                R"("next_day":{"buyable":%s,"first_buyable_at":"%s"},)"
+                R"("3d":{"buyable":true,"first_buyable_at":"13:15"}},)",
+                sameDay ? "true" : "false", sameDay ? "09:47" : "", nextDay ? "true" : "false",
+                nextDay ? "10:02" : "");
+        appendf(row,
+                R"("factor_scores":{"momentum":%.2f,"volume":%.2f,"value":%.2f,"quality":%.2f}})"
+                "\n",
+                round2(unit(random)), round2(unit(random)), round2(unit(random)),
+                round2(unit(random)));
+        std::fwrite(row.data(), 1, row.size(), out);
       }
     }
   }
-  out.close();
+  std::fclose(out);
   return fs::file_size(file);
+}
+
+double cpuSeconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Measurement {
   double seconds = 0;
+  double cpu = 0;
   long peakKb = 0;
   long startKb = 0;
   long long sampleCount = 0;
@@ -169,12 +190,14 @@ Measurement measureInChild(const std::string& root) {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     m.startKb = usage.ru_maxrss;
+    const double cpuStart = cpuSeconds(usage);
     const auto start = std::chrono::steady_clock::now();
     const auto stats =
         zorvane::effectiveness::_loadShadowTop10Effectiveness(root, Json::object());
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ::getrusage(RUSAGE_SELF, &usage);
     m.peakKb = usage.ru_maxrss;
+    m.cpu = cpuSeconds(usage) - cpuStart;
     m.sampleCount = stats.sampleCount;
     m.closed = stats.closedSampleCount;
     m.t10Avg = stats.t10.avgReturn;
@@ -259,8 +282,8 @@ int main(int argc, char** argv) {
 
     measureInChild(root);  // warm the page cache
     const Measurement m = measureInChild(root);
-    std::printf("  load: %.3f s, %.0f MB/s, peak RSS %.1f MB (%.1f MB before the load)\n", m.seconds,
-                mb / m.seconds, m.peakKb / 1024.0, m.startKb / 1024.0);
+    std::printf("  load: %.3f s (%.3f s CPU), %.0f MB/s, peak RSS %.1f MB (%.1f MB before the load)\n",
+                m.seconds, m.cpu, mb / m.seconds, m.peakKb / 1024.0, m.startKb / 1024.0);
     std::printf("  result: top10 samples %lld, T+1 closed %lld, T+10 win %.4f avg %.6f, curve end %.6f, "
                 "recent %lld\n",
                 m.sampleCount, m.closed, m.t10Win, m.t10Avg, m.lastCurveValue, m.records);
@@ -269,7 +292,8 @@ int main(int argc, char** argv) {
       std::printf("  python: %s\n", result.c_str());
       const double seconds = fieldOf(result, "seconds");
       if (seconds > 0) {
-        std::printf("  speed-up over Python json: %.1fx (python peak RSS %.1f MB)\n", seconds / m.seconds,
+        std::printf("  speed-up over Python json: %.1fx wall, %.1fx CPU (python peak RSS %.1f MB)\n",
+                    seconds / m.seconds, fieldOf(result, "cpu") / m.cpu,
                     fieldOf(result, "peak_kb") / 1024.0);
       }
     }

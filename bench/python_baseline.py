@@ -70,6 +70,7 @@ def period(values):
 def main():
     path = sys.argv[1]
     start = time.perf_counter()
+    cpu_start = time.process_time()
     retained = {}
     with open(path, encoding="utf-8", newline=None) as handle:
         for line in handle:
@@ -124,10 +125,11 @@ def main():
         curve.append((day, c))
     curve = curve[-80:]
     seconds = time.perf_counter() - start
+    cpu = time.process_time() - cpu_start
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     t10 = periods["10d"]
-    print("seconds=%.3f peak_kb=%d top10=%d closed=%d t10_win=%.4f t10_avg=%.6f curve_end=%.6f recent=%d"
-          % (seconds, peak, len(top10), periods["1d"][0], t10[1], t10[2], curve[-1][1], len(records)))
+    print("seconds=%.3f cpu=%.3f peak_kb=%d top10=%d closed=%d t10_win=%.4f t10_avg=%.6f curve_end=%.6f recent=%d"
+          % (seconds, cpu, peak, len(top10), periods["1d"][0], t10[1], t10[2], curve[-1][1], len(records)))
 
 
 if __name__ == "__main__":

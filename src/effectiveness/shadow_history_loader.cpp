@@ -194,9 +194,10 @@ std::optional<dom::element> _field(const std::optional<dom::element>& object,
   return found;
 }
 
-std::optional<double> _tryOutcomeReturn(const std::optional<dom::element>& outcomes,
-                                        std::string_view horizon) {
-  const auto value = _field(_field(outcomes, horizon), "return_pct");
+// "return_pct" of one horizon's object: a number as it is, a text by the number grammar,
+// anything else (null, missing, booleans, containers) none.
+std::optional<double> _returnOf(const std::optional<dom::element>& period) {
+  const auto value = _field(period, "return_pct");
   if (!value || value->is_null()) return std::nullopt;
   switch (value->type()) {
     case dom::element_type::INT64:
@@ -246,17 +247,34 @@ struct _RowView {
   explicit _RowView(dom::element row) {
     if (!row.is_object()) return;
     for (dom::key_value_pair field : dom::object(row)) {
+      // Dispatch on the length first: most members of a row are not read at all.
       const std::string_view key = field.key;
-      if (key == "rank") rank = field.value;
-      else if (key == "trade_date") tradeDate = field.value;
-      else if (key == "created_at") createdAt = field.value;
-      else if (key == "code") code = field.value;
-      else if (key == "name") name = field.value;
-      else if (key == "shadow_rank_score") shadowRankScore = field.value;
-      else if (key == "scan_score") scanScore = field.value;
-      else if (key == "outcomes") outcomes = field.value;
-      else if (key == "scan_reasons") scanReasons = field.value;
-      else if (key == "entry_buyability") entryBuyability = field.value;
+      switch (key.size()) {
+        case 4:
+          if (key == "rank") rank = field.value;
+          else if (key == "code") code = field.value;
+          else if (key == "name") name = field.value;
+          break;
+        case 8:
+          if (key == "outcomes") outcomes = field.value;
+          break;
+        case 10:
+          if (key == "trade_date") tradeDate = field.value;
+          else if (key == "created_at") createdAt = field.value;
+          else if (key == "scan_score") scanScore = field.value;
+          break;
+        case 12:
+          if (key == "scan_reasons") scanReasons = field.value;
+          break;
+        case 16:
+          if (key == "entry_buyability") entryBuyability = field.value;
+          break;
+        case 17:
+          if (key == "shadow_rank_score") shadowRankScore = field.value;
+          break;
+        default:
+          break;
+      }
     }
   }
 
@@ -268,15 +286,26 @@ struct _RowView {
     result.rank = rankValue;
     const bool primaryScore = shadowRankScore && !shadowRankScore->is_null();
     result.score = _numberValue(primaryScore ? shadowRankScore : scanScore);
-    const auto set = [this](std::string_view horizon, double& value, bool& known) {
-      const auto r = _tryOutcomeReturn(outcomes, horizon);
+    // One pass over "outcomes" for all four horizons (a repeated key keeps its last value).
+    std::optional<dom::element> horizon[4];
+    if (outcomes && outcomes->is_object()) {
+      for (dom::key_value_pair field : dom::object(*outcomes)) {
+        const std::string_view key = field.key;
+        if (key == "1d") horizon[0] = field.value;
+        else if (key == "3d") horizon[1] = field.value;
+        else if (key == "5d") horizon[2] = field.value;
+        else if (key == "10d") horizon[3] = field.value;
+      }
+    }
+    const auto set = [&horizon](int index, double& value, bool& known) {
+      const auto r = _returnOf(horizon[index]);
       value = r.value_or(0.0);
       known = r.has_value();
     };
-    set("1d", result.t1Return, result.hasT1);
-    set("3d", result.t3Return, result.hasT3);
-    set("5d", result.t5Return, result.hasT5);
-    set("10d", result.t10Return, result.hasT10);
+    set(0, result.t1Return, result.hasT1);
+    set(1, result.t3Return, result.hasT3);
+    set(2, result.t5Return, result.hasT5);
+    set(3, result.t10Return, result.hasT10);
     result.scanReasons = _textList(scanReasons);
     result.buyableSummary = _buyableSummary(entryBuyability);
     return result;

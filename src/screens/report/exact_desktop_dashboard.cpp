@@ -1,0 +1,201 @@
+#include "screens/report/exact_desktop_dashboard.h"
+
+#include "screens/report/dashboard_page.h"
+#include "screens/report/left_rail.h"
+#include "screens/report/palette.h"
+#include "shell/disclaimer_notice_banner.h"
+
+#if __has_include("screens/report/shadow_pool_page.h")
+#include "screens/report/shadow_pool_page.h"
+#define ZORVANE_HAS_SHADOW_POOL_PAGE 1
+#endif
+#if __has_include("screens/report/alerts_page.h")
+#include "screens/report/alerts_page.h"
+#define ZORVANE_HAS_ALERTS_PAGE 1
+#endif
+#if __has_include("screens/report/history_page.h")
+#include "screens/report/history_page.h"
+#define ZORVANE_HAS_HISTORY_PAGE 1
+#endif
+#if __has_include("screens/manage/system_status_page.h")
+#include "screens/manage/system_status_page.h"
+#define ZORVANE_HAS_SYSTEM_STATUS_PAGE 1
+#endif
+#if __has_include("screens/manage/account_page.h")
+#include "screens/manage/account_page.h"
+#define ZORVANE_HAS_ACCOUNT_PAGE 1
+#endif
+#if __has_include("screens/manage/settings_page.h")
+#include "screens/manage/settings_page.h"
+#define ZORVANE_HAS_SETTINGS_PAGE 1
+#endif
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+namespace {
+
+using SnapshotSetter = std::function<void(std::shared_ptr<const store::DashboardSnapshot>)>;
+
+template <typename Page>
+std::pair<QWidget*, SnapshotSetter> _makePage(const shell::PageActions& actions) {
+  auto* page = new Page(actions);
+  return {page, [page](std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+            page->setSnapshot(std::move(snapshot));
+          }};
+}
+
+// A page that is not available in this build: the area under the banner stays empty.
+std::pair<QWidget*, SnapshotSetter> _emptyPage() {
+  return {new QWidget, [](std::shared_ptr<const store::DashboardSnapshot>) {}};
+}
+
+std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell::PageActions& actions) {
+  using shell::AppPage;
+  switch (page) {
+    case AppPage::dashboard:
+      return _makePage<DashboardPage>(actions);
+    case AppPage::shadow:
+#ifdef ZORVANE_HAS_SHADOW_POOL_PAGE
+      return _makePage<ShadowPoolPage>(actions);
+#else
+      break;
+#endif
+    case AppPage::alerts:
+#ifdef ZORVANE_HAS_ALERTS_PAGE
+      return _makePage<AlertsPage>(actions);
+#else
+      break;
+#endif
+    case AppPage::history:
+#ifdef ZORVANE_HAS_HISTORY_PAGE
+      return _makePage<HistoryPage>(actions);
+#else
+      break;
+#endif
+    case AppPage::status:
+#ifdef ZORVANE_HAS_SYSTEM_STATUS_PAGE
+      return _makePage<manage::SystemStatusPage>(actions);
+#else
+      break;
+#endif
+    case AppPage::account:
+#ifdef ZORVANE_HAS_ACCOUNT_PAGE
+      return _makePage<manage::AccountPage>(actions);
+#else
+      break;
+#endif
+    case AppPage::settings: {
+#ifdef ZORVANE_HAS_SETTINGS_PAGE
+      // The settings page gets no data-changing action of the frame.
+      shell::PageActions none;
+      none.showNotice = actions.showNotice;
+      none.quietReload = actions.quietReload;
+      return _makePage<manage::SettingsPage>(none);
+#else
+      break;
+#endif
+    }
+  }
+  return _emptyPage();
+}
+
+}  // namespace
+
+ExactDesktopDashboard::ExactDesktopDashboard(const shell::PageActions& actions, QWidget* parent)
+    : QWidget(parent), actions_(actions) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  rail_ = new LeftRail(actions_);
+  stack_ = new QStackedWidget;
+  stack_->setObjectName(QStringLiteral("pageArea"));
+  stack_->setStyleSheet(QStringLiteral("#pageArea { background: %1; }").arg(Palette::css(Palette::pageBackground())));
+  row->addWidget(rail_);
+  row->addWidget(stack_, 1);
+  snapshot_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty());
+  setPage(shell::AppPage::dashboard);
+}
+
+ExactDesktopDashboard::PageSlot& ExactDesktopDashboard::_slot(shell::AppPage page) {
+  auto found = slots_.find(page);
+  if (found != slots_.end()) {
+    return found->second;
+  }
+  PageSlot slot;
+  auto* container = new QWidget;
+  container->setObjectName(QStringLiteral("pageContainer"));
+  container->setStyleSheet(QStringLiteral("#pageContainer { background: %1; }").arg(Palette::css(Palette::pageBackground())));
+  slot.column = new QVBoxLayout(container);
+  slot.column->setContentsMargins(18, 16, 18, 20);
+  slot.column->setSpacing(14);
+  auto [widget, setter] = _buildPage(page, actions_);
+  slot.page = widget;
+  slot.setSnapshot = std::move(setter);
+  slot.column->addWidget(slot.page);
+  slot.column->addStretch(1);
+  slot.scroll = new QScrollArea;
+  slot.scroll->setFrameShape(QFrame::NoFrame);
+  slot.scroll->setWidgetResizable(true);
+  slot.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  slot.scroll->setWidget(container);
+  stack_->addWidget(slot.scroll);
+  return slots_.emplace(page, std::move(slot)).first->second;
+}
+
+void ExactDesktopDashboard::_refresh(PageSlot& slot) {
+  if (slot.shownGeneration == generation_) {
+    return;
+  }
+  slot.shownGeneration = generation_;
+  auto* banner = new shell::DisclaimerNoticeBanner(snapshot_->settings);
+  if (slot.banner != nullptr) {
+    slot.column->replaceWidget(slot.banner, banner);
+    slot.banner->deleteLater();
+  } else {
+    slot.column->insertWidget(0, banner);
+  }
+  slot.banner = banner;
+  slot.setSnapshot(snapshot_);
+}
+
+void ExactDesktopDashboard::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  snapshot_ = std::move(snapshot);
+  ++generation_;
+  rail_->setSnapshot(snapshot_);
+  _refresh(_slot(page_));
+}
+
+void ExactDesktopDashboard::setPage(shell::AppPage page) {
+  page_ = page;
+  PageSlot& slot = _slot(page);
+  _refresh(slot);
+  stack_->setCurrentWidget(slot.scroll);
+}
+
+QWidget* ExactDesktopDashboard::pageWidget(shell::AppPage page) const {
+  const auto found = slots_.find(page);
+  return found == slots_.end() ? nullptr : found->second.page;
+}
+
+shell::DisclaimerNoticeBanner* ExactDesktopDashboard::banner() const {
+  const auto found = slots_.find(page_);
+  return found == slots_.end() ? nullptr : found->second.banner;
+}
+
+int ExactDesktopDashboard::fullContentHeight() const {
+  const auto found = slots_.find(page_);
+  int pageHeight = 0;
+  if (found != slots_.end()) {
+    QWidget* container = found->second.scroll->widget();
+    container->adjustSize();
+    pageHeight = container->sizeHint().height();
+  }
+  return std::max(pageHeight, rail_->contentHeight());
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,81 @@
+#include "screens/report/watch_row.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/icon_button.h"
+#include "screens/report/left_table_header.h"
+#include "screens/report/palette.h"
+#include "screens/report/rail_empty.h"
+#include "store/text_formats.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zorvane::report {
+
+QColor WatchRow::background(const analytics::WatchlistRow& row) {
+  if (!row.inShadowPool) {
+    return Palette::outsidePoolBackground();
+  }
+  return row.pctChange >= 0 ? Palette::poolRiseBackground() : Palette::poolFallBackground();
+}
+
+WatchRow::WatchRow(const analytics::WatchlistRow& row, std::function<void()> edit,
+                   std::function<void()> remove, QWidget* parent)
+    : QWidget(parent), background_(background(row)) {
+  setFixedHeight(kHeight);
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(RailEmpty::kIndent, 0, 4, 1);
+  line->setSpacing(LeftTableHeader::kColumnSpacing);
+
+  auto* nameColumn = new QWidget;
+  auto* names = new QVBoxLayout(nameColumn);
+  names->setContentsMargins(0, 0, 0, 0);
+  names->setSpacing(1);
+  name_ = new ElidedLabel(QString::fromStdString(row.name), Palette::boldFont(13), Palette::ink());
+  rank_ = new ElidedLabel(QString::fromStdString(row.rankText()), Palette::font(10), Palette::mutedGrey());
+  names->addStretch(1);
+  names->addWidget(name_);
+  names->addWidget(rank_);
+  names->addStretch(1);
+  nameColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  price_ = new ElidedLabel(QString::fromStdString(store::formatNumber(row.price, 2)), Palette::boldFont(13),
+                           Palette::ink(), Qt::AlignRight | Qt::AlignVCenter);
+  if (row.inShadowPool) {
+    change_ = new ElidedLabel(QString::fromStdString(store::formatSignedPercent(row.pctChange)),
+                              Palette::boldFont(13), Palette::signColor(row.pctChange),
+                              Qt::AlignRight | Qt::AlignVCenter);
+  } else {
+    change_ = new ElidedLabel(QStringLiteral("-"), Palette::boldFont(13), Palette::mutedGrey(),
+                              Qt::AlignRight | Qt::AlignVCenter);
+  }
+  price_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+  menu_ = new IconButton(QStringLiteral("more_vert"), Palette::secondaryGrey(), QStringLiteral("自选股操作"), 16);
+  menu_->setFixedSize(LeftTableHeader::kMenuWidth, 28);
+  auto* actions = new QMenu(menu_);
+  actions->setFont(Palette::font(13));
+  connect(actions->addAction(QStringLiteral("编辑")), &QAction::triggered, this, [edit = std::move(edit)] {
+    if (edit) edit();
+  });
+  connect(actions->addAction(QStringLiteral("删除")), &QAction::triggered, this, [remove = std::move(remove)] {
+    if (remove) remove();
+  });
+  menu_->setMenu(actions);
+
+  line->addWidget(nameColumn, LeftTableHeader::kFirstStretch);
+  line->addWidget(price_, LeftTableHeader::kSecondStretch);
+  line->addWidget(change_, LeftTableHeader::kThirdStretch);
+  line->addWidget(menu_, 0);
+}
+
+void WatchRow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background_);
+  painter.fillRect(QRect(0, height() - 1, width(), 1), Palette::lineGrey());
+}
+
+}  // namespace zorvane::report

@@ -1,0 +1,530 @@
+#include "shell/dashboard_controller.h"
+
+#include "screens/manage/account_editor_dialog.h"
+#include "screens/manage/confirm_dialog.h"
+#include "screens/manage/holding_editor_dialog.h"
+#include "screens/manage/watchlist_editor_dialog.h"
+#include "shell/disclaimer_dialog.h"
+#include "shell/disclaimer_text.h"
+#include "shell/folder_open_command.h"
+#include "shell/process_output.h"
+#include "shell/smart_refresh_slot.h"
+#include "store/text_formats.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <QtConcurrentRun>
+
+#include <exception>
+
+namespace zorvane::shell {
+
+namespace {
+
+QString _qt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString _errorText(const std::exception& error) {
+  return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+DashboardController::DashboardController(QObject* parent) : DashboardController(Options{}, parent) {}
+
+DashboardController::DashboardController(Options options, QObject* parent)
+    : QObject(parent),
+      repository_(options.root),
+      clock_(options.clock ? options.clock : store::systemClock()),
+      options_(std::move(options)) {
+  empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+}
+
+DashboardController::~DashboardController() {
+  // A pipeline that is still running is left to finish on its own; its outcome is ignored.
+  _releaseProcess();
+}
+
+void DashboardController::start() {
+  _reload(true, Announce::failureOnly);
+}
+
+std::shared_ptr<const store::DashboardSnapshot> DashboardController::snapshot() const {
+  return shown_ && !loadError_ ? shown_ : empty_;
+}
+
+PageActions DashboardController::pageActions() {
+  QPointer<DashboardController> self(this);
+  PageActions actions;
+  actions.addHolding = [self] { if (self) self->_addHolding(); };
+  actions.editHolding = [self](const store::HoldingRow& row) { if (self) self->_editHolding(row); };
+  actions.deleteHolding = [self](const store::HoldingRow& row) { if (self) self->_deleteHolding(row); };
+  actions.addWatchlistItem = [self] { if (self) self->_addWatchlistItem(); };
+  actions.editWatchlistItem = [self](const store::WatchlistItem& item) {
+    if (self) self->_editWatchlistItem(item);
+  };
+  actions.deleteWatchlistItem = [self](const store::WatchlistItem& item) {
+    if (self) self->_deleteWatchlistItem(item);
+  };
+  actions.setActiveAccount = [self](const QString& id) { if (self) self->_setActiveAccount(id); };
+  actions.addAccount = [self] { if (self) self->_addAccount(); };
+  actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
+  actions.quietReload = [self] { if (self) self->_reload(false); };
+  actions.showNotice = [self](const QString& text) { if (self) emit self->noticeRequested(text); };
+  actions.selectPage = [self](AppPage page) { if (self) self->selectPage(page); };
+  return actions;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void DashboardController::_reload(bool userTriggered, Announce announce) {
+  const quint64 id = ++loadCounter_;
+  currentLoadId_ = id;
+  loading_ = true;
+  if (announce == Announce::all) {
+    statusMessage_ = userTriggered ? QStringLiteral("正在重新读取本地报告...") : QStringLiteral("自动刷新中...");
+  }
+  emit stateChanged();
+
+  auto* watcher = new QFutureWatcher<LoadOutcome>(this);
+  connect(watcher, &QFutureWatcher<LoadOutcome>::finished, this, [this, watcher, id, announce] {
+    const LoadOutcome outcome = watcher->result();
+    watcher->deleteLater();
+    _onLoadFinished(id, outcome, announce);
+  });
+  const store::StockReportRepository repository = repository_;
+  const store::Clock clock = clock_;
+  watcher->setFuture(QtConcurrent::run([repository, clock]() -> LoadOutcome {
+    try {
+      return {repository.load(clock), QString()};
+    } catch (const std::exception& error) {
+      return {nullptr, _errorText(error)};
+    } catch (...) {
+      return {nullptr, QStringLiteral("未知错误")};
+    }
+  }));
+}
+
+void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
+  const bool ok = outcome.snapshot != nullptr;
+  if (id == currentLoadId_) {
+    loading_ = false;
+    if (ok) {
+      shown_ = outcome.snapshot;
+      loadError_.reset();
+    } else {
+      loadError_ = outcome.error;
+      empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+    }
+  }
+  // An older load that completes late still reports its outcome in the status line.
+  if (announce == Announce::all || (announce == Announce::failureOnly && !ok)) {
+    statusMessage_ = ok ? QStringLiteral("报告已刷新：") + _nowClockText()
+                        : QStringLiteral("报告读取失败：") + outcome.error;
+  }
+  if (id == currentLoadId_) {
+    emit snapshotChanged();
+  }
+  emit stateChanged();
+  if (ok) {
+    _scheduleDisclaimerCheck(outcome.snapshot);
+  }
+  emit loadFinished();
+}
+
+void DashboardController::_scheduleDisclaimerCheck(
+    const std::shared_ptr<const store::DashboardSnapshot>& snapshot) {
+  if (!options_.requireDisclaimer || snapshot->settings.disclaimerAccepted()) {
+    return;
+  }
+  // After the new frame has been drawn.
+  QTimer::singleShot(0, this, [this] { _showRequiredDisclaimer(); });
+}
+
+void DashboardController::_showRequiredDisclaimer() {
+  if (disclaimerDialogOpen_) {
+    return;
+  }
+  disclaimerDialogOpen_ = true;
+  auto* dialog = new DisclaimerDialog(true, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+    const bool accepted = result == QDialog::Accepted;
+    dialog->deleteLater();
+    if (!accepted) {
+      _setStatus(DisclaimerText::requiredStatusMessage());
+      disclaimerDialogOpen_ = false;
+      return;
+    }
+    _runChange(
+        [clock = clock_](const store::StockReportRepository& repository) { repository.acceptDisclaimer(clock); },
+        QStringLiteral("免责协议确认保存失败："), [this](bool ok) {
+          disclaimerDialogOpen_ = false;
+          if (ok) {
+            _reload(false);
+          }
+        });
+  });
+  _openDialog(dialog);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page, status and automatic refresh
+
+void DashboardController::selectPage(AppPage page) {
+  if (page_ == page) {
+    return;
+  }
+  page_ = page;
+  emit pageChanged();
+  emit stateChanged();
+}
+
+void DashboardController::_setStatus(const QString& message) {
+  statusMessage_ = message;
+  emit stateChanged();
+}
+
+QString DashboardController::_nowClockText() const {
+  return _qt(store::_clockText(clock_()));
+}
+
+void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
+  if (refreshTimer_ != nullptr) {
+    refreshTimer_->stop();
+    refreshTimer_->deleteLater();
+    refreshTimer_ = nullptr;
+  }
+  mode_ = mode;
+  statusMessage_ = mode == AutoRefreshMode::off ? QStringLiteral("自动刷新已关闭")
+                                                : QStringLiteral("自动刷新已开启：") + label(mode);
+  if (mode != AutoRefreshMode::off) {
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(interval(mode)));
+    connect(refreshTimer_, &QTimer::timeout, this, [this, mode] { _handleAutoRefreshTick(mode); });
+    refreshTimer_->start();
+  }
+  emit stateChanged();
+}
+
+void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
+  if (systemRefreshRunning_) {
+    return;
+  }
+  if (mode == AutoRefreshMode::smart) {
+    const std::optional<QString> slot = _smartRefreshSlot(clock_());
+    if (slot && slot != lastSmartSlot_ && !systemRefreshRunning_) {
+      lastSmartSlot_ = slot;
+      _runSystemRefresh();
+      return;
+    }
+  }
+  _reload(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Full system refresh
+
+void DashboardController::_runSystemRefresh() {
+  if (systemRefreshRunning_) {
+    return;
+  }
+  systemRefreshRunning_ = true;
+  statusMessage_ = QStringLiteral("系统刷新启动中...");
+  emit stateChanged();
+
+  processStdout_.clear();
+  processStderr_.clear();
+  processTimedOut_ = false;
+  process_ = new QProcess(this);
+  process_->setProgram(options_.refreshProgram);
+  process_->setArguments(options_.refreshArguments);
+  // The pipeline of the project whose reports are shown (not a fixed folder).
+  process_->setWorkingDirectory(_qt(repository_.root()));
+  process_->setProcessChannelMode(QProcess::SeparateChannels);
+  process_->setStandardInputFile(QProcess::nullDevice());
+  QProcess* process = process_;
+  connect(process, &QProcess::readyReadStandardOutput, this,
+          [this, process] { processStdout_ += process->readAllStandardOutput(); });
+  connect(process, &QProcess::readyReadStandardError, this,
+          [this, process] { processStderr_ += process->readAllStandardError(); });
+  connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart && process == process_) {
+      _failSystemRefreshStart(process->errorString());
+    }
+  });
+  connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+    if (process != process_) {
+      return;
+    }
+    processStdout_ += process->readAllStandardOutput();
+    processStderr_ += process->readAllStandardError();
+    const int code = processTimedOut_ || status != QProcess::NormalExit ? -1 : exitCode;
+    _finishSystemRefresh(code);
+  });
+
+  processLimit_ = new QTimer(this);
+  processLimit_->setSingleShot(true);
+  processLimit_->setInterval(options_.refreshTimeLimit);
+  connect(processLimit_, &QTimer::timeout, this, [this, process] {
+    if (process != process_ || process->state() == QProcess::NotRunning) {
+      return;
+    }
+    processTimedOut_ = true;
+    process->terminate();  // SIGTERM
+    // A pipeline that ignores SIGTERM is killed a little later.
+    QTimer::singleShot(10000, process, [process] {
+      if (process->state() != QProcess::NotRunning) {
+        process->kill();
+      }
+    });
+  });
+  process->start();
+  if (process_ == process && process->state() != QProcess::NotRunning) {
+    processLimit_->start();
+  }
+}
+
+void DashboardController::_finishSystemRefresh(int exitCode) {
+  const QString out = QString::fromUtf8(processStdout_);
+  const QString err = QString::fromUtf8(processStderr_);
+  if (processLimit_ != nullptr) {
+    processLimit_->stop();
+    processLimit_->deleteLater();
+    processLimit_ = nullptr;
+  }
+  process_->deleteLater();
+  process_ = nullptr;
+  systemRefreshRunning_ = false;
+  statusMessage_ = exitCode == 0 ? QStringLiteral("系统刷新完成：") + _nowClockText()
+                                 : QStringLiteral("系统刷新失败：") + _lastProcessLine(err, out);
+  emit stateChanged();
+  emit systemRefreshFinished();
+  // Whatever the pipeline managed to write is shown, also after a failure; the outcome stays
+  // in the status line.
+  _reload(false, Announce::none);
+}
+
+void DashboardController::_failSystemRefreshStart(const QString& error) {
+  if (processLimit_ != nullptr) {
+    processLimit_->stop();
+    processLimit_->deleteLater();
+    processLimit_ = nullptr;
+  }
+  if (process_ != nullptr) {
+    process_->disconnect(this);
+    if (process_->state() != QProcess::NotRunning) {
+      process_->kill();
+    }
+    process_->deleteLater();
+    process_ = nullptr;
+  }
+  systemRefreshRunning_ = false;
+  statusMessage_ = QStringLiteral("系统刷新无法启动：") + error;
+  emit stateChanged();
+  emit systemRefreshFinished();
+}
+
+void DashboardController::_releaseProcess() {
+  if (process_ == nullptr) {
+    return;
+  }
+  QProcess* process = process_;
+  process_ = nullptr;
+  process->disconnect(this);
+  if (process->state() == QProcess::NotRunning) {
+    delete process;
+    return;
+  }
+  // Keep the child running: detach the QProcess from the controller and let it clean up after
+  // the child exits.
+  process->setParent(nullptr);
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+}
+
+void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
+  const QString folder = _qt(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString error = options_.launcher ? options_.launcher(folderOpenCommand(folder))
+                                          : QStringLiteral("无法打开");
+  if (!error.isEmpty()) {
+    _setStatus(QStringLiteral("打开报告目录失败：") + error);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void DashboardController::_runChange(Change change, const QString& failurePrefix,
+                                     std::function<void(bool)> done) {
+  if (!done) {
+    done = [this](bool ok) {
+      if (ok) {
+        _reload(true);
+      }
+    };
+  }
+  pendingChanges_.push_back({std::move(change), failurePrefix, std::move(done)});
+  _startNextChange();
+}
+
+void DashboardController::_startNextChange() {
+  if (changeRunning_ || pendingChanges_.empty()) {
+    return;
+  }
+  changeRunning_ = true;
+  PendingChange next = std::move(pendingChanges_.front());
+  pendingChanges_.pop_front();
+  auto* watcher = new QFutureWatcher<QString>(this);
+  connect(watcher, &QFutureWatcher<QString>::finished, this,
+          [this, watcher, prefix = next.failurePrefix, done = next.done] {
+            const QString error = watcher->result();
+            watcher->deleteLater();
+            changeRunning_ = false;
+            const bool ok = error.isNull();
+            if (!ok) {
+              _setStatus(prefix + error);
+            }
+            done(ok);
+            _startNextChange();
+          });
+  const store::StockReportRepository repository = repository_;
+  watcher->setFuture(QtConcurrent::run([repository, change = std::move(next.change)]() -> QString {
+    try {
+      change(repository);
+      return QString();
+    } catch (const std::exception& error) {
+      const QString text = _errorText(error);
+      return text.isNull() ? QStringLiteral("") : text;
+    } catch (...) {
+      return QStringLiteral("未知错误");
+    }
+  }));
+}
+
+void DashboardController::_openDialog(QDialog* dialog) {
+  currentDialog_ = dialog;
+  dialog->setWindowModality(Qt::ApplicationModal);
+  emit dialogOpened(dialog);
+  dialog->open();
+}
+
+void DashboardController::_addHolding() {
+  auto* dialog = new manage::HoldingEditorDialog(std::nullopt, clock_, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto row = dialog->result()) {
+      _runChange([row = *row, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertHolding(row, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_editHolding(const store::HoldingRow& initial) {
+  auto* dialog = new manage::HoldingEditorDialog(initial, clock_, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto row = dialog->result()) {
+      _runChange([row = *row, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertHolding(row, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_deleteHolding(const store::HoldingRow& row) {
+  auto* dialog = new manage::ConfirmDialog(
+      QStringLiteral("确认删除 ") + _qt(row.name) + QLatin1Char(' ') + _qt(row.code) +
+          QStringLiteral(" 的本地持仓记录吗？"),
+      QStringLiteral("删除持仓"), dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog, code = row.code](int result) {
+    dialog->deleteLater();
+    if (result == QDialog::Accepted) {
+      _runChange([code, clock = clock_](const store::StockReportRepository& repository) {
+        repository.deleteHolding(code, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_addWatchlistItem() {
+  auto* dialog = new manage::WatchlistEditorDialog(std::nullopt, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto item = dialog->result()) {
+      _runChange([item = *item, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertWatchlistItem(item, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial) {
+  auto* dialog = new manage::WatchlistEditorDialog(initial, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto item = dialog->result()) {
+      _runChange([item = *item, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertWatchlistItem(item, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
+  auto* dialog = new manage::ConfirmDialog(QStringLiteral("确认从当前账号自选股删除 ") + _qt(item.name) +
+                                               QLatin1Char(' ') + _qt(item.code) + QStringLiteral(" 吗？"),
+                                           QStringLiteral("删除自选股"), dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog, code = item.code](int result) {
+    dialog->deleteLater();
+    if (result == QDialog::Accepted) {
+      _runChange([code, clock = clock_](const store::StockReportRepository& repository) {
+        repository.deleteWatchlistItem(code, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_setActiveAccount(const QString& activeAccountId) {
+  _runChange([id = activeAccountId.toStdString(), clock = clock_](const store::StockReportRepository& repository) {
+    repository.setActiveAccount(id, clock);
+  });
+}
+
+void DashboardController::_addAccount() {
+  auto* dialog = new manage::AccountEditorDialog(std::nullopt, clock_, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto account = dialog->result()) {
+      _runChange([account = *account, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertAccount(account, true, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+void DashboardController::_editAccount(const store::AppAccount& initial) {
+  auto* dialog = new manage::AccountEditorDialog(initial, clock_, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    if (const auto account = dialog->result()) {
+      _runChange([account = *account, clock = clock_](const store::StockReportRepository& repository) {
+        repository.upsertAccount(account, false, clock);
+      });
+    }
+  });
+  _openDialog(dialog);
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,192 @@
+#pragma once
+
+// The hub of the window: owns the repository, the current load of the snapshot, the selected
+// page, the automatic refresh and its timer, the full system refresh (the pipeline child
+// process), the disclaimer check and the one-line status message. Every change of data goes
+// through the repository off the UI thread, one at a time, and ends with a reload.
+//
+// Loads and writes run on worker threads (QtConcurrent); their completions come back to the UI
+// thread through watchers owned by the controller, so a destroyed controller never sees them.
+
+#include "integrations/program_launcher.h"
+#include "shell/app_page.h"
+#include "shell/auto_refresh_mode.h"
+#include "shell/page_actions.h"
+#include "store/app_account.h"
+#include "store/clock.h"
+#include "store/dashboard_snapshot.h"
+#include "store/holding_row.h"
+#include "store/stock_report_repository.h"
+#include "store/watchlist_item.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+
+class QProcess;
+class QTimer;
+class QWidget;
+
+namespace zorvane::shell {
+
+class DashboardController : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // The project folder; none means KOVEX_BASE or the built-in default (the window's case).
+    std::optional<std::string> root;
+    store::Clock clock = store::systemClock();
+    // The full system refresh: run in the project folder whose reports are shown.
+    QString refreshProgram = QStringLiteral("python3");
+    QStringList refreshArguments = {QStringLiteral("scripts/refresh_full_pipeline.py")};
+    std::chrono::milliseconds refreshTimeLimit = std::chrono::seconds(1200);
+    integrations::ProgramLauncher launcher = integrations::startDetachedProgram;
+    // Whether a load that finds the disclaimer not accepted opens the required dialog (off for
+    // rendering pages to files).
+    bool requireDisclaimer = true;
+  };
+
+  explicit DashboardController(QObject* parent = nullptr);
+  explicit DashboardController(Options options, QObject* parent = nullptr);
+  ~DashboardController() override;
+
+  // Starts the first load (and its disclaimer check).
+  void start();
+  // The widget that parents the dialogs (the screen).
+  void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+  // --- State for building the frame ---
+  const std::string& root() const { return repository_.root(); }
+  const store::Clock& clock() const { return clock_; }
+  // The snapshot to render: the latest successful load, or the empty snapshot before the first
+  // success and after a failed load.
+  std::shared_ptr<const store::DashboardSnapshot> snapshot() const;
+  // True while the current load has not completed.
+  bool loading() const { return loading_; }
+  // The current load's error text when it failed.
+  const std::optional<QString>& loadError() const { return loadError_; }
+  AppPage page() const { return page_; }
+  AutoRefreshMode autoRefreshMode() const { return mode_; }
+  bool systemRefreshRunning() const { return systemRefreshRunning_; }
+  const std::optional<QString>& statusMessage() const { return statusMessage_; }
+  bool disclaimerDialogOpen() const { return disclaimerDialogOpen_; }
+  const std::optional<QString>& lastSmartSlot() const { return lastSmartSlot_; }
+  // The periodic timer of the automatic refresh (null while the mode is off).
+  QTimer* refreshTimer() const { return refreshTimer_; }
+  // The dialog the controller has open (editor, confirmation or disclaimer), if any.
+  QDialog* currentDialog() const { return currentDialog_.data(); }
+  // True while a change is being written or waiting to be written.
+  bool changePending() const { return changeRunning_ || !pendingChanges_.empty(); }
+
+  // The callbacks for the page frame and its pages.
+  PageActions pageActions();
+
+  // --- Operations ---
+  // How a load reports in the status line.
+  enum class Announce {
+    all,          // starting message, then the outcome
+    none,         // keeps the status message (the re-read after a full system refresh)
+    failureOnly,  // only a failure (the first load)
+  };
+  // Re-reads every report.
+  void _reload(bool userTriggered = true, Announce announce = Announce::all);
+  void selectPage(AppPage page);
+  void _setAutoRefreshMode(AutoRefreshMode mode);
+  void _handleAutoRefreshTick(AutoRefreshMode mode);
+  void _runSystemRefresh();
+  void _openReportsFolder(const store::DashboardSnapshot& snapshot);
+
+  void _addHolding();
+  void _editHolding(const store::HoldingRow& row);
+  void _deleteHolding(const store::HoldingRow& row);
+  void _addWatchlistItem();
+  void _editWatchlistItem(const store::WatchlistItem& item);
+  void _deleteWatchlistItem(const store::WatchlistItem& item);
+  void _setActiveAccount(const QString& activeAccountId);
+  void _addAccount();
+  void _editAccount(const store::AppAccount& account);
+  void _showRequiredDisclaimer();
+
+ signals:
+  // The header's inputs changed (status, flags, mode, loading).
+  void stateChanged();
+  // A load completed: render the snapshot (or the error) again.
+  void snapshotChanged();
+  void pageChanged();
+  // A dialog was opened by the controller (tests drive it from here).
+  void dialogOpened(QDialog* dialog);
+  // A transient one-line notice at the bottom of the window.
+  void noticeRequested(const QString& text);
+  // The last reload's completion was handled (success or failure).
+  void loadFinished();
+  // A full system refresh ended (its outcome is in the status message).
+  void systemRefreshFinished();
+
+ private:
+  struct LoadOutcome {
+    std::shared_ptr<const store::DashboardSnapshot> snapshot;
+    QString error;
+  };
+  using Change = std::function<void(const store::StockReportRepository&)>;
+  struct PendingChange {
+    Change change;
+    QString failurePrefix;
+    std::function<void(bool ok)> done;
+  };
+
+  void _setStatus(const QString& message);
+  void _onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce);
+  void _scheduleDisclaimerCheck(const std::shared_ptr<const store::DashboardSnapshot>& snapshot);
+  // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
+  void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
+                  std::function<void(bool ok)> done = {});
+  void _startNextChange();
+  void _openDialog(QDialog* dialog);
+  void _finishSystemRefresh(int exitCode);
+  void _failSystemRefreshStart(const QString& error);
+  void _releaseProcess();
+  QString _nowClockText() const;
+
+  store::StockReportRepository repository_;
+  store::Clock clock_;
+  Options options_;
+  QPointer<QWidget> dialogParent_;
+
+  quint64 loadCounter_ = 0;
+  quint64 currentLoadId_ = 0;
+  bool loading_ = false;
+  std::shared_ptr<const store::DashboardSnapshot> shown_;
+  std::shared_ptr<const store::DashboardSnapshot> empty_;
+  std::optional<QString> loadError_;
+
+  AppPage page_ = AppPage::dashboard;
+  AutoRefreshMode mode_ = AutoRefreshMode::off;
+  QTimer* refreshTimer_ = nullptr;
+  std::optional<QString> lastSmartSlot_;
+  std::optional<QString> statusMessage_;
+  bool disclaimerDialogOpen_ = false;
+  QPointer<QDialog> currentDialog_;
+
+  bool systemRefreshRunning_ = false;
+  QProcess* process_ = nullptr;
+  QTimer* processLimit_ = nullptr;
+  bool processTimedOut_ = false;
+  QByteArray processStdout_;
+  QByteArray processStderr_;
+
+  bool changeRunning_ = false;
+  std::deque<PendingChange> pendingChanges_;
+};
+
+}  // namespace zorvane::shell

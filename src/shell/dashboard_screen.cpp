@@ -1,0 +1,131 @@
+#include "shell/dashboard_screen.h"
+
+#include "screens/report/exact_desktop_dashboard.h"
+#include "screens/report/load_error_view.h"
+#include "screens/report/palette.h"
+#include "shell/notice_toast.h"
+#include "shell/top_nav.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zorvane::shell {
+
+using report::Palette;
+
+DashboardScreen::DashboardScreen(QWidget* parent) : DashboardScreen(DashboardController::Options{}, parent) {}
+
+DashboardScreen::DashboardScreen(DashboardController::Options options, QWidget* parent)
+    : QWidget(parent) {
+  controller_ = new DashboardController(std::move(options), this);
+  controller_->setDialogParent(this);
+  _buildFrame();
+  notice_ = new NoticeToast(this);
+
+  connect(controller_, &DashboardController::stateChanged, this, &DashboardScreen::_applyState);
+  connect(controller_, &DashboardController::snapshotChanged, this, &DashboardScreen::_applySnapshot);
+  connect(controller_, &DashboardController::pageChanged, this, [this] { body_->setPage(controller_->page()); });
+  connect(controller_, &DashboardController::noticeRequested, this, &DashboardScreen::showNotice);
+  _applySnapshot();
+  _applyState();
+}
+
+void DashboardScreen::_buildFrame() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  frameScroll_ = new QScrollArea;
+  frameScroll_->setFrameShape(QFrame::NoFrame);
+  frameScroll_->setWidgetResizable(true);
+  frameScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frameScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  outer->addWidget(frameScroll_);
+
+  frame_ = new QWidget;
+  frame_->setObjectName(QStringLiteral("zorvaneFrame"));
+  frame_->setStyleSheet(QStringLiteral("#zorvaneFrame { background: %1; }").arg(Palette::css(Palette::pageBackground())));
+  frame_->setMinimumWidth(kMinimumFrameWidth);
+  auto* column = new QVBoxLayout(frame_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  QPointer<DashboardController> controller(controller_);
+  TopNav::Callbacks callbacks;
+  callbacks.reload = [controller] { if (controller) controller->_reload(true); };
+  callbacks.setAutoRefreshMode = [controller](AutoRefreshMode mode) {
+    if (controller) controller->_setAutoRefreshMode(mode);
+  };
+  callbacks.runSystemRefresh = [controller] { if (controller) controller->_runSystemRefresh(); };
+  callbacks.openReportsFolder = [controller](const store::DashboardSnapshot& snapshot) {
+    if (controller) controller->_openReportsFolder(snapshot);
+  };
+  callbacks.selectPage = [controller](AppPage page) { if (controller) controller->selectPage(page); };
+  nav_ = new TopNav(std::move(callbacks));
+  column->addWidget(nav_);
+
+  bodyStack_ = new QStackedWidget;
+  body_ = new report::ExactDesktopDashboard(controller_->pageActions());
+  bodyStack_->addWidget(body_);
+  column->addWidget(bodyStack_, 1);
+  frameScroll_->setWidget(frame_);
+}
+
+void DashboardScreen::start() {
+  controller_->start();
+}
+
+void DashboardScreen::_applyState() {
+  nav_->setState(controller_->snapshot(), controller_->page(), controller_->loading(),
+                 controller_->autoRefreshMode(), controller_->systemRefreshRunning(),
+                 controller_->statusMessage());
+}
+
+void DashboardScreen::_applySnapshot() {
+  const auto& error = controller_->loadError();
+  if (error) {
+    auto* view = new report::LoadErrorView(*error, [controller = QPointer<DashboardController>(controller_)] {
+      if (controller) controller->_reload(true);
+    });
+    if (error_ != nullptr) {
+      bodyStack_->removeWidget(error_);
+      error_->deleteLater();
+    }
+    error_ = view;
+    bodyStack_->addWidget(error_);
+    bodyStack_->setCurrentWidget(error_);
+  } else {
+    if (error_ != nullptr) {
+      bodyStack_->removeWidget(error_);
+      error_->deleteLater();
+      error_ = nullptr;
+    }
+    body_->setSnapshot(controller_->snapshot());
+    bodyStack_->setCurrentWidget(body_);
+  }
+  _applyState();
+}
+
+void DashboardScreen::showNotice(const QString& text) {
+  notice_->showNotice(text);
+}
+
+QImage DashboardScreen::renderFullPage(int width) {
+  width = std::max(width, kMinimumFrameWidth);
+  resize(width, 900);
+  QApplication::processEvents();
+  int bodyHeight = 900 - TopNav::kHeight;
+  if (error_ == nullptr) {
+    bodyHeight = std::max(bodyHeight, body_->fullContentHeight());
+  }
+  resize(width, TopNav::kHeight + bodyHeight);
+  QApplication::processEvents();
+  QImage image(size() * 2, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(2.0);
+  image.fill(Palette::pageBackground());
+  render(&image);
+  return image;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,67 @@
+#pragma once
+
+// The one screen of the window: the top navigation above either the page frame (left rail and
+// page area) or, when the current load failed, the load-error view. The frame is laid out at
+// least 1280 wide and scrolls horizontally in a narrower window. The screen owns its
+// controller; everything it shows is rebuilt from the controller's state.
+
+#include "shell/dashboard_controller.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QScrollArea;
+class QStackedWidget;
+
+namespace zorvane::report {
+class ExactDesktopDashboard;
+class LoadErrorView;
+}  // namespace zorvane::report
+
+namespace zorvane::shell {
+
+class NoticeToast;
+class TopNav;
+
+class DashboardScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DashboardScreen(QWidget* parent = nullptr);
+  explicit DashboardScreen(DashboardController::Options options, QWidget* parent = nullptr);
+
+  // Starts the first load.
+  void start();
+
+  DashboardController* controller() const { return controller_; }
+  TopNav* topNav() const { return nav_; }
+  report::ExactDesktopDashboard* body() const { return body_; }
+  // The error view while the current load has failed, else null.
+  report::LoadErrorView* loadErrorView() const { return error_; }
+  NoticeToast* notice() const { return notice_; }
+  QWidget* frame() const { return frame_; }
+
+  void showNotice(const QString& text);
+
+  // Draws the whole body for the selected page at `width` (at least the frame's minimum): the
+  // top navigation and the full height of the rail and the page, not cut at the window.
+  QImage renderFullPage(int width);
+
+  static constexpr int kMinimumFrameWidth = 1280;
+
+ private:
+  void _buildFrame();
+  void _applyState();
+  void _applySnapshot();
+
+  DashboardController* controller_;
+  QScrollArea* frameScroll_;
+  QWidget* frame_;
+  TopNav* nav_;
+  QStackedWidget* bodyStack_;
+  report::ExactDesktopDashboard* body_;
+  report::LoadErrorView* error_ = nullptr;
+  NoticeToast* notice_;
+};
+
+}  // namespace zorvane::shell

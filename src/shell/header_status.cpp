@@ -1,0 +1,95 @@
+#include "shell/header_status.h"
+
+#include "analytics/system_health.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zorvane::shell {
+
+using report::Palette;
+
+namespace {
+constexpr int kDotSize = 7;
+constexpr int kDotRoom = kDotSize + 6;
+}  // namespace
+
+HeaderStatus::HeaderStatus(QWidget* parent) : QWidget(parent) {
+  setFixedWidth(300);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  first_ = new report::ElidedLabel(QString(), Palette::font(12), Palette::secondaryGrey(),
+                                   Qt::AlignRight | Qt::AlignVCenter);
+  second_ = new report::ElidedLabel(QString(), Palette::font(12), Palette::red(),
+                                    Qt::AlignRight | Qt::AlignVCenter);
+  for (auto* label : {first_, second_}) {
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  auto* secondRow = new QHBoxLayout;
+  secondRow->setContentsMargins(kDotRoom, 0, 0, 0);
+  secondRow->addWidget(second_, 1);
+  column->addStretch(1);
+  column->addWidget(first_);
+  column->addLayout(secondRow);
+  column->addStretch(1);
+}
+
+QString HeaderStatus::firstLine(const store::DashboardSnapshot& snapshot) {
+  if (analytics::reportStale(snapshot)) {
+    return QStringLiteral("报告过期  ") + QString::fromStdString(analytics::reportAgeLabel(snapshot));
+  }
+  return QStringLiteral("数据时间  ") + QString::fromStdString(analytics::displayDataTime(snapshot));
+}
+
+QString HeaderStatus::secondLine(const store::DashboardSnapshot& snapshot,
+                                 const std::optional<QString>& statusMessage) {
+  const QString tail = statusMessage ? *statusMessage : QString::fromStdString(snapshot.pipeline.summary());
+  return QString::fromStdString(analytics::marketState(snapshot)) + QStringLiteral(" · ") + tail;
+}
+
+QColor HeaderStatus::statusColor(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning) {
+  if (systemRefreshRunning || analytics::reportStale(snapshot)) {
+    return Palette::amber();
+  }
+  return snapshot.pipeline.isHealthy() ? Palette::red() : Palette::green();
+}
+
+void HeaderStatus::setState(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning,
+                            const std::optional<QString>& statusMessage) {
+  stale_ = analytics::reportStale(snapshot);
+  first_->setText(firstLine(snapshot));
+  first_->setFont(stale_ ? Palette::boldFont(12) : Palette::font(12));
+  first_->setColor(stale_ ? Palette::amber() : Palette::secondaryGrey());
+  dotColor_ = statusColor(snapshot, systemRefreshRunning);
+  second_->setText(secondLine(snapshot, statusMessage));
+  second_->setColor(dotColor_);
+  // The dot sits just left of the second line's text.
+  update();
+}
+
+QString HeaderStatus::firstLineText() const {
+  return first_->text();
+}
+
+QString HeaderStatus::secondLineText() const {
+  return second_->text();
+}
+
+void HeaderStatus::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QFontMetrics metrics(second_->font());
+  const int textWidth = qMin(metrics.horizontalAdvance(second_->displayedText()), second_->width());
+  const QRect line = second_->geometry();
+  const double x = line.right() - textWidth - kDotRoom + 2;
+  const double y = line.center().y() - kDotSize / 2.0 + 1;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(dotColor_);
+  painter.drawEllipse(QRectF(qMax(0.0, x), y, kDotSize, kDotSize));
+}
+
+}  // namespace zorvane::shell

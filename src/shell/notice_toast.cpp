@@ -1,0 +1,66 @@
+#include "shell/notice_toast.h"
+
+#include "screens/report/palette.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace zorvane::shell {
+
+using report::Palette;
+
+NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(18, 10, 18, 10);
+  label_ = new QLabel;
+  label_->setFont(Palette::font(13, QFont::DemiBold));
+  label_->setStyleSheet(QStringLiteral("color: white;"));
+  row->addWidget(label_);
+  hide_ = new QTimer(this);
+  hide_->setSingleShot(true);
+  hide_->setInterval(kDurationMs);
+  connect(hide_, &QTimer::timeout, this, &QWidget::hide);
+  parent->installEventFilter(this);
+  hide();
+}
+
+void NoticeToast::showNotice(const QString& text) {
+  label_->setText(text);
+  adjustSize();
+  _place();
+  show();
+  raise();
+  hide_->start();
+}
+
+QString NoticeToast::text() const {
+  return label_->text();
+}
+
+void NoticeToast::_place() {
+  QWidget* host = parentWidget();
+  const int width = qMin(sizeHint().width(), host->width() - 40);
+  resize(width, sizeHint().height());
+  move((host->width() - width) / 2, host->height() - height() - 24);
+}
+
+void NoticeToast::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Palette::withOpacity(Palette::toastBackground(), 0.94));
+  painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+bool NoticeToast::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+    _place();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zorvane::shell
