@@ -1,0 +1,159 @@
+#include "cli/render_command.h"
+
+#include "cli/snapshot_command.h"
+#include "screens/report/exact_desktop_dashboard.h"
+#include "shell/app_page.h"
+#include "shell/dashboard_controller.h"
+#include "shell/dashboard_screen.h"
+#include "shell/zorvane_app.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace zorvane::cli {
+
+namespace {
+
+constexpr const char* _renderUsage =
+    "usage: zorvane-cli render --root DIR --page PAGE --out FILE.png [--now YYYY-MM-DDTHH:MM:SS] "
+    "[--width W]\n"
+    "  PAGE: dashboard, shadow, alerts, history, status, account or settings\n"
+    "  Draws the window body for the page (top navigation and the whole page height) to a PNG,\n"
+    "  without a display. W is at least 1280 (default 1280).\n";
+
+int _usageError(const std::string& message) {
+  std::cerr << "zorvane-cli render: " << message << "\n" << _renderUsage;
+  return 2;
+}
+
+struct RenderArguments {
+  std::string root;
+  shell::AppPage page = shell::AppPage::dashboard;
+  std::string out;
+  std::optional<store::TimePoint> now;
+  int width = 1280;
+};
+
+// Parses the arguments; returns an exit code when they are not usable.
+std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments& parsed) {
+  bool hasRoot = false;
+  bool hasPage = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      std::cout << _renderUsage;
+      return 0;
+    }
+    if (i + 1 >= args.size()) {
+      return _usageError("missing value after " + flag);
+    }
+    const std::string& value = args[++i];
+    if (flag == "--root") {
+      parsed.root = value;
+      hasRoot = true;
+    } else if (flag == "--page") {
+      const auto page = shell::appPageFromName(value);
+      if (!page) {
+        return _usageError("unknown page " + value);
+      }
+      parsed.page = *page;
+      hasPage = true;
+    } else if (flag == "--out") {
+      parsed.out = value;
+    } else if (flag == "--now") {
+      parsed.now = _parseNowArgument(value);
+      if (!parsed.now) {
+        return _usageError("--now must be YYYY-MM-DDTHH:MM:SS, got " + value);
+      }
+    } else if (flag == "--width") {
+      char* end = nullptr;
+      const long width = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || width <= 0 || width > 8000) {
+        return _usageError("--width must be a whole number of pixels, got " + value);
+      }
+      parsed.width = static_cast<int>(width);
+    } else {
+      return _usageError("unknown argument " + flag);
+    }
+  }
+  if (!hasRoot) {
+    return _usageError("--root is required");
+  }
+  if (!hasPage) {
+    return _usageError("--page is required");
+  }
+  if (parsed.out.empty()) {
+    return _usageError("--out is required");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int runRenderCommand(const std::vector<std::string>& args) {
+  RenderArguments parsed;
+  if (const auto code = _parse(args, parsed)) {
+    return *code;
+  }
+
+  // No display needed: draw off screen unless the caller chose a platform.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  std::unique_ptr<QApplication> ownApp;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app == nullptr) {
+    static int argc = 1;
+    static char name[] = "zorvane-cli";
+    static char* argv[] = {name, nullptr};
+    ownApp = std::make_unique<QApplication>(argc, argv);
+    app = ownApp.get();
+  }
+  shell::ZorvaneApp::configure(*app);
+
+  shell::DashboardController::Options options;
+  options.root = parsed.root;
+  if (parsed.now) {
+    const store::TimePoint now = *parsed.now;
+    options.clock = [now] { return now; };
+  }
+  options.requireDisclaimer = false;
+  options.launcher = [](const integrations::LaunchCommand&) { return QStringLiteral("绘制时不打开程序"); };
+
+  shell::DashboardScreen screen(std::move(options));
+  screen.setAttribute(Qt::WA_DontShowOnScreen);
+  screen.controller()->selectPage(parsed.page);
+  screen.resize(parsed.width, 900);
+  screen.show();
+
+  QEventLoop loop;
+  QObject::connect(screen.controller(), &shell::DashboardController::loadFinished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
+  screen.start();
+  if (screen.controller()->loading()) {
+    loop.exec();
+  }
+  // Let the pages lay out and paint once before drawing.
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+  }
+  const QImage image = screen.renderFullPage(parsed.width);
+  if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
+    std::cerr << "zorvane-cli render: cannot write " << parsed.out << "\n";
+    return 1;
+  }
+  if (const auto& error = screen.controller()->loadError()) {
+    std::cerr << "报告读取失败：" << error->toStdString() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zorvane::cli

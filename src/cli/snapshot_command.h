@@ -1,0 +1,24 @@
+#pragma once
+
+// `zorvane-cli snapshot --root DIR [--now YYYY-MM-DDTHH:MM:SS]`
+
+#include "store/clock.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvane::cli {
+
+// Loads the project folder and prints the snapshot document to `out`. Exit code 0 on success;
+// 1 when the load fails (the error's text on `err`, nothing on `out`); 2 for bad arguments.
+// Without --root the folder is resolved like the program does (KOVEX_BASE, then the default).
+int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A local date-time "YYYY-MM-DDTHH:MM:SS" (the process's time zone); none when malformed or
+// out of range.
+std::optional<store::TimePoint> _parseNowArgument(std::string_view text);
+
+}  // namespace zorvane::cli

@@ -1,0 +1,243 @@
+#include "cli/snapshot_command.h"
+#include "cli/snapshot_json.h"
+
+#include "store/text_formats.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zorvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class SnapshotCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("zorvane-cli-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const std::string& relative, const std::string& text) {
+    const fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  int run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runSnapshotCommand(args, out, err);
+    out_ = out.str();
+    err_ = err.str();
+    return code;
+  }
+
+  fs::path root_;
+  std::string out_;
+  std::string err_;
+};
+
+std::vector<std::string> keys(const Json& object) {
+  std::vector<std::string> out;
+  for (const auto& [key, value] : object.items()) out.push_back(key);
+  return out;
+}
+
+TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
+  write("reports/latest/market_scan_shadow.json", R"({
+    "date": "2026-05-08", "generated_at": "2026-05-08 09:50:00",
+    "top_rows": [
+      {"code": "600519", "name": "贵州茅台", "shadow_rank_score": 91.5, "price": 10,
+       "pct_chg": 1.5, "shadow_entry_plan": {"entry_target": 10, "no_chase_above": 10.5,
+       "invalid_below": 9.3}, "evidence_quality": {"level": "high"},
+       "anomaly_guard": {"flags": ["接近涨停"]}, "scan_reasons": ["放量突破"]},
+      {"code": "000001", "price": "NaN", "shadow_entry_plan": {"entry_target": 10}}
+    ]})");
+  write("data-cache/manual-trading/manual_positions.json", R"({"positions": [
+      {"code": "600519", "name": "贵州茅台", "buy_price": 10.6, "shares": 1500.5,
+       "hard_stop": 10.2}]})");
+  write("data-cache/app/user_accounts.json", R"({"active_account_id": "x",
+      "accounts": [{"id": "main", "name": "主账号", "watchlist": [{"code": "600519"},
+      {"code": "300750", "name": "宁德时代", "note": "等回调"}]}]})");
+  write("reports/latest/pipeline_status.json", R"({"status": "ok", "steps": [
+      {"name": "影子评分", "status": "ok", "elapsed_seconds": 12.34}]})");
+
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 0) << err_;
+  EXPECT_TRUE(err_.empty());
+  ASSERT_FALSE(out_.empty());
+  EXPECT_EQ(out_.back(), '\n');
+  const Json doc = Json::parse(out_);
+
+  EXPECT_EQ(keys(doc),
+            (std::vector<std::string>{
+                "root", "reportDate", "generatedAt", "formalGeneratedAt", "loadedAt",
+                "shadowRows", "positions", "settings", "pipeline", "effectiveness",
+                "shadowInEntryCount", "shadowWaitCount", "shadowRiskCount", "alertRows",
+                "sellAdviceRows", "watchlistRows", "factorInsights", "strategyVersion",
+                "dataGeneratedAt", "displayDataTime", "reportAgeLabel", "reportStale",
+                "marketState", "dataSourceHealthRows", "systemIssues"}));
+  EXPECT_EQ(doc["root"], root_.string());
+  EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
+  EXPECT_EQ(doc["formalGeneratedAt"], "-");
+
+  const Json& row = doc["shadowRows"][0];
+  EXPECT_EQ(keys(row), (std::vector<std::string>{"code", "name", "score", "price", "pctChange",
+                                                 "entryTarget", "noChaseAbove", "invalidBelow",
+                                                 "evidenceLevel", "flags", "scanReasons",
+                                                 "signal", "history"}));
+  EXPECT_TRUE(row["score"].is_number_float());
+  EXPECT_EQ(row["signal"]["label"], "买点内");
+  EXPECT_EQ(row["signal"]["color"], "0xFFD92D2D");
+  EXPECT_EQ(keys(row["signal"]),
+            (std::vector<std::string>{"label", "reason", "color", "entryGapText",
+                                      "invalidGapText", "hasPriceData"}));
+  EXPECT_EQ(keys(row["history"]), (std::vector<std::string>{"count", "bestRank", "summary"}));
+  EXPECT_EQ(row["history"]["summary"], "暂无历史闭合记录");
+  // A price spelled "NaN" cannot be a JSON number: it is written as null.
+  EXPECT_TRUE(doc["shadowRows"][1]["price"].is_null());
+
+  const Json& position = doc["positions"][0];
+  EXPECT_EQ(keys(position),
+            (std::vector<std::string>{"code", "name", "side", "buyPrice", "shares", "buyDate",
+                                      "hardStop", "targetPrice", "note", "sideLabel",
+                                      "shareText"}));
+  EXPECT_EQ(position["shareText"], "数量 1501");
+  EXPECT_EQ(position["sideLabel"], "持有");
+
+  const Json& settings = doc["settings"];
+  EXPECT_EQ(keys(settings), (std::vector<std::string>{"activeAccountId", "accounts", "config",
+                                                      "disclaimerAcceptedVersion",
+                                                      "disclaimerAcceptedAt",
+                                                      "disclaimerAccepted"}));
+  EXPECT_EQ(settings["activeAccountId"], "main");
+  EXPECT_EQ(keys(settings["config"]),
+            (std::vector<std::string>{"tonghuashunAppName", "defaultShadowLimit", "riskStyle"}));
+  EXPECT_EQ(settings["accounts"][0]["watchlist"][0],
+            (Json{{"code", "600519"}, {"name", "-"}, {"note", ""}}));
+
+  const Json& pipeline = doc["pipeline"];
+  EXPECT_EQ(keys(pipeline), (std::vector<std::string>{"status", "currentStep", "finishedAt",
+                                                      "lastSuccessAt", "lastError",
+                                                      "failedCount", "summary", "isHealthy",
+                                                      "steps"}));
+  EXPECT_EQ(pipeline["steps"][0]["elapsedText"], "12.3s");
+  EXPECT_EQ(pipeline["steps"][0]["color"], "0xFFD92D2D");
+
+  const Json& stats = doc["effectiveness"];
+  EXPECT_EQ(keys(stats), (std::vector<std::string>{
+                             "label", "generatedAt", "sampleCount", "closedSampleCount", "t1",
+                             "t3", "t5", "t10", "bestRule", "bestWinRate", "bestAvgReturn",
+                             "equityCurve", "layers", "recentRecords", "sampleText",
+                             "bestExitText"}));
+  EXPECT_EQ(keys(stats["t1"]), (std::vector<std::string>{"title", "count", "winRate",
+                                                         "avgReturn", "winText", "avgText",
+                                                         "countText"}));
+  EXPECT_EQ(stats["label"], "影子总体");
+
+  EXPECT_EQ(doc["shadowInEntryCount"], 1);
+  EXPECT_EQ(doc["shadowRiskCount"], 1);
+
+  ASSERT_GE(doc["alertRows"].size(), 1u);
+  EXPECT_EQ(keys(doc["alertRows"][0]),
+            (std::vector<std::string>{"title", "detail", "time", "color"}));
+  EXPECT_EQ(doc["alertRows"][0]["title"], "贵州茅台 跌破硬止损");
+  EXPECT_EQ(doc["alertRows"][0]["time"], "10:15:30");
+
+  ASSERT_EQ(doc["sellAdviceRows"].size(), 1u);
+  EXPECT_EQ(keys(doc["sellAdviceRows"][0]),
+            (std::vector<std::string>{"code", "name", "currentPrice", "buyPrice", "pnlPercent",
+                                      "action", "reason", "color"}));
+  EXPECT_EQ(doc["sellAdviceRows"][0]["action"], "执行止损");
+
+  const Json& watch = doc["watchlistRows"];
+  ASSERT_EQ(watch.size(), 2u);
+  EXPECT_EQ(keys(watch[0]), (std::vector<std::string>{"code", "name", "price", "pctChange",
+                                                      "shadowRank", "inShadowPool",
+                                                      "rankText"}));
+  EXPECT_EQ(watch[0]["shadowRank"], 1);
+  EXPECT_EQ(watch[0]["rankText"], "600519 · #1");
+  EXPECT_TRUE(watch[1]["shadowRank"].is_null());
+
+  EXPECT_EQ(doc["strategyVersion"].get<std::string>().rfind("shadow-", 0), 0u);
+  EXPECT_EQ(doc["dataGeneratedAt"], "2026-05-08T09:50:00.000");
+  EXPECT_EQ(doc["displayDataTime"], "2026-05-08 09:50");
+  EXPECT_EQ(doc["reportAgeLabel"], "25分钟前");
+  EXPECT_EQ(doc["reportStale"], false);
+  EXPECT_EQ(doc["marketState"], "A股开盘中");
+
+  ASSERT_EQ(doc["dataSourceHealthRows"].size(), 7u);
+  EXPECT_EQ(keys(doc["dataSourceHealthRows"][0]),
+            (std::vector<std::string>{"label", "path", "exists", "optional", "modifiedText",
+                                      "stale", "statusLabel", "color"}));
+  EXPECT_EQ(doc["dataSourceHealthRows"][1]["statusLabel"], "缺失");
+
+  const Json& issues = doc["systemIssues"];
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0], (Json{{"level", "warning"}, {"title", "复盘样本为空"},
+                             {"detail", "recommendations.jsonl 暂无可用闭合样本。"}}));
+}
+
+TEST_F(SnapshotCommandTest, WithoutAnyReportTimeDataGeneratedAtIsNull) {
+  write("reports/latest/market_scan_shadow.json", "[]");
+  ASSERT_EQ(run({"--root=" + root_.string(), "--now=2026-05-09T16:00:00"}), 0) << err_;
+  const Json doc = Json::parse(out_);
+  EXPECT_TRUE(doc["dataGeneratedAt"].is_null());
+  EXPECT_EQ(doc["reportDate"], "-");
+  EXPECT_EQ(doc["reportAgeLabel"], "报告时间未知");
+  EXPECT_EQ(doc["marketState"], "A股休市");
+  EXPECT_TRUE(doc["shadowRows"].empty());
+  EXPECT_EQ(doc["systemIssues"][0]["title"], "影子池为空");
+}
+
+TEST_F(SnapshotCommandTest, FailedLoadPrintsTheErrorOnlyOnStderr) {
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 1);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_NE(err_.find("未找到报告文件"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("/reports/latest/market_scan_shadow.json"), std::string::npos) << err_;
+
+  write("reports/latest/market_scan_shadow.json", "{}");
+  write("data-cache/manual-trading/manual_positions.json", "");
+  ASSERT_EQ(run({"--root", root_.string()}), 1);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_NE(err_.find("manual_positions.json"), std::string::npos) << err_;
+}
+
+TEST_F(SnapshotCommandTest, RejectsBadArguments) {
+  EXPECT_EQ(run({"--root"}), 2);
+  EXPECT_EQ(run({"--frobnicate"}), 2);
+  EXPECT_EQ(run({"--root", root_.string(), "--now", "2026-02-30T10:00:00"}), 2);
+  EXPECT_TRUE(out_.empty());
+  EXPECT_NE(err_.find("--now"), std::string::npos);
+}
+
+TEST(SnapshotJsonTest, ColourTexts) {
+  EXPECT_EQ(colorText(0xFFD92D2Du), "0xFFD92D2D");
+  EXPECT_EQ(colorText(0xFF0A8F5Au), "0xFF0A8F5A");
+  EXPECT_EQ(colorText(0x0000000Au), "0x0000000A");
+}
+
+TEST(SnapshotJsonTest, NowArgumentIsALocalTime) {
+  const auto parsed = _parseNowArgument("2026-05-08T14:03:55");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(store::isoTimeText(*parsed), "2026-05-08T14:03:55.000");
+  EXPECT_TRUE(_parseNowArgument("2024-02-29T00:00:00").has_value());
+  for (const char* bad : {"2026-05-08", "2026-13-01T00:00:00", "2025-02-29T00:00:00",
+                          "2026-05-08T24:00:00", "2026-05-08T10:60:00", "2026-05-08T10:00:5x",
+                          "2026-05-08T10:00:00Z"}) {
+    EXPECT_FALSE(_parseNowArgument(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace zorvane::cli
