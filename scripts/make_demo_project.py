@@ -143,7 +143,8 @@ class Generator:
         drift += (25 - rank) * 0.012
         path, total = [], 0.0
         for _ in range(10):
-            total = (1 + total / 100) * (1 + self.rng.gauss(drift * 0.18, 2.1) / 100) * 100 - 100
+            step = self.rng.gauss(drift * 0.08 - 0.012, 2.1)
+            total = (1 + total / 100) * (1 + step / 100) * 100 - 100
             path.append(total)
         outcomes = {}
         for key, horizon in HORIZONS:
