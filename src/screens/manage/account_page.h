@@ -1,0 +1,59 @@
+#pragma once
+
+// The account page: the local accounts with the current one marked, "新增账号", editing and
+// "设为当前" for each, and below them the current account's watchlist with today's shadow data.
+// It keeps no state: every change goes through the screen controller's callbacks, whose reload
+// brings the next snapshot.
+
+#include "analytics/watchlist_row.h"
+#include "shell/page_actions.h"
+#include "store/dashboard_snapshot.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace zorvane::report {
+class ElidedLabel;
+class PaintedRowList;
+}  // namespace zorvane::report
+
+namespace zorvane::manage {
+
+class AccountRowTile;
+
+class AccountPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit AccountPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  // Active account name + " · " + row count + " 只".
+  static QString watchlistCaption(const store::DashboardSnapshot& snapshot, std::size_t rowCount);
+
+  QPushButton* addButton() const { return add_; }
+  std::vector<AccountRowTile*> accountRows() const;
+  QString watchlistCaptionText() const;
+  const std::vector<analytics::WatchlistRow>& watchlistRows() const { return watchRows_; }
+  report::PaintedRowList* watchlist() const { return watchlist_; }
+
+  static constexpr int kAccountPanelHeight = 382;
+  static constexpr int kWatchlistPanelHeight = 320;
+  static constexpr int kSpacing = 14;
+
+ private:
+  shell::PageActions actions_;
+  QPushButton* add_;
+  QVBoxLayout* accountColumn_;
+  report::ElidedLabel* watchCaption_;
+  report::PaintedRowList* watchlist_;
+  std::vector<analytics::WatchlistRow> watchRows_;
+};
+
+}  // namespace zorvane::manage

@@ -1,0 +1,85 @@
+#include "screens/manage/account_row_tile.h"
+
+#include "screens/report/action_button.h"
+#include "screens/report/badge_pill.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/icon_button.h"
+#include "screens/report/palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace zorvane::manage {
+
+using report::Palette;
+using report::TableColumns;
+
+AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
+                               std::function<void(const QString& id)> onSetCurrent,
+                               std::function<void(const store::AppAccount& account)> onEdit,
+                               QWidget* parent)
+    : QWidget(parent), account_(account), current_(isCurrent) {
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  name_ = new report::ElidedLabel(QString::fromStdString(account.name), Palette::boldFont(14),
+                                  Palette::ink(), Qt::AlignLeft | Qt::AlignVCenter, this);
+  if (current_) {
+    badge_ = new report::BadgePill(QStringLiteral("当前账号"), Palette::red(), QString(), this);
+  }
+  operations_ = new QWidget(this);
+  auto* row = new QHBoxLayout(operations_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  edit_ = new report::IconButton(QStringLiteral("edit"), Palette::secondaryGrey(),
+                                 QStringLiteral("编辑账号"));
+  setCurrent_ = new report::ActionButton(QStringLiteral("设为当前"), report::ActionButton::Kind::Text);
+  setCurrent_->setEnabled(!current_);
+  row->addWidget(edit_);
+  row->addWidget(setCurrent_);
+  row->addStretch(1);
+
+  connect(edit_, &QToolButton::clicked, this, [this, onEdit] {
+    if (onEdit) {
+      onEdit(account_);
+    }
+  });
+  connect(setCurrent_, &QPushButton::clicked, this, [this, onSetCurrent] {
+    if (onSetCurrent) {
+      onSetCurrent(QString::fromStdString(account_.id));
+    }
+  });
+}
+
+const TableColumns& AccountRowTile::tableColumns() {
+  static const TableColumns columns{
+      TableColumns::relativeColumn(QStringLiteral("账号"), 44),
+      TableColumns::relativeColumn(QStringLiteral("状态"), 22),
+      TableColumns::relativeColumn(QStringLiteral("操作"), 34),
+  };
+  return columns;
+}
+
+void AccountRowTile::resizeEvent(QResizeEvent*) {
+  const auto cells = tableColumns().cells(rect());
+  name_->setGeometry(cells[0]);
+  if (badge_ != nullptr) {
+    const QSize hint = badge_->sizeHint();
+    const int width = std::min(hint.width(), cells[1].width());
+    badge_->setGeometry(cells[1].left(), cells[1].center().y() - hint.height() / 2 + 1, width,
+                        hint.height());
+  }
+  const int height = operations_->sizeHint().height();
+  operations_->setGeometry(cells[2].left(), cells[2].center().y() - height / 2 + 1,
+                           cells[2].width(), height);
+}
+
+void AccountRowTile::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Palette::white());
+  if (current_) {
+    painter.fillRect(rect(), Palette::withOpacity(Palette::red(), 0.04));
+  }
+  painter.fillRect(QRect(0, 0, width(), 1), Palette::lineGrey());
+}
+
+}  // namespace zorvane::manage

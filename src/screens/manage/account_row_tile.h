@@ -1,0 +1,59 @@
+#pragma once
+
+// One local account in the account list (62 high, a line-grey line above): its name in bold,
+// the badge "当前账号" for the current account, the edit button ("编辑账号") and "设为当前"
+// (disabled for the current account). The current account's row has a faint red background.
+
+#include "screens/report/table_columns.h"
+#include "store/app_account.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QToolButton;
+
+namespace zorvane::report {
+class BadgePill;
+class ElidedLabel;
+}  // namespace zorvane::report
+
+namespace zorvane::manage {
+
+class AccountRowTile : public QWidget {
+  Q_OBJECT
+
+ public:
+  AccountRowTile(const store::AppAccount& account, bool isCurrent,
+                 std::function<void(const QString& id)> onSetCurrent,
+                 std::function<void(const store::AppAccount& account)> onEdit,
+                 QWidget* parent = nullptr);
+
+  // 账号, 状态, 操作.
+  static const report::TableColumns& tableColumns();
+
+  const store::AppAccount& account() const { return account_; }
+  bool isCurrent() const { return current_; }
+  report::ElidedLabel* nameLabel() const { return name_; }
+  report::BadgePill* badge() const { return badge_; }
+  QToolButton* editButton() const { return edit_; }
+  QPushButton* setCurrentButton() const { return setCurrent_; }
+
+  static constexpr int kHeight = 62;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  store::AppAccount account_;
+  bool current_;
+  report::ElidedLabel* name_;
+  report::BadgePill* badge_ = nullptr;
+  QWidget* operations_;
+  QToolButton* edit_;
+  QPushButton* setCurrent_;
+};
+
+}  // namespace zorvane::manage

@@ -1,0 +1,33 @@
+#include "screens/manage/data_source_health_panel.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/panel_title_bar.h"
+#include "screens/report/table_header.h"
+
+namespace zorvane::manage {
+
+DataSourceHealthPanel::DataSourceHealthPanel(QWidget* parent)
+    : report::DashboardPanel(nullptr, parent) {
+  setFixedHeight(kHeight);
+  caption_ = report::PanelTitleBar::caption(QStringLiteral("策略版本 "));
+  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("数据源健康"), caption_));
+  contentLayout()->addWidget(new report::TableHeader(DataSourceHealthTile::tableColumns(), 34));
+  list_ = new report::PaintedRowList(DataSourceHealthTile::kHeight);
+  contentLayout()->addWidget(list_, 1);
+}
+
+void DataSourceHealthPanel::setStrategyVersion(const QString& version) {
+  caption_->setText(QStringLiteral("策略版本 ") + version);
+}
+
+QString DataSourceHealthPanel::captionText() const { return caption_->text(); }
+
+void DataSourceHealthPanel::setRows(std::vector<DataSourceHealthTile::Row> rows) {
+  rows_ = std::move(rows);
+  list_->setRows(int(rows_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    DataSourceHealthTile::paint(painter, rect, rows_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::manage

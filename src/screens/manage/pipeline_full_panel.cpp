@@ -1,0 +1,42 @@
+#include "screens/manage/pipeline_full_panel.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/panel_title_bar.h"
+#include "screens/report/pipeline_step_row.h"
+#include "screens/report/table_header.h"
+#include "store/text_formats.h"
+
+namespace zorvane::manage {
+
+PipelineFullPanel::PipelineFullPanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
+  setFixedHeight(kHeight);
+  caption_ = report::PanelTitleBar::caption(QString());
+  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("刷新日志详情"), caption_));
+  contentLayout()->addWidget(
+      new report::TableHeader(report::PipelineStepRow::tableColumns(), 34));
+  list_ = new report::PaintedRowList(report::PipelineStepRow::kHeight);
+  list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
+  contentLayout()->addWidget(list_, 1);
+  setStatus(store::PipelineStatus::empty());
+}
+
+QString PipelineFullPanel::captionText(const store::PipelineStatus& status) {
+  if (!status.lastError.empty()) {
+    return QStringLiteral("最近错误：") + QString::fromStdString(status.lastError);
+  }
+  return QStringLiteral("完成时间：") +
+         QString::fromStdString(store::_shortDateTime(status.finishedAt));
+}
+
+QString PipelineFullPanel::shownCaption() const { return caption_->text(); }
+
+void PipelineFullPanel::setStatus(const store::PipelineStatus& status) {
+  caption_->setText(captionText(status));
+  steps_ = status.steps;
+  list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    report::PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::manage

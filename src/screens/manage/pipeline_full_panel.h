@@ -1,0 +1,39 @@
+#pragma once
+
+// "刷新日志详情": every step of the last pipeline run in file order, drawn like the dashboard's
+// progress rows, with the last error (or the finish time) at the right of the title bar.
+
+#include "screens/report/dashboard_panel.h"
+#include "store/pipeline_status.h"
+
+#include <vector>
+
+namespace zorvane::report {
+class ElidedLabel;
+class PaintedRowList;
+}  // namespace zorvane::report
+
+namespace zorvane::manage {
+
+class PipelineFullPanel : public report::DashboardPanel {
+  Q_OBJECT
+
+ public:
+  explicit PipelineFullPanel(QWidget* parent = nullptr);
+
+  void setStatus(const store::PipelineStatus& status);
+
+  // "最近错误：" + error when there is one, else "完成时间：" + the short finish time.
+  static QString captionText(const store::PipelineStatus& status);
+  QString shownCaption() const;
+  report::PaintedRowList* list() const { return list_; }
+
+  static constexpr int kHeight = 720;
+
+ private:
+  std::vector<store::PipelineStep> steps_;
+  report::ElidedLabel* caption_;
+  report::PaintedRowList* list_;
+};
+
+}  // namespace zorvane::manage

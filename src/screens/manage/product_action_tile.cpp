@@ -1,0 +1,71 @@
+#include "screens/manage/product_action_tile.h"
+
+#include "screens/report/cell_painter.h"
+#include "screens/report/palette.h"
+
+#include <QPainter>
+
+namespace zorvane::manage {
+
+using report::CellPainter;
+using report::Palette;
+
+ProductActionTile::ProductActionTile(const QString& title, const QString& subtitle,
+                                     const QString& icon, std::function<void()> action,
+                                     QWidget* parent)
+    : QAbstractButton(parent), title_(title), subtitle_(subtitle), icon_(icon) {
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(kHeight);
+  setAccessibleName(title);
+  setToolTip(subtitle);
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (action_) {
+      action_();
+    }
+  });
+  setAction(std::move(action));
+}
+
+void ProductActionTile::setAction(std::function<void()> action) {
+  action_ = std::move(action);
+  setEnabled(static_cast<bool>(action_));
+  update();
+}
+
+void ProductActionTile::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void ProductActionTile::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void ProductActionTile::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const bool enabled = isEnabled();
+  QColor fill = Palette::white();
+  if (enabled && (isDown() || hovered_)) {
+    fill = Palette::withOpacity(Palette::red(), isDown() ? 0.08 : 0.04);
+  }
+  painter.setBrush(fill);
+  painter.setPen(QPen(enabled ? Palette::withOpacity(Palette::red(), 0.35) : Palette::lineGrey(), 1));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+
+  const QRect inner = rect().adjusted(16, 0, -14, 0);
+  CellPainter::icon(painter, QRect(inner.left(), inner.top(), 24, inner.height()), icon_, 24,
+                    enabled ? Palette::red() : Palette::mutedGrey());
+  const QRect text = inner.adjusted(24 + 12, 0, 0, 0);
+  const int middle = text.center().y();
+  CellPainter::text(painter, QRect(text.left(), middle - 22, text.width(), 22), title_,
+                    Palette::boldFont(14), enabled ? Palette::ink() : Palette::mutedGrey());
+  CellPainter::text(painter, QRect(text.left(), middle + 2, text.width(), 20), subtitle_,
+                    Palette::font(12), enabled ? Palette::secondaryGrey() : Palette::mutedGrey());
+}
+
+}  // namespace zorvane::manage

@@ -1,0 +1,66 @@
+#include "screens/manage/product_ops_panel.h"
+
+#include "integrations/app_version.h"
+#include "screens/manage/product_action_tile.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/panel_title_bar.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorvane::manage {
+
+ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, QWidget* parent)
+    : report::DashboardPanel(nullptr, parent), actions_(std::move(actions)) {
+  setFixedHeight(kHeight);
+  caption_ = report::PanelTitleBar::caption(QString());
+  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("产品化工具"), caption_));
+
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  const struct {
+    const char16_t* title;
+    const char16_t* subtitle;
+    const char* icon;
+  } tiles[] = {
+      {u"检查自动更新", u"读取 manifest，返回版本、下载地址和发布说明", "system_update"},
+      {u"备份用户数据", u"导出账号、自选、持仓、设置到本地备份文件", "backup"},
+      {u"导出调参方案", u"保存因子表现、分层胜率和建议加权/降权", "tune"},
+  };
+  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+    tiles_[i] = new ProductActionTile(QString::fromUtf16(tiles[i].title),
+                                      QString::fromUtf16(tiles[i].subtitle),
+                                      QString::fromLatin1(tiles[i].icon), nullptr);
+    row->addWidget(tiles_[i], 1);
+  }
+  column->addLayout(row);
+  column->addStretch(1);
+  contentLayout()->addWidget(body, 1);
+  running_ = !actionRunning;  // forces the first update
+  setActionRunning(actionRunning);
+}
+
+QString ProductOpsPanel::captionText(bool actionRunning) {
+  return actionRunning ? QStringLiteral("执行中...")
+                       : QStringLiteral("版本 ") +
+                             QString::fromUtf8(integrations::kAppVersion.data(),
+                                               qsizetype(integrations::kAppVersion.size()));
+}
+
+QString ProductOpsPanel::shownCaption() const { return caption_->text(); }
+
+void ProductOpsPanel::setActionRunning(bool running) {
+  if (running == running_) {
+    return;
+  }
+  running_ = running;
+  caption_->setText(captionText(running));
+  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+    tiles_[i]->setAction(running ? std::function<void()>() : actions_[i]);
+  }
+}
+
+}  // namespace zorvane::manage

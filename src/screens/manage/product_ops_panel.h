@@ -1,0 +1,45 @@
+#pragma once
+
+// "产品化工具": the three tool tiles (update check, backup, tuning proposal export) and, at the
+// right of the title bar, "执行中..." while a tool runs or else the application version. Every
+// tile is disabled while a tool runs.
+
+#include "screens/report/dashboard_panel.h"
+
+#include <array>
+#include <functional>
+
+namespace zorvane::report {
+class ElidedLabel;
+}
+
+namespace zorvane::manage {
+
+class ProductActionTile;
+
+class ProductOpsPanel : public report::DashboardPanel {
+  Q_OBJECT
+
+ public:
+  using Actions = std::array<std::function<void()>, 3>;
+
+  ProductOpsPanel(bool actionRunning, Actions actions, QWidget* parent = nullptr);
+
+  void setActionRunning(bool running);
+  bool actionRunning() const { return running_; }
+
+  // "执行中..." or "版本 0.3.0".
+  static QString captionText(bool actionRunning);
+  QString shownCaption() const;
+  ProductActionTile* tile(int index) const { return tiles_[std::size_t(index)]; }
+
+  static constexpr int kHeight = 320;
+
+ private:
+  Actions actions_;
+  bool running_ = false;
+  report::ElidedLabel* caption_;
+  std::array<ProductActionTile*, 3> tiles_{};
+};
+
+}  // namespace zorvane::manage

@@ -1,0 +1,309 @@
+#include "screens/manage/settings_page.h"
+
+#include "screens/manage/holding_choice_field.h"
+#include "screens/manage/holding_text_field.h"
+#include "screens/manage/product_ops_panel.h"
+#include "screens/manage/setting_info_tile.h"
+#include "screens/manage/windows_packaging_panel.h"
+#include "screens/report/action_button.h"
+#include "screens/report/dashboard_panel.h"
+#include "screens/report/material_icons.h"
+#include "screens/report/palette.h"
+#include "screens/report/panel_title_bar.h"
+#include "shell/disclaimer_settings_panel.h"
+#include "store/json_values.h"
+#include "store/stock_report_repository.h"
+
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QPointer>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QtConcurrentRun>
+
+#include <algorithm>
+#include <utility>
+
+namespace zorvane::manage {
+
+using report::Palette;
+
+namespace {
+
+// The outcome of work done off the UI thread: its text, or the error's text.
+struct Outcome {
+  bool ok = true;
+  QString text;
+};
+
+template <typename Work>
+Outcome _capture(const Work& work) {
+  try {
+    return {true, work()};
+  } catch (const std::exception& error) {
+    return {false, QString::fromUtf8(error.what())};
+  } catch (...) {
+    return {false, QStringLiteral("未知错误")};
+  }
+}
+
+// Runs `work` off the UI thread and hands its outcome to `done` on `owner`'s thread, unless
+// `owner` is gone by then.
+template <typename Work, typename Done>
+void _runOffUiThread(QObject* owner, Work work, Done done) {
+  auto* watcher = new QFutureWatcher<Outcome>(owner);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+    watcher->deleteLater();
+    done(watcher->result());
+  });
+  watcher->setFuture(QtConcurrent::run([work] { return _capture(work); }));
+}
+
+}  // namespace
+
+SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
+    : QWidget(parent), actions_(actions) {
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(kSpacing);
+
+  auto* settings = new report::DashboardPanel;
+  settings->setFixedHeight(kSettingsPanelHeight);
+  save_ = new report::ActionButton(QStringLiteral("保存设置"), report::ActionButton::Kind::Filled,
+                                   QStringLiteral("save"));
+  connect(save_, &QPushButton::clicked, this, &SettingsPage::save);
+  settings->contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("系统设置"), save_));
+  auto* body = new QWidget;
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(16, 18, 16, 16);
+  bodyColumn->setSpacing(16);
+  auto* formRow = new QWidget;
+  formHost_ = new QVBoxLayout(formRow);
+  formHost_->setContentsMargins(0, 0, 0, 0);
+  bodyColumn->addWidget(formRow);
+  bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"), QStringLiteral("自动清单 · 可下载"),
+                                            QStringLiteral("system_update")));
+  bodyColumn->addStretch(1);
+  settings->contentLayout()->addWidget(body, 1);
+  column_->addWidget(settings);
+
+  packaging_ = new WindowsPackagingPanel(QString(), [this](const QString& text) { _notify(text); });
+  column_->addWidget(packaging_);
+
+  product_ = new ProductOpsPanel(false, {[this] { runTool(0); }, [this] { runTool(1); },
+                                         [this] { runTool(2); }});
+  column_->addWidget(product_);
+
+  setSnapshot(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty()));
+}
+
+store::AppConfig SettingsPage::configToSave(const QString& clientName, int defaultShadowLimit,
+                                            const QString& riskStyle) {
+  store::AppConfig config;
+  const std::string name = store::_trim(clientName.toStdString());
+  config.tonghuashunAppName = name.empty() ? std::string("同花顺") : name;
+  config.defaultShadowLimit = defaultShadowLimit;
+  config.riskStyle = riskStyle.toStdString();
+  return config;
+}
+
+std::vector<std::pair<QString, QString>> SettingsPage::shadowLimitChoices(int current) {
+  std::vector<int> limits = {10, 20, 50};
+  if (std::find(limits.begin(), limits.end(), current) == limits.end()) {
+    limits.insert(std::upper_bound(limits.begin(), limits.end(), current), current);
+  }
+  std::vector<std::pair<QString, QString>> choices;
+  for (const int limit : limits) {
+    choices.emplace_back(QStringLiteral("Top") + QString::number(limit), QString::number(limit));
+  }
+  return choices;
+}
+
+std::vector<std::pair<QString, QString>> SettingsPage::riskStyleChoices(const QString& current) {
+  std::vector<std::pair<QString, QString>> choices;
+  for (const QString& style : {QStringLiteral("稳健"), QStringLiteral("均衡"), QStringLiteral("进取")}) {
+    choices.emplace_back(style, style);
+  }
+  if (std::none_of(choices.begin(), choices.end(),
+                   [&](const auto& choice) { return choice.second == current; })) {
+    choices.emplace_back(current, current);
+  }
+  return choices;
+}
+
+void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  packaging_->setProjectDirectory(QString::fromStdString(snapshot_->root));
+
+  auto* disclaimer = new shell::DisclaimerSettingsPanel(snapshot_->settings);
+  disclaimer->setFixedHeight(kDisclaimerPanelHeight);
+  if (disclaimer_ != nullptr) {
+    column_->replaceWidget(disclaimer_, disclaimer);
+    disclaimer_->hide();
+    disclaimer_->deleteLater();
+  } else {
+    column_->addWidget(disclaimer);
+  }
+  disclaimer_ = disclaimer;
+
+  if (!stateLive_) {
+    _initialiseState();
+  }
+}
+
+void SettingsPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous() && !stateLive_) {
+    _initialiseState();
+  }
+}
+
+void SettingsPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) {
+    // Leaving the page discards its state; work still running finishes silently.
+    stateLive_ = false;
+    ++session_;
+  }
+}
+
+bool SettingsPage::_stillShown(unsigned long long session) const {
+  return stateLive_ && session == session_;
+}
+
+void SettingsPage::_initialiseState() {
+  const store::AppConfig& config = snapshot_->settings.config;
+  defaultShadowLimit_ = config.defaultShadowLimit;
+  riskStyle_ = QString::fromStdString(config.riskStyle);
+
+  while (QLayoutItem* item = formHost_->takeAt(0)) {
+    if (QLayout* layout = item->layout()) {
+      while (QLayoutItem* inner = layout->takeAt(0)) {
+        if (QWidget* widget = inner->widget()) {
+          widget->hide();
+          widget->deleteLater();
+        }
+        delete inner;
+      }
+    }
+    delete item;
+  }
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  thsField_ = new HoldingTextField(QStringLiteral("同花顺客户端名称"), HoldingTextField::Kind::Text,
+                                   QString::fromStdString(config.tonghuashunAppName));
+  limitField_ = new HoldingChoiceField(QStringLiteral("默认影子数量"),
+                                       shadowLimitChoices(defaultShadowLimit_),
+                                       QString::number(defaultShadowLimit_));
+  limitField_->setFixedWidth(160);
+  riskField_ = new HoldingChoiceField(QStringLiteral("风险偏好"), riskStyleChoices(riskStyle_), riskStyle_);
+  riskField_->setFixedWidth(160);
+  connect(limitField_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+    defaultShadowLimit_ = limitField_->value().toInt();
+  });
+  connect(riskField_->comboBox(), &QComboBox::currentIndexChanged, this,
+          [this](int) { riskStyle_ = riskField_->value(); });
+  row->addWidget(thsField_, 1);
+  row->addWidget(limitField_, 0, Qt::AlignBottom);
+  row->addWidget(riskField_, 0, Qt::AlignBottom);
+  formHost_->addLayout(row);
+
+  stateLive_ = true;
+  _setSaving(false);
+  _setActionRunning(false);
+}
+
+void SettingsPage::_setSaving(bool saving) {
+  saving_ = saving;
+  save_->setEnabled(!saving);
+  if (saving) {
+    // A small progress mark in place of the save icon while the file is written.
+    save_->setIcon(report::MaterialIcons::icon(QStringLiteral("hourglass_empty"),
+                                               Palette::mutedGrey(), 16));
+  }
+}
+
+void SettingsPage::_setActionRunning(bool running) {
+  actionRunning_ = running;
+  product_->setActionRunning(running);
+}
+
+void SettingsPage::_notify(const QString& text) const {
+  if (actions_.showNotice) {
+    actions_.showNotice(text);
+  }
+}
+
+void SettingsPage::save() {
+  if (saving_ || !snapshot_) {
+    return;
+  }
+  _setSaving(true);
+  const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_);
+  const std::string root = snapshot_->root;
+  const unsigned long long session = session_;
+  QPointer<SettingsPage> self(this);
+  _runOffUiThread(
+      this,
+      [root, config] {
+        store::StockReportRepository(root).updateAppConfig(config);
+        return QString();
+      },
+      [self, session](const Outcome& outcome) {
+        if (!self || !self->_stillShown(session)) {
+          return;
+        }
+        // A failed write is said plainly rather than passed over: the choices were not stored.
+        self->_notify(outcome.ok ? QStringLiteral("设置已保存，重新读取后生效")
+                                 : QStringLiteral("保存设置失败：") + outcome.text);
+        self->_setSaving(false);
+      });
+}
+
+void SettingsPage::runTool(int index) {
+  if (!snapshot_) {
+    return;
+  }
+  const ProductTools tools = tools_;
+  const std::shared_ptr<const store::DashboardSnapshot> snapshot = snapshot_;
+  switch (index) {
+    case 0:
+      _runAction([tools] { return tools.checkForUpdate(); });
+      break;
+    case 1:
+      _runAction([tools, snapshot] {
+        return QStringLiteral("已创建备份：") + tools.createLocalBackup(*snapshot);
+      });
+      break;
+    case 2:
+      _runAction([tools, snapshot] {
+        return QStringLiteral("已导出调参方案：") + tools.exportTuningProposal(*snapshot);
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingsPage::_runAction(std::function<QString()> action) {
+  if (actionRunning_) {
+    return;
+  }
+  _setActionRunning(true);
+  const unsigned long long session = session_;
+  QPointer<SettingsPage> self(this);
+  _runOffUiThread(this, std::move(action), [self, session](const Outcome& outcome) {
+    if (!self || !self->_stillShown(session)) {
+      return;
+    }
+    self->_notify(outcome.ok ? outcome.text : QStringLiteral("操作失败：") + outcome.text);
+    self->_setActionRunning(false);
+  });
+}
+
+}  // namespace zorvane::manage

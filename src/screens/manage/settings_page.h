@@ -1,0 +1,115 @@
+#pragma once
+
+// The settings page: the three user settings with "保存设置", the Windows packaging hint, the
+// product tools and the disclaimer panel.
+//
+// The page's state (the client name typed, the two choices, the saving and tool-running flags)
+// is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
+// not reset it while the page stays shown. Saving and the tools run off the UI thread; a save or
+// tool that ends after the page was left completes without its message or flag reset.
+
+#include "screens/manage/product_tools.h"
+#include "shell/page_actions.h"
+#include "store/app_config.h"
+#include "store/dashboard_snapshot.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace zorvane::shell {
+class DisclaimerSettingsPanel;
+}
+
+namespace zorvane::manage {
+
+class HoldingChoiceField;
+class HoldingTextField;
+class ProductOpsPanel;
+class SettingInfoTile;
+class WindowsPackagingPanel;
+
+class SettingsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SettingsPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  // Replaces the work behind the tool tiles (tests).
+  void setTools(ProductTools tools) { tools_ = std::move(tools); }
+
+  // The configuration "保存设置" stores: the trimmed client name ("同花顺" when blank) and the
+  // two choices.
+  static store::AppConfig configToSave(const QString& clientName, int defaultShadowLimit,
+                                       const QString& riskStyle);
+  // The choices offered; a stored value that is not among them is offered as well, so saving
+  // without touching the choice keeps it.
+  static std::vector<std::pair<QString, QString>> shadowLimitChoices(int current);
+  static std::vector<std::pair<QString, QString>> riskStyleChoices(const QString& current);
+
+  // "保存设置".
+  void save();
+  // Runs one tool unless one is running: 0 update check, 1 backup, 2 tuning proposal.
+  void runTool(int index);
+
+  bool saving() const { return saving_; }
+  bool actionRunning() const { return actionRunning_; }
+  int defaultShadowLimit() const { return defaultShadowLimit_; }
+  const QString& riskStyle() const { return riskStyle_; }
+
+  HoldingTextField* clientNameField() const { return thsField_; }
+  HoldingChoiceField* shadowLimitField() const { return limitField_; }
+  HoldingChoiceField* riskStyleField() const { return riskField_; }
+  QPushButton* saveButton() const { return save_; }
+  ProductOpsPanel* productPanel() const { return product_; }
+  WindowsPackagingPanel* packagingPanel() const { return packaging_; }
+  shell::DisclaimerSettingsPanel* disclaimerPanel() const { return disclaimer_; }
+
+  static constexpr int kSettingsPanelHeight = 430;
+  static constexpr int kDisclaimerPanelHeight = 260;
+  static constexpr int kSpacing = 14;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  // Builds the page state from the current snapshot.
+  void _initialiseState();
+  void _setSaving(bool saving);
+  void _setActionRunning(bool running);
+  void _runAction(std::function<QString()> action);
+  void _notify(const QString& text) const;
+  // True while the page shows the same state as when `session` was taken.
+  bool _stillShown(unsigned long long session) const;
+
+  shell::PageActions actions_;
+  ProductTools tools_ = ProductTools::builtIn();
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+
+  // Page state.
+  bool stateLive_ = false;
+  unsigned long long session_ = 0;
+  int defaultShadowLimit_ = 10;
+  QString riskStyle_;
+  bool saving_ = false;
+  bool actionRunning_ = false;
+
+  QVBoxLayout* formHost_;
+  HoldingTextField* thsField_ = nullptr;
+  HoldingChoiceField* limitField_ = nullptr;
+  HoldingChoiceField* riskField_ = nullptr;
+  QPushButton* save_;
+  WindowsPackagingPanel* packaging_;
+  ProductOpsPanel* product_;
+  QVBoxLayout* column_;
+  shell::DisclaimerSettingsPanel* disclaimer_ = nullptr;
+};
+
+}  // namespace zorvane::manage

@@ -1,0 +1,31 @@
+#include "screens/manage/system_issue_panel.h"
+
+#include "screens/manage/system_issue_tile.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/panel_title_bar.h"
+
+namespace zorvane::manage {
+
+SystemIssuePanel::SystemIssuePanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
+  setFixedHeight(kHeight);
+  caption_ = report::PanelTitleBar::caption(QString());
+  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("系统问题诊断"), caption_));
+  list_ = new report::PaintedRowList(SystemIssueTile::kHeight);
+  contentLayout()->addWidget(list_, 1);
+  setIssues({});
+}
+
+QString SystemIssuePanel::captionText() const {
+  return QString::number(issues_.size()) + QStringLiteral(" 条");
+}
+
+void SystemIssuePanel::setIssues(std::vector<analytics::SystemIssue> issues) {
+  issues_ = std::move(issues);
+  caption_->setText(captionText());
+  list_->setRows(int(issues_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    SystemIssueTile::paint(painter, rect, issues_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::manage

@@ -1,0 +1,37 @@
+#pragma once
+
+// "系统问题诊断": the snapshot's system issues in their order, with their count (" 条") at the
+// right of the title bar. The list scrolls inside the panel.
+
+#include "analytics/system_issue.h"
+#include "screens/report/dashboard_panel.h"
+
+#include <vector>
+
+namespace zorvane::report {
+class ElidedLabel;
+class PaintedRowList;
+}  // namespace zorvane::report
+
+namespace zorvane::manage {
+
+class SystemIssuePanel : public report::DashboardPanel {
+  Q_OBJECT
+
+ public:
+  explicit SystemIssuePanel(QWidget* parent = nullptr);
+
+  void setIssues(std::vector<analytics::SystemIssue> issues);
+  const std::vector<analytics::SystemIssue>& issues() const { return issues_; }
+  QString captionText() const;
+  report::PaintedRowList* list() const { return list_; }
+
+  static constexpr int kHeight = 260;
+
+ private:
+  std::vector<analytics::SystemIssue> issues_;
+  report::ElidedLabel* caption_;
+  report::PaintedRowList* list_;
+};
+
+}  // namespace zorvane::manage

@@ -1,0 +1,49 @@
+#pragma once
+
+// "Windows 打包": how to build the program on a Windows computer with this project's own
+// toolkit, the button "复制命令" that puts the three command lines on the clipboard, and the
+// project folder they are meant for.
+
+#include "screens/report/dashboard_panel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPushButton;
+
+namespace zorvane::report {
+class ElidedLabel;
+}
+
+namespace zorvane::manage {
+
+class WindowsPackagingPanel : public report::DashboardPanel {
+  Q_OBJECT
+
+ public:
+  // `notify` shows the transient notice after copying.
+  explicit WindowsPackagingPanel(const QString& projectDirectory,
+                                 std::function<void(const QString&)> notify = {},
+                                 QWidget* parent = nullptr);
+
+  // The Windows build, one command line per step, to run in a Visual Studio developer prompt
+  // from the source folder: (1) choose the Qt Windows kit, (2) fetch the C++ dependencies,
+  // (3) configure and build the release and deploy the Qt libraries beside the program.
+  static const QStringList& commandLines();
+  // "工程目录：" + folder + "/zorvane_desktop".
+  static QString projectLine(const QString& projectDirectory);
+
+  void setProjectDirectory(const QString& projectDirectory);
+  QString shownProjectLine() const;
+  QPushButton* copyButton() const { return copy_; }
+
+  static constexpr int kHeight = 270;
+
+ private:
+  QPushButton* copy_;
+  report::ElidedLabel* project_;
+};
+
+}  // namespace zorvane::manage
