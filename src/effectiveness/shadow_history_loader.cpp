@@ -20,6 +20,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ namespace dom = simdjson::dom;
 // not grow with the file. Up to two pieces are parsed at once while this thread reads the next
 // one and merges finished ones in file order.
 constexpr std::size_t _chunkBytes = std::size_t{4} << 20;
+// The deepest nesting of arrays and objects accepted, as for the other report files.
+constexpr std::size_t _maxDepth = 1000;
 
 // One retained history row: what the statistics need, nothing more.
 struct _Entry {
@@ -336,6 +339,27 @@ bool _isBlank(const char* begin, const char* end) {
   return store::_trim(std::string_view(begin, static_cast<std::size_t>(end - begin))).empty();
 }
 
+// Whether arrays and objects nest deeper than the decoders accept (brackets inside texts do
+// not count).
+bool _nestingTooDeep(const char* begin, const char* end) {
+  std::size_t depth = 0;
+  bool inText = false;
+  for (const char* p = begin; p < end; ++p) {
+    const char c = *p;
+    if (inText) {
+      if (c == '\\') ++p;
+      else if (c == '"') inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > _maxDepth) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 class _PartParser {
  public:
   _PartParser(dom::parser& parser, _PartResult& out) : parser_(parser), out_(out) {}
@@ -374,10 +398,17 @@ class _PartParser {
       offer(_RowView(value));
       return;
     }
-    // simdjson refuses numbers beyond 64 bits and deep nesting that the document decoder
-    // accepts; let that decoder decide such lines, so both agree on what is valid JSON.
-    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE ||
-        error == simdjson::DEPTH_ERROR) {
+    // simdjson refuses numbers beyond 64 bits that the document decoder accepts (as reals);
+    // let that decoder decide such lines, so both agree on what is valid JSON.
+    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
+      if (std::string_view(begin, length).starts_with("\xEF\xBB\xBF")) {
+        fail("unexpected byte order mark at the start of the line");
+        return;
+      }
+      if (_nestingTooDeep(begin, end)) {
+        fail(simdjson::error_message(simdjson::DEPTH_ERROR));
+        return;
+      }
       store::Json row;
       try {
         row = store::Json::parse(begin, end);
@@ -473,6 +504,14 @@ class _FileHandle {
 // works on it.
 class _Slot {
  public:
+  _Slot() {
+    // Capacity grows with the longest line; the depth limit stays. simdjson counts a scalar
+    // inside the deepest container as one more level.
+    if (parser.allocate(std::size_t{1} << 16, _maxDepth + 1) != simdjson::SUCCESS) {
+      throw std::bad_alloc();
+    }
+  }
+
   char* data() { return buffer_.get(); }
   std::size_t capacity() const { return capacity_; }
 

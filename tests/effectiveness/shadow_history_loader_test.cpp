@@ -260,6 +260,25 @@ TEST(ShadowHistoryLoader, NumbersBeyondSixtyFourBitsAreValid) {
   EXPECT_DOUBLE_EQ(stats.recentRecords[0].t10Return, -9223372036854775809.0);
 }
 
+TEST(ShadowHistoryLoader, NestingIsLimitedTo1000Levels) {
+  const auto nested = [](std::size_t depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+  };
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  {
+    TempDir dir;
+    dir.write(kHistory, good + "\n{\"x\": " + nested(999, "1") + "}\n");
+    EXPECT_EQ(loadFrom(dir).sampleCount, 1);
+  }
+  EXPECT_THAT(failureOf(good + "\n{\"x\": " + nested(1000, "1") + "}\n"),
+              ::testing::StartsWith("line 2: "));
+  // A number beyond 64 bits ahead of absurd nesting must not reach a recursive decoder.
+  EXPECT_THAT(failureOf("[123456789012345678901234567890, " + nested(200000, "") + "]\n"),
+              ::testing::StartsWith("line 1: "));
+  EXPECT_THAT(failureOf("\xEF\xBB\xBF[123456789012345678901234567890]\n"),
+              ::testing::StartsWith("line 1: "));
+}
+
 TEST(ShadowHistoryLoader, ALineLongerThanTheReadBuffer) {
   TempDir dir;
   Json big = row("2026-05-08", 1, "a");
