@@ -47,25 +47,20 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   std::vector<double> t3;
   std::vector<double> t5;
   std::vector<double> t10;
-  std::vector<ShadowHistoryRecord> top10;
+  std::int64_t top10 = 0;
   for (const auto& row : rows) {
     if (row.rank < 1 || row.rank > 10) continue;
+    ++top10;
     if (row.hasT1) t1.push_back(row.t1Return);
     if (row.hasT3) t3.push_back(row.t3Return);
     if (row.hasT5) t5.push_back(row.t5Return);
     if (row.hasT10) t10.push_back(row.t10Return);
-    // The curve needs only the date and the T+10 return of each Top10 row.
-    ShadowHistoryRecord point;
-    point.tradeDate = row.tradeDate;
-    point.t10Return = row.t10Return;
-    point.hasT10 = row.hasT10;
-    top10.push_back(std::move(point));
   }
 
   EffectivenessStats stats;
   stats.label = "影子Top10";
   stats.generatedAt = std::move(generatedAt);
-  stats.sampleCount = static_cast<std::int64_t>(top10.size());
+  stats.sampleCount = top10;
   stats.t1 = PeriodStats::fromReturns("T+1", t1);
   stats.t3 = PeriodStats::fromReturns("T+3", t3);
   stats.t5 = PeriodStats::fromReturns("T+5", t5);
@@ -74,7 +69,7 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   stats.bestRule = "T+10";
   stats.bestWinRate = stats.t10.winRate;
   stats.bestAvgReturn = stats.t10.avgReturn;
-  stats.equityCurve = _equitySeriesFromRecords(top10);
+  stats.equityCurve = _equitySeriesFromRecords(rows, true);
   stats.layers = _layerStatsFromRecords(rows);
   stats.recentRecords = _recentRecordsFromRecords(rows);
   return stats;

@@ -23,7 +23,8 @@ std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& r
   return _equitySeriesFromRecords(records);
 }
 
-std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows) {
+std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
+                                                  bool top10Only) {
   struct Day {
     std::string date;
     double sum = 0;
@@ -33,6 +34,7 @@ std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistor
   std::unordered_map<std::string, std::size_t> index;
   for (const auto& row : rows) {
     if (row.tradeDate.empty() || !row.hasT10) continue;
+    if (top10Only && (row.rank < 1 || row.rank > 10)) continue;
     auto [it, inserted] = index.try_emplace(row.tradeDate, days.size());
     if (inserted) days.push_back(Day{row.tradeDate});
     auto& day = days[it->second];

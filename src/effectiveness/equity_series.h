@@ -16,6 +16,8 @@ inline constexpr std::size_t equityPointLimit = 80;
 // Oldest first: ("起点", 0) then one point per trade date with a T+10 return, each day's mean
 // compounded onto the previous value.
 std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& rows);
-std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows);
+// The same over records; with `top10Only` only those of rank 1 to 10 count.
+std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
+                                                  bool top10Only = false);
 
 }  // namespace zorvane::effectiveness

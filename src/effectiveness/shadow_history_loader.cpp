@@ -42,55 +42,59 @@ constexpr std::size_t _chunkBytes = std::size_t{4} << 20;
 // The deepest nesting of arrays and objects accepted, as for the other report files.
 constexpr std::size_t _maxDepth = 1000;
 
-// One retained history row: what the statistics need, nothing more.
-struct _Entry {
-  std::string key;
-  std::string createdAt;
-  ShadowHistoryRecord record;
-};
-
 // Rows keyed by trade date and rank in the order their keys were first retained; a later row
-// replaces the retained one unless its "created_at" is smaller.
+// replaces the retained one unless its "created_at" is smaller. Per row only its record (what
+// the statistics need) and its "created_at" are kept.
 class _RetainedRows {
  public:
+  // Parts of the file keep their keys for the merge; the rows of the whole file need none.
+  explicit _RetainedRows(bool keepKeys) : keepKeys_(keepKeys) {}
+
   // The slot the candidate goes into, or none when it loses to the retained row.
-  _Entry* claim(const std::string& key, std::string_view createdAt) {
+  std::optional<std::size_t> claim(const std::string& key, std::string_view createdAt) {
     const auto it = index_.find(key);
     if (it != index_.end()) {
-      _Entry& entry = entries_[it->second];
-      if (_compareCodeUnits(createdAt, entry.createdAt) < 0) return nullptr;
-      return &entry;
+      if (_compareCodeUnits(createdAt, createdAt_[it->second]) < 0) return std::nullopt;
+      return it->second;
     }
-    index_.emplace(key, entries_.size());
-    entries_.push_back(_Entry{key, {}, {}});
-    return &entries_.back();
+    const std::size_t slot = records_.size();
+    index_.emplace(key, slot);
+    if (keepKeys_) keys_.push_back(key);
+    createdAt_.emplace_back();
+    records_.emplace_back();
+    return slot;
+  }
+
+  void fill(std::size_t slot, std::string createdAt, ShadowHistoryRecord record) {
+    createdAt_[slot] = std::move(createdAt);
+    records_[slot] = std::move(record);
   }
 
   // Takes over the rows of a later part of the file.
   void absorb(_RetainedRows&& later) {
-    for (auto& entry : later.entries_) {
-      if (_Entry* slot = claim(entry.key, entry.createdAt)) {
-        slot->createdAt = std::move(entry.createdAt);
-        slot->record = std::move(entry.record);
+    for (std::size_t i = 0; i < later.records_.size(); ++i) {
+      if (const auto slot = claim(later.keys_[i], later.createdAt_[i])) {
+        fill(*slot, std::move(later.createdAt_[i]), std::move(later.records_[i]));
       }
     }
-    later.entries_.clear();
-    later.index_.clear();
+    later = _RetainedRows(later.keepKeys_);
   }
 
-  bool empty() const { return entries_.empty(); }
+  bool empty() const { return records_.empty(); }
 
+  // The records in key order; the selection state is released.
   std::vector<ShadowHistoryRecord> takeRecords() {
-    std::vector<ShadowHistoryRecord> records;
-    records.reserve(entries_.size());
-    for (auto& entry : entries_) records.push_back(std::move(entry.record));
-    entries_.clear();
-    index_.clear();
-    return records;
+    index_ = {};
+    keys_ = {};
+    createdAt_ = {};
+    return std::move(records_);
   }
 
  private:
-  std::vector<_Entry> entries_;
+  bool keepKeys_;
+  std::vector<std::string> keys_;
+  std::vector<std::string> createdAt_;
+  std::vector<ShadowHistoryRecord> records_;
   std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -324,7 +328,7 @@ struct _LineFailure {
 
 // The outcome of parsing one part of the file.
 struct _PartResult {
-  _RetainedRows rows;
+  _RetainedRows rows{true};
   std::size_t lines = 0;
   std::optional<_LineFailure> failure;
   std::exception_ptr exception;
@@ -448,9 +452,8 @@ class _PartParser {
     std::string tradeDate = _stringValue(row.tradeDate);
     if (!selectKey(_numberValue(row.rank), tradeDate, rank)) return;
     std::string createdAt = _stringValue(row.createdAt);
-    if (_Entry* slot = out_.rows.claim(key_, createdAt)) {
-      slot->createdAt = std::move(createdAt);
-      slot->record = row.record(std::move(tradeDate), rank);
+    if (const auto slot = out_.rows.claim(key_, createdAt)) {
+      out_.rows.fill(*slot, std::move(createdAt), row.record(std::move(tradeDate), rank));
     }
   }
 
@@ -459,9 +462,8 @@ class _PartParser {
     const std::string tradeDate = store::_stringValue(store::_field(row, "trade_date"));
     if (!selectKey(store::_numberValue(store::_field(row, "rank")), tradeDate, rank)) return;
     std::string createdAt = store::_stringValue(store::_field(row, "created_at"));
-    if (_Entry* slot = out_.rows.claim(key_, createdAt)) {
-      slot->createdAt = std::move(createdAt);
-      slot->record = ShadowHistoryRecord::fromJson(row);
+    if (const auto slot = out_.rows.claim(key_, createdAt)) {
+      out_.rows.fill(*slot, std::move(createdAt), ShadowHistoryRecord::fromJson(row));
     }
   }
 
@@ -591,7 +593,7 @@ EffectivenessStats _loadShadowTop10EffectivenessFrom(const std::string& historyP
   // for (by its future's destructor) before its buffer and parser go away.
   std::vector<_Slot> slot(slots);
   std::deque<std::future<_PartResult>> pending;
-  _RetainedRows retained;
+  _RetainedRows retained(false);
   std::size_t linesBefore = 0;
 
   const auto mergeOldest = [&] {
