@@ -123,13 +123,16 @@ class Generator:
         self.rng = random.Random(seed)
         self.now = now
         self.today = now.date()
-        self.days = trading_days_until(self.today, HISTORY_DAYS)
-        self.report_day = self.days[-1]
-        # Report time: a few minutes ago when today is a trading day, else the last close run.
-        if self.report_day == self.today and now.hour >= 9:
+        # The latest run: a few minutes ago on a trading day once the pipeline has started
+        # (09:00); otherwise the close run of the previous trading day.
+        if self.today.weekday() < 5 and now.hour >= 9:
+            last_day = self.today
             self.generated_at = (now - dt.timedelta(minutes=7)).replace(microsecond=0)
         else:
-            self.generated_at = dt.datetime.combine(self.report_day, dt.time(15, 35, 8))
+            last_day = trading_days_until(self.today - dt.timedelta(days=1), 1)[0]
+            self.generated_at = dt.datetime.combine(last_day, dt.time(15, 35, 8))
+        self.days = trading_days_until(last_day, HISTORY_DAYS)
+        self.report_day = last_day
         self.quality = {code: self.rng.gauss(0.0, 0.35) for code, _, _ in STOCKS}
 
     # ---- history -------------------------------------------------------------------------
