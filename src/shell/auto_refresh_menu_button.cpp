@@ -27,6 +27,9 @@ AutoRefreshMenuButton::AutoRefreshMenuButton(AutoRefreshMode mode,
 }
 
 void AutoRefreshMenuButton::setMode(AutoRefreshMode mode) {
+  if (mode == mode_ && !menu_->actions().isEmpty()) {
+    return;
+  }
   mode_ = mode;
   setToolTip(QStringLiteral("自动刷新：") + label(mode_));
   setAccessibleName(toolTip());

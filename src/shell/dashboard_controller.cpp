@@ -407,7 +407,6 @@ void DashboardController::_startNextChange() {
 
 void DashboardController::_openDialog(QDialog* dialog) {
   currentDialog_ = dialog;
-  dialog->setWindowModality(Qt::ApplicationModal);
   emit dialogOpened(dialog);
   dialog->open();
 }
