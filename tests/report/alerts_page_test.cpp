@@ -1,0 +1,80 @@
+#include "report/report_snapshots.h"
+#include "screens/report/alerts_page.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/holding_risk_row.h"
+#include "screens/report/painted_row_list.h"
+#include "screens/report/palette.h"
+#include "screens/report/sell_advice_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace zorvane::report {
+namespace {
+
+using namespace testing;
+
+TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
+  AlertsPage page{shell::PageActions{}};
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.generatedAt = "-";
+  snapshot.formalGeneratedAt = "-";
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.alertsCaption()->text(), QStringLiteral("当前 0 条 · -"));
+  EXPECT_EQ(page.alertTileCount(), 0);
+  EXPECT_FALSE(page.alertsEmpty()->isHidden());
+  EXPECT_EQ(page.alertsEmpty()->text(), QStringLiteral("暂无提醒"));
+  EXPECT_EQ(page.sellAdvice()->caption()->text(), QStringLiteral("0 只持仓 · 稳健模式"));
+  EXPECT_EQ(page.sellAdvice()->list()->rowCount(), 0);
+  EXPECT_EQ(page.riskCaption()->text(), QStringLiteral("持仓 0 只"));
+  EXPECT_EQ(page.riskList()->rowCount(), 0);
+}
+
+TEST(AlertsPage, ClosedPositionsAreListedInTheRiskTableOnly) {
+  AlertsPage page{shell::PageActions{}};
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.settings.config.riskStyle = "进取";
+  snapshot.positions = {holding("600000", "A", 10, "CLOSED"), holding("600001", "B", 10, "closed")};
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.sellAdvice()->caption()->text(), QStringLiteral("0 只持仓 · 进取模式"));
+  EXPECT_EQ(page.riskCaption()->text(), QStringLiteral("持仓 2 只"));
+  EXPECT_EQ(page.riskList()->rowCount(), 2);
+  EXPECT_EQ(HoldingRiskRow::noteText(snapshot.positions[0]), QStringLiteral("已卖出"));
+  store::HoldingRow noted = snapshot.positions[0];
+  noted.note = "止盈后离场";
+  EXPECT_EQ(HoldingRiskRow::noteText(noted), QStringLiteral("止盈后离场"));
+  EXPECT_EQ(HoldingRiskRow::noteText(holding("1", "x", 1)), QStringLiteral("持有"));
+}
+
+TEST(AlertsPage, PositionsPairWithTheLastPoolRowOfTheirCode) {
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = {shadowRow("600000", "A", 9, 10.0, 10.0), shadowRow("600001", "B", 8, 0, 10.0),
+                         shadowRow("600000", "A2", 7, 9.0, 10.0, 0, 9.5)};
+  snapshot.positions = {holding("600000", "A", 9.8), holding("600001", "B", 10),
+                        holding("999999", "Z", 1, "CLOSED")};
+  const auto paired = AlertsPage::pairedShadowRows(snapshot);
+  ASSERT_EQ(paired.size(), 3u);
+  EXPECT_EQ(paired[0], &snapshot.shadowRows[2]);
+  EXPECT_EQ(paired[1], &snapshot.shadowRows[1]);
+  EXPECT_EQ(paired[2], nullptr);
+
+  EXPECT_EQ(HoldingRiskRow::shadowState(paired[0]),
+            std::make_pair(QStringLiteral("已失效"), Palette::green()));
+  EXPECT_EQ(HoldingRiskRow::shadowState(paired[1]),  // price 0
+            std::make_pair(QStringLiteral("观察"), Palette::blue()));
+  EXPECT_EQ(HoldingRiskRow::shadowState(nullptr),
+            std::make_pair(QStringLiteral("未入影子池"), Palette::mutedGrey()));
+
+  AlertsPage page{shell::PageActions{}};
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.sellAdvice()->rows().size(), 2u);
+  EXPECT_EQ(page.sellAdvice()->caption()->text(), QStringLiteral("2 只持仓 · 稳健模式"));
+  EXPECT_GT(page.alertTileCount(), 0);
+  EXPECT_TRUE(page.alertsEmpty()->isHidden());
+  EXPECT_TRUE(page.alertsCaption()->text().startsWith(
+      QStringLiteral("当前 %1 条 · 2026-05-08 14:03").arg(page.alertTileCount())));
+}
+
+}  // namespace
+}  // namespace zorvane::report

@@ -1,0 +1,122 @@
+#include "report/report_snapshots.h"
+#include "screens/report/elided_label.h"
+#include "screens/report/metric_card.h"
+#include "screens/report/metric_strip.h"
+#include "screens/report/palette.h"
+#include "screens/report/shadow_only_data_row.h"
+#include "screens/report/shadow_only_panel.h"
+#include "screens/report/shadow_tier.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace zorvane::report {
+namespace {
+
+using namespace testing;
+
+TEST(ShadowTier, RankThenFlagsOrExactEvidenceLevel) {
+  struct Case {
+    int rank;
+    std::vector<std::string> flags;
+    std::string evidence;
+    const char* label;
+    QColor colour;
+  };
+  const std::vector<Case> cases = {
+      {3, {"放量"}, "unknown", "高质量", Palette::red()},
+      {1, {}, "low", "高质量", Palette::red()},
+      {4, {}, "medium", "波动增大", Palette::amber()},
+      {4, {}, "low", "波动增大", Palette::amber()},
+      {7, {"null"}, "high", "波动增大", Palette::amber()},
+      {4, {}, "unknown", "等回踩", Palette::blue()},
+      {4, {}, "MEDIUM", "等回踩", Palette::blue()},
+      {12, {}, " medium", "等回踩", Palette::blue()},
+  };
+  for (const Case& c : cases) {
+    store::ShadowRow row = shadowRow("600000", "A", 1, 1);
+    row.flags = c.flags;
+    row.evidenceLevel = c.evidence;
+    const ShadowTier tier = ShadowTier::of(c.rank, row);
+    EXPECT_EQ(tier.label, QString::fromUtf8(c.label)) << c.rank << " " << c.evidence;
+    EXPECT_EQ(tier.color, c.colour) << c.rank << " " << c.evidence;
+  }
+}
+
+TEST(ShadowOnlyDataRow, ScoreBarAgainstReferenceScore) {
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(0.5, 1), 0.5);
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(3, 1), 1.0);
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(95, 80), 1.0);  // higher than the first row
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(-4, 80), 0.0);
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(40, 80), 0.5);
+
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 1.0);  // empty pool
+  snapshot.shadowRows = {shadowRow("1", "A", 0, 1), shadowRow("2", "B", 50, 1)};
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 1.0);  // first score 0
+  snapshot.shadowRows[0].score = -3;
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 1.0);
+  snapshot.shadowRows[0].score = 82.5;
+  EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 82.5);
+}
+
+std::vector<QString> cardValues(const MetricStrip& strip) {
+  std::vector<QString> values;
+  for (MetricCard* card : strip.cards()) {
+    values.push_back(card->value());
+  }
+  return values;
+}
+
+TEST(MetricStrip, CountsOverTheTopTen) {
+  MetricStrip strip;
+  strip.setSnapshot(share(baseSnapshot()));
+  EXPECT_EQ(cardValues(strip), (std::vector<QString>{"0", "0", "0", "0"}));
+  EXPECT_EQ(strip.cards()[0]->title(), QStringLiteral("影子买点内"));
+  EXPECT_EQ(strip.cards()[2]->title(), QStringLiteral("影子 Top10"));
+  EXPECT_EQ(strip.cards()[3]->tone(), Palette::darkRed());
+
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = {
+      shadowRow("1", "A", 9, 10.0, 10.0),             // 买点内
+      shadowRow("2", "B", 8, 10.5, 10.0, 12.0),       // 等回踩
+      shadowRow("3", "C", 7, 12.5, 10.0, 12.0),       // 已追高
+  };
+  snapshot.shadowRows[0].flags = {"异常"};
+  strip.setSnapshot(share(snapshot));
+  EXPECT_EQ(cardValues(strip), (std::vector<QString>{"1", "1", "3", "2"}));
+
+  snapshot.shadowRows = numberedPool(25);
+  strip.setSnapshot(share(snapshot));
+  EXPECT_EQ(strip.cards()[2]->value(), QStringLiteral("10"));
+}
+
+TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {
+  ShadowOnlyPanel panel{shell::PageActions{}};
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.reportDate = "-";
+  snapshot.generatedAt = "-";
+  snapshot.formalGeneratedAt = "2026-05-08T09:31:00.000";
+  panel.setSnapshot(share(snapshot));
+  EXPECT_TRUE(panel.rows().empty());
+  EXPECT_FALSE(panel.emptyLabel()->isHidden());
+  EXPECT_EQ(panel.emptyLabel()->text(), QStringLiteral("今天没有影子候选"));
+  EXPECT_EQ(panel.caption()->text(), QStringLiteral("数据日：-    仅影子推荐模式"));
+  EXPECT_TRUE(panel.footer()->text().endsWith(QStringLiteral("数据时间：2026-05-08 09:31")));
+}
+
+TEST(ShadowOnlyPanel, ShowsAtMostTenRowsAndRebuildsOnNewSnapshot) {
+  ShadowOnlyPanel panel{shell::PageActions{}};
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(14);
+  panel.setSnapshot(share(snapshot));
+  EXPECT_EQ(panel.rows().size(), 10u);
+  EXPECT_TRUE(panel.emptyLabel()->isHidden());
+  snapshot.shadowRows = numberedPool(3);
+  panel.setSnapshot(share(snapshot));
+  EXPECT_EQ(panel.rows().size(), 3u);
+}
+
+}  // namespace
+}  // namespace zorvane::report
