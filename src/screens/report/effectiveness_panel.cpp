@@ -44,9 +44,12 @@ EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
 
   auto* footer = new ElidedLabel(QStringLiteral("风险提示：历史表现不代表未来收益，市场有风险，投资需谨慎"),
                                  Palette::font(11), Palette::mutedGrey());
-  footer->setContentsMargins(16, 0, 16, 0);
-  footer->setFixedHeight(28);
-  column->addWidget(footer);
+  auto* footerBox = new QWidget;
+  auto* footerRow = new QHBoxLayout(footerBox);
+  footerRow->setContentsMargins(16, 0, 16, 0);
+  footerRow->addWidget(footer);
+  footerBox->setFixedHeight(28);
+  column->addWidget(footerBox);
 }
 
 void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {

@@ -17,8 +17,8 @@ class MetricCard::Face : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor tone = card_->tone_;
-    const int left = 16;
-    const int right = width() - 16;
+    const int left = 14;
+    const int right = width() - 12;
     const int midY = height() / 2;
 
     // Accent bar, 3 x 74, fully rounded.
@@ -34,8 +34,8 @@ class MetricCard::Face : public QWidget {
     CellPainter::icon(painter, badge.toRect(), card_->icon_, 31, tone);
 
     // Title, value, caption.
-    const int textLeft = left + 3 + 16;
-    const int textWidth = std::max(0, int(badge.left()) - 12 - textLeft);
+    const int textLeft = left + 3 + 12;
+    const int textWidth = std::max(0, int(badge.left()) - 8 - textLeft);
     const QFont titleFont = Palette::heavyFont(14);
     const QFont captionFont = Palette::boldFont(12);
     const int titleHeight = QFontMetrics(titleFont).height();

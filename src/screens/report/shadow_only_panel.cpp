@@ -12,6 +12,7 @@
 #include "store/dashboard_snapshot.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
@@ -43,9 +44,12 @@ ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* par
   column->addStretch(1);
 
   footer_ = new ElidedLabel(QString(), Palette::font(11), Palette::mutedGrey());
-  footer_->setContentsMargins(16, 0, 16, 0);
-  footer_->setFixedHeight(36);
-  column->addWidget(footer_);
+  auto* footerBox = new QWidget;
+  auto* footerRow = new QHBoxLayout(footerBox);
+  footerRow->setContentsMargins(16, 0, 16, 0);
+  footerRow->addWidget(footer_);
+  footerBox->setFixedHeight(36);
+  column->addWidget(footerBox);
 }
 
 void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {

@@ -7,6 +7,7 @@
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/table_header.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
@@ -30,9 +31,12 @@ TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidge
   column->addWidget(list_, 1);
   if (layout.footerHeight > 0) {
     footer_ = new ElidedLabel(QString(), Palette::font(12), Palette::secondaryGrey());
-    footer_->setContentsMargins(16, 0, 16, 0);
-    footer_->setFixedHeight(layout.footerHeight);
-    column->addWidget(footer_);
+    auto* footerBox = new QWidget;
+    auto* footerRow = new QHBoxLayout(footerBox);
+    footerRow->setContentsMargins(16, 0, 16, 0);
+    footerRow->addWidget(footer_);
+    footerBox->setFixedHeight(layout.footerHeight);
+    column->addWidget(footerBox);
   }
 }
 
