@@ -151,7 +151,9 @@ void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   }
   disclaimer_ = disclaimer;
 
-  if (!stateLive_) {
+  // The state belongs to the page as it is shown: a page not on screen takes the newest snapshot;
+  // one on screen keeps what the user sees.
+  if (!stateLive_ || !isVisible()) {
     _initialiseState();
   }
 }
@@ -177,6 +179,8 @@ bool SettingsPage::_stillShown(unsigned long long session) const {
 }
 
 void SettingsPage::_initialiseState() {
+  // Work started under an earlier state finishes silently.
+  ++session_;
   const store::AppConfig& config = snapshot_->settings.config;
   defaultShadowLimit_ = config.defaultShadowLimit;
   riskStyle_ = QString::fromStdString(config.riskStyle);

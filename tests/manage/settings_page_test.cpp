@@ -1,0 +1,219 @@
+// The settings page: saving the settings, page state across showing and leaving, and the tools
+// running one at a time.
+
+#include "manage_fixture.h"
+#include "screens/manage/holding_choice_field.h"
+#include "screens/manage/holding_text_field.h"
+#include "screens/manage/product_action_tile.h"
+#include "screens/manage/product_ops_panel.h"
+#include "screens/manage/settings_page.h"
+#include "screens/manage/windows_packaging_panel.h"
+#include "store/json_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+namespace zorvane::manage {
+namespace {
+
+constexpr const char* kSettingsFile = "/data-cache/app/user_accounts.json";
+
+class SettingsPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.valid());
+    folder_.writeShadowReport();
+    folder_.write(kSettingsFile, R"({
+      "updated_at": "2026-05-01T09:00:00.000",
+      "active_account_id": "swing",
+      "config": {"tonghuashun_app_name": "同花顺远航版", "default_shadow_limit": 20, "risk_style": "均衡"},
+      "disclaimer_accepted_version": "2026-06-30-v1",
+      "disclaimer_accepted_at": "2026-05-01T09:00:00.000",
+      "accounts": [{"id": "main", "name": "主账号", "watchlist": []},
+                   {"id": "swing", "name": "短线", "watchlist": [{"code": "600519", "name": "茅台"}]}]
+    })");
+    actions_.showNotice = [this](const QString& text) { notices_.push_back(text); };
+  }
+
+  store::Json settingsFile() const { return store::readJsonFile(folder_.root() + kSettingsFile); }
+
+  testing::ProjectFolder folder_;
+  shell::PageActions actions_;
+  std::vector<QString> notices_;
+};
+
+TEST_F(SettingsPageTest, StateStartsFromTheSnapshot) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.clientNameField()->text(), "同花顺远航版");
+  EXPECT_EQ(page.shadowLimitField()->value(), "20");
+  EXPECT_EQ(page.riskStyleField()->value(), "均衡");
+  EXPECT_EQ(page.productPanel()->shownCaption(), "版本 0.3.0");
+  EXPECT_EQ(page.packagingPanel()->shownProjectLine(),
+            "工程目录：" + QString::fromStdString(folder_.root()) + "/zorvane_desktop");
+}
+
+TEST_F(SettingsPageTest, BlankClientNameIsSavedAsTonghuashunAndOtherKeysStay) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.clientNameField()->setText(QStringLiteral(" \u3000 "));
+  page.shadowLimitField()->comboBox()->setCurrentIndex(
+      page.shadowLimitField()->comboBox()->findData(QStringLiteral("50")));
+  page.riskStyleField()->comboBox()->setCurrentIndex(
+      page.riskStyleField()->comboBox()->findData(QStringLiteral("进取")));
+  EXPECT_EQ(page.defaultShadowLimit(), 50);
+  EXPECT_EQ(page.riskStyle(), "进取");
+  // Nothing is written before "保存设置".
+  EXPECT_EQ(settingsFile()["config"]["default_shadow_limit"], 20);
+
+  page.saveButton()->click();
+  EXPECT_TRUE(page.saving());
+  EXPECT_FALSE(page.saveButton()->isEnabled());
+  ASSERT_TRUE(testing::waitFor([&] { return !page.saving(); }));
+  EXPECT_TRUE(page.saveButton()->isEnabled());
+  EXPECT_EQ(notices_, std::vector<QString>{"设置已保存，重新读取后生效"});
+
+  const store::Json file = settingsFile();
+  EXPECT_EQ(file["config"].dump(),
+            R"({"tonghuashun_app_name":"同花顺","update_manifest_url":"","default_shadow_limit":50,"risk_style":"进取"})");
+  EXPECT_EQ(file["active_account_id"], "swing");
+  EXPECT_EQ(file["accounts"].size(), 2u);
+  EXPECT_EQ(file["accounts"][1]["watchlist"][0]["code"], "600519");
+  EXPECT_EQ(file["disclaimer_accepted_version"], "2026-06-30-v1");
+  EXPECT_EQ(file["disclaimer_accepted_at"], "2026-05-01T09:00:00.000");
+}
+
+TEST_F(SettingsPageTest, UnofferedStoredChoicesAreKeptWhenSavedUntouched) {
+  folder_.write(kSettingsFile,
+                R"({"accounts": [{"id": "main"}], "config": {"default_shadow_limit": 30, "risk_style": "激进"}})");
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.shadowLimitField()->comboBox()->currentText(), "Top30");
+  EXPECT_EQ(page.riskStyleField()->comboBox()->currentText(), "激进");
+  page.save();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.saving(); }));
+  EXPECT_EQ(settingsFile()["config"]["default_shadow_limit"], 30);
+  EXPECT_EQ(settingsFile()["config"]["risk_style"], "激进");
+}
+
+TEST_F(SettingsPageTest, StateLivesWhileShownAndRestartsWhenShownAgain) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.show();
+  page.clientNameField()->setText(QStringLiteral("自定义"));
+  page.save();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.saving(); }));
+
+  // A newer snapshot does not reset what is on screen...
+  page.clientNameField()->setText(QStringLiteral("还在编辑"));
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.clientNameField()->text(), "还在编辑");
+
+  // ...leaving and coming back starts again from the latest snapshot.
+  page.hide();
+  page.show();
+  EXPECT_EQ(page.clientNameField()->text(), "自定义");
+}
+
+TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
+  std::atomic<bool> release{false};
+  std::atomic<int> backups{0};
+  ProductTools tools;
+  tools.checkForUpdate = [&] {
+    while (!release) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return QStringLiteral("当前已是最新版本 0.3.0");
+  };
+  tools.createLocalBackup = [&](const store::DashboardSnapshot&) {
+    ++backups;
+    return QStringLiteral("/tmp/b.json");
+  };
+  tools.exportTuningProposal = [](const store::DashboardSnapshot&) -> QString {
+    throw std::runtime_error("磁盘已满");
+  };
+  SettingsPage page(actions_);
+  page.setTools(tools);
+  page.setSnapshot(folder_.load());
+  ProductOpsPanel* panel = page.productPanel();
+
+  panel->tile(0)->click();
+  EXPECT_TRUE(page.actionRunning());
+  EXPECT_EQ(panel->shownCaption(), "执行中...");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(panel->tile(i)->isEnabled()) << i;
+  }
+  page.runTool(1);  // ignored while the update check runs
+  release = true;
+  ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
+  EXPECT_EQ(panel->shownCaption(), "版本 0.3.0");
+  EXPECT_TRUE(panel->tile(1)->isEnabled());
+  EXPECT_EQ(backups, 0);
+
+  panel->tile(2)->click();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
+  panel->tile(1)->click();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
+  EXPECT_EQ(notices_, (std::vector<QString>{"当前已是最新版本 0.3.0", "操作失败：磁盘已满",
+                                            "已创建备份：/tmp/b.json"}));
+  EXPECT_EQ(backups, 1);
+}
+
+TEST_F(SettingsPageTest, LeavingThePageDropsTheToolsMessage) {
+  std::atomic<bool> release{false};
+  ProductTools tools = ProductTools::builtIn();
+  tools.checkForUpdate = [&] {
+    while (!release) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return QStringLiteral("发现新版本 0.4.0");
+  };
+  SettingsPage page(actions_);
+  page.setTools(tools);
+  page.setSnapshot(folder_.load());
+  page.show();
+  page.runTool(0);
+  page.hide();
+  page.show();
+  EXPECT_FALSE(page.actionRunning());  // a new page state
+  page.runTool(1);                     // the real backup, while the old check still runs
+  ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
+  release = true;
+  QTest::qWait(100);
+  ASSERT_EQ(notices_.size(), 1u);
+  const QString prefix = QStringLiteral("已创建备份：");
+  ASSERT_TRUE(notices_[0].startsWith(prefix)) << notices_[0].toStdString();
+  const QString path = notices_[0].mid(prefix.size());
+  EXPECT_TRUE(path.startsWith(QString::fromStdString(folder_.root()) + "/data-cache/app/backups/zorvane_backup_"));
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+}
+
+TEST_F(SettingsPageTest, CopiesThePackagingCommands) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.show();
+  page.packagingPanel()->copyButton()->click();
+  const QStringList& lines = WindowsPackagingPanel::commandLines();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), lines.join('\n'));
+  EXPECT_EQ(notices_, std::vector<QString>{"已复制 Windows 打包命令"});
+}
+
+TEST(SettingsPageConfig, ClientNameIsTrimmed) {
+  EXPECT_EQ(SettingsPage::configToSave(QStringLiteral("  同花顺Pro \t"), 10, QStringLiteral("稳健"))
+                .tonghuashunAppName,
+            "同花顺Pro");
+  EXPECT_EQ(SettingsPage::configToSave(QString(), 10, QStringLiteral("稳健")).tonghuashunAppName,
+            "同花顺");
+}
+
+}  // namespace
+}  // namespace zorvane::manage
