@@ -10,16 +10,15 @@ namespace {
 
 ExecutionSignal _signal(const char* label, const char* reason, uint32_t color, const char* icon,
                         std::string entryGap, std::string invalidGap) {
-  return ExecutionSignal{label, reason, color, std::move(entryGap), std::move(invalidGap), true,
-                         icon};
+  return ExecutionSignal{label, reason, color, std::move(entryGap), std::move(invalidGap),
+                         true,  icon};
 }
 
 }  // namespace
 
 const ExecutionSignal& ExecutionSignal::observe() {
-  static const ExecutionSignal value{"观察", "缺少现价或买点数据，先按观察处理。", 0xFF1D4ED8u,
-                                     "-",    "-",
-                                     false,  "visibility"};
+  static const ExecutionSignal value{
+      "观察", "缺少现价或买点数据，先按观察处理。", 0xFF1D4ED8u, "-", "-", false, "visibility"};
   return value;
 }
 

@@ -42,8 +42,8 @@ SellAdviceRow SellAdviceRow::fromHolding(const store::HoldingRow& holding,
     reason = "持仓浮亏超过 3.5%。";
     color = 0xFFF59E0Bu;
   }
-  return SellAdviceRow{holding.code, holding.name, current, holding.buyPrice, pnl,
-                       action,       reason,       color};
+  return SellAdviceRow{holding.code, holding.name, current, holding.buyPrice,
+                       pnl,          action,       reason,  color};
 }
 
 std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot) {

@@ -85,8 +85,10 @@ bool _isAshareTradingTime(store::TimePoint time) {
 std::vector<DataSourceHealthRow> dataSourceHealthRows(const store::DashboardSnapshot& snapshot) {
   const std::string& root = snapshot.root;
   return {
-      DataSourceHealthRow::fromPath("影子推荐报告", root + "/reports/latest/market_scan_shadow.json"),
-      DataSourceHealthRow::fromPath("终端报告", root + "/reports/latest/stock_terminal.latest.json"),
+      DataSourceHealthRow::fromPath("影子推荐报告",
+                                    root + "/reports/latest/market_scan_shadow.json"),
+      DataSourceHealthRow::fromPath("终端报告",
+                                    root + "/reports/latest/stock_terminal.latest.json"),
       DataSourceHealthRow::fromPath("刷新状态", root + "/reports/latest/pipeline_status.json"),
       DataSourceHealthRow::fromPath("有效性报告",
                                     root + "/reports/latest/recommendation_effectiveness.json"),
@@ -101,7 +103,8 @@ std::vector<DataSourceHealthRow> dataSourceHealthRows(const store::DashboardSnap
 std::vector<SystemIssue> systemIssues(const store::DashboardSnapshot& snapshot) {
   std::vector<SystemIssue> issues;
   if (snapshot.shadowRows.empty()) {
-    issues.push_back({IssueLevel::error, "影子池为空", "未读取到 market_scan_shadow.json 的 top_rows。"});
+    issues.push_back(
+        {IssueLevel::error, "影子池为空", "未读取到 market_scan_shadow.json 的 top_rows。"});
   }
   if (!snapshot.pipeline.isHealthy()) {
     const std::string& lastError = snapshot.pipeline.lastError;

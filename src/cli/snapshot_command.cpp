@@ -40,8 +40,8 @@ void _usageError(std::ostream& err, const std::string& message) {
 
 std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' ||
+      (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   int year, month, day, hour, minute, second;
@@ -70,8 +70,7 @@ std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
       std::chrono::system_clock::from_time_t(raw));
 }
 
-int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out,
-                       std::ostream& err) {
+int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> root;
   std::optional<store::TimePoint> now;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -104,8 +103,8 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out,
     }
   }
 
-  const store::Clock clock = now ? store::Clock([fixed = *now] { return fixed; })
-                                 : store::systemClock();
+  const store::Clock clock =
+      now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
   std::string document;
   try {
     const store::StockReportRepository repository(root);

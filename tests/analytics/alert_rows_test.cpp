@@ -18,9 +18,7 @@ std::vector<std::string> titles(const std::vector<AlertRow>& rows) {
   return out;
 }
 
-TEST(AlertRowsTest, EmptySnapshotHasNoAlerts) {
-  EXPECT_TRUE(alertRows(snapshotAt()).empty());
-}
+TEST(AlertRowsTest, EmptySnapshotHasNoAlerts) { EXPECT_TRUE(alertRows(snapshotAt()).empty()); }
 
 TEST(AlertRowsTest, FallsBackToThePoolsFirstRow) {
   auto snapshot = snapshotAt();
@@ -69,18 +67,18 @@ TEST(AlertRowsTest, PositionAlertsInFixedOrderWithTheirNumbers) {
 TEST(AlertRowsTest, ThresholdsHitExactly) {
   auto snapshot = snapshotAt();
   snapshot.shadowRows = {
-      shadowRow("000001", 9.2, 0),           // at the hard stop
-      shadowRow("000002", 12.5, 0),          // at the target
-      shadowRow("000003", 9.1, 0, 0, 9.1),   // at the invalidation price
-      shadowRow("000004", 12, 0, 12),        // at the no-chase line: no alert
-      shadowRow("000005", 12.01, 0, 12),     // above it
+      shadowRow("000001", 9.2, 0),          // at the hard stop
+      shadowRow("000002", 12.5, 0),         // at the target
+      shadowRow("000003", 9.1, 0, 0, 9.1),  // at the invalidation price
+      shadowRow("000004", 12, 0, 12),       // at the no-chase line: no alert
+      shadowRow("000005", 12.01, 0, 12),    // above it
   };
   snapshot.positions = {holding("000001", 10, 9.2), holding("000002", 10, 0, 12.5),
                         holding("000003", 10), holding("000004", 10), holding("000005", 10)};
   const auto rows = alertRows(snapshot);
-  ASSERT_EQ(titles(rows), (std::vector<std::string>{
-                              "持000001 跌破硬止损", "持000002 到达目标价",
-                              "持000003 跌破影子失效价", "持000005 高于不追高线"}));
+  ASSERT_EQ(titles(rows),
+            (std::vector<std::string>{"持000001 跌破硬止损", "持000002 到达目标价",
+                                      "持000003 跌破影子失效价", "持000005 高于不追高线"}));
   EXPECT_EQ(rows[1].detail, "现价 12.50 >= 目标 12.500");
   EXPECT_EQ(rows[1].icon, "flag");
   EXPECT_EQ(rows[1].color, 0xFFD92D2Du);

@@ -57,8 +57,8 @@ inline store::HoldingRow holding(std::string code, double buyPrice, double hardS
 }
 
 // An empty snapshot loaded at 2026-05-08 (a Friday) 10:15:30 local time.
-inline store::DashboardSnapshot snapshotAt(store::TimePoint loadedAt = localTime(2026, 5, 8, 10,
-                                                                                 15, 30)) {
+inline store::DashboardSnapshot snapshotAt(store::TimePoint loadedAt = localTime(2026, 5, 8, 10, 15,
+                                                                                 30)) {
   return store::DashboardSnapshot::empty(fixedClock(loadedAt));
 }
 

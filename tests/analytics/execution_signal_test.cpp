@@ -38,8 +38,8 @@ TEST(ExecutionSignalTest, ClassifiesByInvalidationThenNoChaseThenZone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto signal = ExecutionSignal::fromPrices(c.entry, c.entry, c.invalid, c.noChase,
-                                                    c.current);
+    const auto signal =
+        ExecutionSignal::fromPrices(c.entry, c.entry, c.invalid, c.noChase, c.current);
     EXPECT_EQ(signal.label, c.label);
     EXPECT_EQ(signal.entryGapText, c.entryGap);
     EXPECT_EQ(signal.invalidGapText, c.invalidGap);
@@ -85,11 +85,11 @@ TEST(ExecutionSignalTest, ZoneBottomWidensTheZoneOnlyWhenGiven) {
 TEST(ShadowSignalsTest, CountsLookAtTheFirstTenRowsOnly) {
   auto snapshot = snapshotAt();
   // Rows 1-10: 3 in the zone, 2 waiting, 1 below, 1 chasing, 1 invalid, 2 without price.
-  snapshot.shadowRows = {
-      shadowRow("000001", 10, 10), shadowRow("000002", 10, 10), shadowRow("000003", 10, 10),
-      shadowRow("000004", 11, 10, 12), shadowRow("000005", 11, 10), shadowRow("000006", 9, 10),
-      shadowRow("000007", 13, 10, 12), shadowRow("000008", 8, 10, 12, 9),
-      shadowRow("000009", 0, 10), shadowRow("000010", 10, 0)};
+  snapshot.shadowRows = {shadowRow("000001", 10, 10),     shadowRow("000002", 10, 10),
+                         shadowRow("000003", 10, 10),     shadowRow("000004", 11, 10, 12),
+                         shadowRow("000005", 11, 10),     shadowRow("000006", 9, 10),
+                         shadowRow("000007", 13, 10, 12), shadowRow("000008", 8, 10, 12, 9),
+                         shadowRow("000009", 0, 10),      shadowRow("000010", 10, 0)};
   // Fifteen more rows in the zone that must not be counted.
   for (int i = 0; i < 15; ++i) {
     snapshot.shadowRows.push_back(shadowRow("6000" + std::to_string(10 + i), 10, 10));

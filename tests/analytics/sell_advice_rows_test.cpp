@@ -73,7 +73,8 @@ TEST(SellAdviceTest, CarriesReasonColourAndProfit) {
   };
   for (const auto& t : texts) {
     const auto row = shadowRow("600000", t.price, 0, t.noChase, t.invalid);
-    const auto result = SellAdviceRow::fromHolding(holding("600000", 10, t.hardStop, t.target), &row);
+    const auto result =
+        SellAdviceRow::fromHolding(holding("600000", 10, t.hardStop, t.target), &row);
     EXPECT_EQ(result.reason, t.reason);
     EXPECT_EQ(result.color, t.color);
   }

@@ -82,7 +82,7 @@ TEST(MarketStateTest, LooksAtTheClockOnly) {
     int day, hour, minute, second;
     const char* state;
   } cases[] = {
-      {8, 9, 29, 59, "A股休市"},  {8, 9, 30, 0, "A股开盘中"}, {8, 12, 15, 0, "A股开盘中"},
+      {8, 9, 29, 59, "A股休市"},   {8, 9, 30, 0, "A股开盘中"},  {8, 12, 15, 0, "A股开盘中"},
       {9, 12, 15, 0, "A股开盘中"}, {8, 15, 0, 59, "A股开盘中"}, {8, 15, 1, 0, "A股休市"},
   };
   for (const auto& c : cases) {
@@ -97,9 +97,9 @@ TEST(TradingTimeTest, WeekdaySessionsWithWholeEndMinutes) {
     int day, hour, minute, second;
     bool trading;
   } cases[] = {
-      {4, 9, 29, 59, false}, {4, 9, 30, 0, true},   {4, 11, 30, 59, true}, {4, 11, 31, 0, false},
-      {4, 12, 59, 0, false}, {4, 13, 0, 0, true},   {4, 15, 0, 59, true},  {4, 15, 1, 0, false},
-      {8, 10, 0, 0, true},   {9, 10, 0, 0, false},  {10, 10, 0, 0, false},
+      {4, 9, 29, 59, false}, {4, 9, 30, 0, true},  {4, 11, 30, 59, true}, {4, 11, 31, 0, false},
+      {4, 12, 59, 0, false}, {4, 13, 0, 0, true},  {4, 15, 0, 59, true},  {4, 15, 1, 0, false},
+      {8, 10, 0, 0, true},   {9, 10, 0, 0, false}, {10, 10, 0, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(_isAshareTradingTime(localTime(2026, 5, c.day, c.hour, c.minute, c.second)),

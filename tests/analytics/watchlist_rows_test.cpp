@@ -17,8 +17,10 @@ store::WatchlistItem item(std::string code, std::string name, std::string note =
 
 store::DashboardSnapshot withWatchlists() {
   auto snapshot = snapshotAt();
-  store::AppAccount main{"main", "主账号", {item("600519", "茅台自选", "长线"), item("000003", "万科B")}};
-  store::AppAccount other{"sim", "模拟盘",
+  store::AppAccount main{
+      "main", "主账号", {item("600519", "茅台自选", "长线"), item("000003", "万科B")}};
+  store::AppAccount other{"sim",
+                          "模拟盘",
                           {item("300750", "宁德"), item("000002", "万科"), item("600036", "招行"),
                            item("000037", "第37")}};
   snapshot.settings.accounts = {main, other};

@@ -36,8 +36,8 @@ TEST(DemoProjectTest, GeneratedFolderLoadsWithEveryKindOfData) {
     EXPECT_EQ(row["code"].get<std::string>().size(), 6u);
     states.insert(row["signal"]["label"].get<std::string>());
   }
-  EXPECT_EQ(states, (std::set<std::string>{"观察", "已失效", "已追高", "买点内", "等回踩",
-                                           "低于买点"}));
+  EXPECT_EQ(states,
+            (std::set<std::string>{"观察", "已失效", "已追高", "买点内", "等回踩", "低于买点"}));
 
   // Open and closed positions; sell advice only for the open ones.
   EXPECT_EQ(doc["positions"].size(), 7u);

@@ -79,47 +79,63 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
   EXPECT_EQ(out_.back(), '\n');
   const Json doc = Json::parse(out_);
 
-  EXPECT_EQ(keys(doc),
-            (std::vector<std::string>{
-                "root", "reportDate", "generatedAt", "formalGeneratedAt", "loadedAt",
-                "shadowRows", "positions", "settings", "pipeline", "effectiveness",
-                "shadowInEntryCount", "shadowWaitCount", "shadowRiskCount", "alertRows",
-                "sellAdviceRows", "watchlistRows", "factorInsights", "strategyVersion",
-                "dataGeneratedAt", "displayDataTime", "reportAgeLabel", "reportStale",
-                "marketState", "dataSourceHealthRows", "systemIssues"}));
+  EXPECT_EQ(keys(doc), (std::vector<std::string>{"root",
+                                                 "reportDate",
+                                                 "generatedAt",
+                                                 "formalGeneratedAt",
+                                                 "loadedAt",
+                                                 "shadowRows",
+                                                 "positions",
+                                                 "settings",
+                                                 "pipeline",
+                                                 "effectiveness",
+                                                 "shadowInEntryCount",
+                                                 "shadowWaitCount",
+                                                 "shadowRiskCount",
+                                                 "alertRows",
+                                                 "sellAdviceRows",
+                                                 "watchlistRows",
+                                                 "factorInsights",
+                                                 "strategyVersion",
+                                                 "dataGeneratedAt",
+                                                 "displayDataTime",
+                                                 "reportAgeLabel",
+                                                 "reportStale",
+                                                 "marketState",
+                                                 "dataSourceHealthRows",
+                                                 "systemIssues"}));
   EXPECT_EQ(doc["root"], root_.string());
   EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
   EXPECT_EQ(doc["formalGeneratedAt"], "-");
 
   const Json& row = doc["shadowRows"][0];
-  EXPECT_EQ(keys(row), (std::vector<std::string>{"code", "name", "score", "price", "pctChange",
-                                                 "entryTarget", "noChaseAbove", "invalidBelow",
-                                                 "evidenceLevel", "flags", "scanReasons",
-                                                 "signal", "history"}));
+  EXPECT_EQ(keys(row),
+            (std::vector<std::string>{"code", "name", "score", "price", "pctChange", "entryTarget",
+                                      "noChaseAbove", "invalidBelow", "evidenceLevel", "flags",
+                                      "scanReasons", "signal", "history"}));
   EXPECT_TRUE(row["score"].is_number_float());
   EXPECT_EQ(row["signal"]["label"], "买点内");
   EXPECT_EQ(row["signal"]["color"], "0xFFD92D2D");
   EXPECT_EQ(keys(row["signal"]),
-            (std::vector<std::string>{"label", "reason", "color", "entryGapText",
-                                      "invalidGapText", "hasPriceData"}));
+            (std::vector<std::string>{"label", "reason", "color", "entryGapText", "invalidGapText",
+                                      "hasPriceData"}));
   EXPECT_EQ(keys(row["history"]), (std::vector<std::string>{"count", "bestRank", "summary"}));
   EXPECT_EQ(row["history"]["summary"], "暂无历史闭合记录");
   // A price spelled "NaN" cannot be a JSON number: it is written as null.
   EXPECT_TRUE(doc["shadowRows"][1]["price"].is_null());
 
   const Json& position = doc["positions"][0];
-  EXPECT_EQ(keys(position),
-            (std::vector<std::string>{"code", "name", "side", "buyPrice", "shares", "buyDate",
-                                      "hardStop", "targetPrice", "note", "sideLabel",
-                                      "shareText"}));
+  EXPECT_EQ(keys(position), (std::vector<std::string>{"code", "name", "side", "buyPrice", "shares",
+                                                      "buyDate", "hardStop", "targetPrice", "note",
+                                                      "sideLabel", "shareText"}));
   EXPECT_EQ(position["shareText"], "数量 1501");
   EXPECT_EQ(position["sideLabel"], "持有");
 
   const Json& settings = doc["settings"];
-  EXPECT_EQ(keys(settings), (std::vector<std::string>{"activeAccountId", "accounts", "config",
-                                                      "disclaimerAcceptedVersion",
-                                                      "disclaimerAcceptedAt",
-                                                      "disclaimerAccepted"}));
+  EXPECT_EQ(keys(settings),
+            (std::vector<std::string>{"activeAccountId", "accounts", "config",
+                                      "disclaimerAcceptedVersion", "disclaimerAcceptedAt",
+                                      "disclaimerAccepted"}));
   EXPECT_EQ(settings["activeAccountId"], "main");
   EXPECT_EQ(keys(settings["config"]),
             (std::vector<std::string>{"tonghuashunAppName", "defaultShadowLimit", "riskStyle"}));
@@ -128,21 +144,18 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
 
   const Json& pipeline = doc["pipeline"];
   EXPECT_EQ(keys(pipeline), (std::vector<std::string>{"status", "currentStep", "finishedAt",
-                                                      "lastSuccessAt", "lastError",
-                                                      "failedCount", "summary", "isHealthy",
-                                                      "steps"}));
+                                                      "lastSuccessAt", "lastError", "failedCount",
+                                                      "summary", "isHealthy", "steps"}));
   EXPECT_EQ(pipeline["steps"][0]["elapsedText"], "12.3s");
   EXPECT_EQ(pipeline["steps"][0]["color"], "0xFFD92D2D");
 
   const Json& stats = doc["effectiveness"];
   EXPECT_EQ(keys(stats), (std::vector<std::string>{
-                             "label", "generatedAt", "sampleCount", "closedSampleCount", "t1",
-                             "t3", "t5", "t10", "bestRule", "bestWinRate", "bestAvgReturn",
-                             "equityCurve", "layers", "recentRecords", "sampleText",
-                             "bestExitText"}));
-  EXPECT_EQ(keys(stats["t1"]), (std::vector<std::string>{"title", "count", "winRate",
-                                                         "avgReturn", "winText", "avgText",
-                                                         "countText"}));
+                             "label", "generatedAt", "sampleCount", "closedSampleCount", "t1", "t3",
+                             "t5", "t10", "bestRule", "bestWinRate", "bestAvgReturn", "equityCurve",
+                             "layers", "recentRecords", "sampleText", "bestExitText"}));
+  EXPECT_EQ(keys(stats["t1"]), (std::vector<std::string>{"title", "count", "winRate", "avgReturn",
+                                                         "winText", "avgText", "countText"}));
   EXPECT_EQ(stats["label"], "影子总体");
 
   EXPECT_EQ(doc["shadowInEntryCount"], 1);
@@ -163,8 +176,7 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
   const Json& watch = doc["watchlistRows"];
   ASSERT_EQ(watch.size(), 2u);
   EXPECT_EQ(keys(watch[0]), (std::vector<std::string>{"code", "name", "price", "pctChange",
-                                                      "shadowRank", "inShadowPool",
-                                                      "rankText"}));
+                                                      "shadowRank", "inShadowPool", "rankText"}));
   EXPECT_EQ(watch[0]["shadowRank"], 1);
   EXPECT_EQ(watch[0]["rankText"], "600519 · #1");
   EXPECT_TRUE(watch[1]["shadowRank"].is_null());
@@ -184,7 +196,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
 
   const Json& issues = doc["systemIssues"];
   ASSERT_EQ(issues.size(), 1u);
-  EXPECT_EQ(issues[0], (Json{{"level", "warning"}, {"title", "复盘样本为空"},
+  EXPECT_EQ(issues[0], (Json{{"level", "warning"},
+                             {"title", "复盘样本为空"},
                              {"detail", "recommendations.jsonl 暂无可用闭合样本。"}}));
 }
 
@@ -232,9 +245,9 @@ TEST(SnapshotJsonTest, NowArgumentIsALocalTime) {
   ASSERT_TRUE(parsed.has_value());
   EXPECT_EQ(store::isoTimeText(*parsed), "2026-05-08T14:03:55.000");
   EXPECT_TRUE(_parseNowArgument("2024-02-29T00:00:00").has_value());
-  for (const char* bad : {"2026-05-08", "2026-13-01T00:00:00", "2025-02-29T00:00:00",
-                          "2026-05-08T24:00:00", "2026-05-08T10:60:00", "2026-05-08T10:00:5x",
-                          "2026-05-08T10:00:00Z"}) {
+  for (const char* bad :
+       {"2026-05-08", "2026-13-01T00:00:00", "2025-02-29T00:00:00", "2026-05-08T24:00:00",
+        "2026-05-08T10:60:00", "2026-05-08T10:00:5x", "2026-05-08T10:00:00Z"}) {
     EXPECT_FALSE(_parseNowArgument(bad).has_value()) << bad;
   }
 }
