@@ -32,7 +32,7 @@ class DataSourceHealthTile {
   static const report::TableColumns& tableColumns();
   static void paint(QPainter& painter, const QRect& rect, const Row& row);
 
-  static constexpr int kHeight = 38;
+  static constexpr int kHeight = 36;
 };
 
 }  // namespace zorvane::manage

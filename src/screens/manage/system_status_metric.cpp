@@ -15,15 +15,15 @@ SystemStatusMetric::SystemStatusMetric(const Spec& spec, QWidget* parent)
     : report::DashboardPanel(nullptr, parent) {
   auto* face = new QWidget;
   auto* row = new QHBoxLayout(face);
-  row->setContentsMargins(18, 0, 16, 0);
-  row->setSpacing(14);
+  row->setContentsMargins(16, 0, 12, 0);
+  row->setSpacing(12);
   icon_ = new report::IconLabel(spec.icon, spec.color, 28);
   row->addWidget(icon_, 0, Qt::AlignVCenter);
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   column->addStretch(1);
   label_ = new report::ElidedLabel(spec.label, Palette::font(12), Palette::secondaryGrey());
-  value_ = new report::ElidedLabel(QString(), Palette::heavyFont(22), spec.color);
+  value_ = new report::ElidedLabel(QString(), Palette::heavyFont(18), spec.color);
   column->addWidget(label_);
   column->addWidget(value_);
   column->addStretch(1);

@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zorvane::manage {
@@ -16,13 +15,14 @@ namespace zorvane::manage {
 using report::Palette;
 
 const QStringList& WindowsPackagingPanel::commandLines() {
+  // CMake reads CMAKE_PREFIX_PATH (the Qt kit) and CMAKE_TOOLCHAIN_FILE (vcpkg) from the
+  // environment, so the configure step stays short.
   static const QStringList lines = {
-      QStringLiteral("set CMAKE_PREFIX_PATH=C:\\Qt\\6.4.2\\msvc2019_64"),
+      QStringLiteral("set \"CMAKE_PREFIX_PATH=C:\\Qt\\6.4.2\\msvc2019_64\" && "
+                     "set \"CMAKE_TOOLCHAIN_FILE=%VCPKG_ROOT%\\scripts\\buildsystems\\vcpkg.cmake\""),
       QStringLiteral("vcpkg install --triplet x64-windows nlohmann-json simdjson gtest benchmark"),
-      QStringLiteral("cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release "
-                     "-DCMAKE_TOOLCHAIN_FILE=%VCPKG_ROOT%\\scripts\\buildsystems\\vcpkg.cmake && "
-                     "cmake --build build-win && "
-                     "%CMAKE_PREFIX_PATH%\\bin\\windeployqt --release build-win\\src\\zorvane.exe"),
+      QStringLiteral("cmake -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build && "
+                     "%CMAKE_PREFIX_PATH%\\bin\\windeployqt build\\src\\zorvane.exe"),
   };
   return lines;
 }
@@ -50,21 +50,17 @@ WindowsPackagingPanel::WindowsPackagingPanel(const QString& projectDirectory,
   note->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(Palette::secondaryGrey())));
   column->addWidget(note);
 
-  // The commands in bold at a line height of 1.6, kept on their lines (long ones are cut).
-  auto* commands = new QLabel;
-  commands->setTextFormat(Qt::RichText);
-  commands->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QString html = QStringLiteral("<div style=\"line-height:160%;\">");
+  // The commands in bold at a line height of 1.6, one line each (cut with an ellipsis when the
+  // panel is narrower; the copy button always takes them whole).
+  auto* commands = new QVBoxLayout;
+  commands->setSpacing(0);
+  const QFont commandFont = Palette::boldFont(12);
   for (const QString& line : commandLines()) {
-    html += QStringLiteral("<div style=\"white-space:pre;\">") + line.toHtmlEscaped() +
-            QStringLiteral("</div>");
+    auto* label = new report::ElidedLabel(line, commandFont, Palette::ink());
+    label->setFixedHeight(qRound(commandFont.pixelSize() * 1.6));
+    commands->addWidget(label);
   }
-  html += QStringLiteral("</div>");
-  commands->setText(html);
-  commands->setFont(Palette::boldFont(13));
-  commands->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(Palette::ink())));
-  commands->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  column->addWidget(commands);
+  column->addLayout(commands);
   column->addStretch(1);
 
   project_ = new report::ElidedLabel(projectLine(projectDirectory), Palette::font(12),

@@ -30,7 +30,7 @@ class WindowsPackagingPanel : public report::DashboardPanel {
 
   // The Windows build, one command line per step, to run in a Visual Studio developer prompt
   // from the source folder: (1) choose the Qt Windows kit, (2) fetch the C++ dependencies,
-  // (3) configure and build the release and deploy the Qt libraries beside the program.
+  // (3) configure, build the release and deploy the Qt libraries beside the program.
   static const QStringList& commandLines();
   // "工程目录：" + folder + "/zorvane_desktop".
   static QString projectLine(const QString& projectDirectory);
