@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFuture>
 #include <QProcess>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrentRun>
@@ -309,6 +310,13 @@ TEST_F(UpdateCheckTest, TimeLimitsEndAStalledAttempt) {
     const std::string error = errorText(check(quick));
     EXPECT_EQ(error.rfind("连接更新服务器超时", 0), 0u) << error;
   }
+}
+
+TEST(UpdateCheckTls, BackendIsInstalled) {
+  // The OpenSSL plugin of Qt Network (libqt6network6) and libssl must be present at run time.
+  EXPECT_TRUE(QSslSocket::supportsSsl())
+      << "TLS backends: " << QSslSocket::availableBackends().join(", ").toStdString();
+  EXPECT_TRUE(QSslSocket::availableBackends().contains(QStringLiteral("openssl")));
 }
 
 TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
