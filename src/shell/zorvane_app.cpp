@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -16,6 +17,8 @@ void ZorvaneApp::configure(QApplication& app) {
   QApplication::setApplicationName(title());
   QApplication::setApplicationDisplayName(title());
   QApplication::setApplicationVersion(QStringLiteral("0.3.0"));
+  // Every text is built in; numbers are formatted by the core, never by the locale.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(style);
   }

@@ -1,0 +1,86 @@
+#include "host/main_window.h"
+#include "host/window_frame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zorvane::host {
+namespace {
+
+TEST(WindowFrame, CentresTheInitialSizeOnTheReference) {
+  struct Case {
+    std::optional<QRect> area;
+    QRect expected;
+  };
+  const Case cases[] = {
+      // No screen: the fallback 1280 x 900 rectangle, centre (640, 450).
+      {std::nullopt, QRect(0, 20, 1280, 860)},
+      {QRect(0, 0, 1920, 1080), QRect(320, 110, 1280, 860)},
+      {QRect(0, 25, 2560, 1415), QRect(640, 303, 1280, 860)},  // centre y 732.5 rounds up
+      // Smaller than the window: still 1280 x 860, edges outside the area, not clamped.
+      {QRect(0, 0, 1024, 700), QRect(-128, -80, 1280, 860)},
+      // A second screen to the right.
+      {QRect(1920, 0, 1920, 1080), QRect(2240, 110, 1280, 860)},
+      // An invalid area counts as no screen.
+      {QRect(), QRect(0, 20, 1280, 860)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(initialWindowFrame(c.area), c.expected);
+  }
+  EXPECT_EQ(kMinimumWindowSize, QSize(1180, 760));
+}
+
+TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {
+  qputenv("KOVEX_BASE", QTemporaryDir().path().toUtf8());
+  MainWindow window;
+  window.configure(nullptr);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvane"));
+  EXPECT_EQ(window.minimumSize(), QSize(1180, 760));
+  EXPECT_EQ(window.size(), QSize(1280, 860));
+  EXPECT_EQ(window.pos(), QPoint(0, 20));
+  window.resize(1000, 600);
+  EXPECT_GE(window.width(), 1180);
+  EXPECT_GE(window.height(), 760);
+  qunsetenv("KOVEX_BASE");
+}
+
+// One real start of the program on the demo project, without a display.
+TEST(ProgramStart, OpensOnTheDemoProjectOffscreen) {
+  const QString program = QStringLiteral(ZORVANE_BINARY_DIR "/src/zorvane");
+  if (!QFile::exists(program)) {
+    GTEST_SKIP() << "zorvane is not built";
+  }
+  QTemporaryDir demo;
+  ASSERT_TRUE(demo.isValid());
+  const int made = QProcess::execute(QStringLiteral("python3"),
+                                     {QStringLiteral(ZORVANE_SOURCE_DIR "/scripts/make_demo_project.py"), demo.path()});
+  ASSERT_EQ(made, 0);
+
+  QProcess zorvane;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("KOVEX_BASE"), demo.path());
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  zorvane.setProcessEnvironment(environment);
+  zorvane.setProcessChannelMode(QProcess::MergedChannels);
+  zorvane.start(program, {});
+  ASSERT_TRUE(zorvane.waitForStarted(10000));
+  // It loads the demo folder and keeps running until it is closed.
+  EXPECT_FALSE(zorvane.waitForFinished(4000)) << zorvane.readAll().toStdString();
+  EXPECT_EQ(zorvane.state(), QProcess::Running);
+  zorvane.terminate();
+  zorvane.waitForFinished(5000);
+  // Starting it wrote nothing of its own into the project.
+  const QByteArray accounts = [&] {
+    QFile file(demo.path() + QStringLiteral("/data-cache/app/user_accounts.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  EXPECT_TRUE(accounts.contains("\"disclaimer_accepted_version\": \"\""));
+}
+
+}  // namespace
+}  // namespace zorvane::host

@@ -1,0 +1,533 @@
+#include "project_fixture.h"
+
+#include "screens/manage/account_editor_dialog.h"
+#include "screens/manage/confirm_dialog.h"
+#include "screens/manage/holding_editor_dialog.h"
+#include "screens/manage/holding_text_field.h"
+#include "screens/manage/watchlist_editor_dialog.h"
+#include "shell/dashboard_controller.h"
+#include "shell/disclaimer_dialog.h"
+#include "store/app_settings.h"
+#include "store/json_values.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvane::shell {
+namespace {
+
+using testing::FakeClock;
+using testing::localTime;
+using testing::ProjectFixture;
+using testing::waitFor;
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest() : clock_(localTime(2026, 6, 29, 10, 15, 7)) { project_.writeAcceptedSettings(); }
+
+  std::unique_ptr<DashboardController> makeController(DashboardController::Options options = {}) {
+    options.root = project_.rootText();
+    options.clock = clock_.clock();
+    auto controller = std::make_unique<DashboardController>(std::move(options));
+    QObject::connect(controller.get(), &DashboardController::dialogOpened,
+                     [this](QDialog* dialog) { lastDialog_ = dialog; });
+    return controller;
+  }
+
+  // Starts the first load and waits for it.
+  std::unique_ptr<DashboardController> startedController(DashboardController::Options options = {}) {
+    auto controller = makeController(std::move(options));
+    controller->start();
+    EXPECT_TRUE(waitFor([&] { return !controller->loading(); }));
+    return controller;
+  }
+
+  store::Json readJson(const QString& relative) const {
+    return store::Json::parse(project_.read(relative).toStdString());
+  }
+
+  // Waits for a dialog of type T opened by the controller.
+  template <typename T>
+  T* dialogOf() {
+    EXPECT_TRUE(waitFor([&] { return qobject_cast<T*>(lastDialog_.data()) != nullptr; }));
+    return qobject_cast<T*>(lastDialog_.data());
+  }
+
+  static void waitIdle(DashboardController& controller) {
+    ASSERT_TRUE(waitFor([&] { return !controller.loading() && !controller.changePending(); }));
+  }
+
+  ProjectFixture project_;
+  FakeClock clock_;
+  QPointer<QDialog> lastDialog_;
+};
+
+TEST_F(ControllerTest, StartsOffWithDashboardAndNoStatus) {
+  auto controller = makeController();
+  EXPECT_EQ(controller->page(), AppPage::dashboard);
+  EXPECT_EQ(controller->autoRefreshMode(), AutoRefreshMode::off);
+  EXPECT_FALSE(controller->systemRefreshRunning());
+  EXPECT_FALSE(controller->statusMessage().has_value());
+  EXPECT_EQ(controller->refreshTimer(), nullptr);
+  // Before the first load the empty snapshot is shown.
+  EXPECT_EQ(controller->snapshot()->reportDate, "-");
+  EXPECT_TRUE(controller->snapshot()->shadowRows.empty());
+
+  controller->start();
+  EXPECT_TRUE(controller->loading());
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  EXPECT_EQ(controller->snapshot()->reportDate, "2026-06-29");
+  EXPECT_EQ(controller->snapshot()->shadowRows.size(), 2u);
+  EXPECT_FALSE(controller->loadError().has_value());
+  // The first load announces nothing when it succeeds.
+  EXPECT_FALSE(controller->statusMessage().has_value());
+}
+
+TEST_F(ControllerTest, ReloadPassesThroughReadingToRefreshedWithClockTime) {
+  auto controller = startedController();
+  QStringList seen;
+  QObject::connect(controller.get(), &DashboardController::stateChanged, [&] {
+    seen << controller->statusMessage().value_or(QString());
+  });
+  controller->_reload(true);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("正在重新读取本地报告..."));
+  EXPECT_TRUE(controller->loading());
+  // The previous data stays while the reload runs.
+  EXPECT_EQ(controller->snapshot()->shadowRows.size(), 2u);
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(seen.first(), QStringLiteral("正在重新读取本地报告..."));
+
+  controller->_reload(false);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新中..."));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+}
+
+TEST_F(ControllerTest, FailedLoadShowsErrorAndEmptySnapshotUntilRetrySucceeds) {
+  project_.remove("/reports/latest/market_scan_shadow.json");
+  auto controller = startedController();
+  ASSERT_TRUE(controller->loadError().has_value());
+  EXPECT_TRUE(controller->loadError()->contains(QStringLiteral("未找到报告文件")));
+  EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("报告读取失败：")));
+  EXPECT_EQ(controller->snapshot()->reportDate, "-");
+
+  project_.writeShadowReport();
+  controller->_reload(true);
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  EXPECT_FALSE(controller->loadError().has_value());
+  EXPECT_EQ(controller->snapshot()->reportDate, "2026-06-29");
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+}
+
+TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
+  auto controller = startedController();
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_addHolding();
+  auto* editor = dialogOf<manage::HoldingEditorDialog>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->title(), QStringLiteral("新增持仓"));
+  editor->cancelButton()->click();
+  QTest::qWait(100);
+  EXPECT_FALSE(controller->loading());
+  EXPECT_EQ(loads.count(), 0);
+  EXPECT_FALSE(project_.exists("/data-cache/manual-trading/manual_positions.json"));
+  EXPECT_FALSE(controller->statusMessage().has_value());
+}
+
+TEST_F(ControllerTest, AddThenEditHoldingWritesAndReloads) {
+  auto controller = startedController();
+  controller->_addHolding();
+  auto* editor = dialogOf<manage::HoldingEditorDialog>();
+  ASSERT_NE(editor, nullptr);
+  editor->codeField()->setText(QStringLiteral(" 600519 "));
+  editor->nameField()->setText(QStringLiteral("贵州茅台"));
+  editor->buyPriceField()->setText(QStringLiteral("1,480.5"));
+  editor->sharesField()->setText(QStringLiteral("100"));
+  editor->saveButton()->click();
+  waitIdle(*controller);
+  ASSERT_EQ(controller->snapshot()->positions.size(), 1u);
+  const store::HoldingRow saved = controller->snapshot()->positions.front();
+  EXPECT_EQ(saved.code, "600519");
+  EXPECT_DOUBLE_EQ(saved.buyPrice, 1480.5);
+  EXPECT_EQ(saved.buyDate, "2026-06-29");
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+
+  controller->_editHolding(saved);
+  auto* edit = dialogOf<manage::HoldingEditorDialog>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->title(), QStringLiteral("编辑持仓"));
+  EXPECT_EQ(edit->buyPriceField()->text(), QStringLiteral("1480.500"));
+  edit->hardStopField()->setText(QStringLiteral("1400"));
+  edit->saveButton()->click();
+  waitIdle(*controller);
+  ASSERT_EQ(controller->snapshot()->positions.size(), 1u);
+  EXPECT_DOUBLE_EQ(controller->snapshot()->positions.front().hardStop, 1400.0);
+}
+
+TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
+  project_.writePositions(R"([{"code": "600519", "name": "贵州茅台", "buy_price": 1480.0},
+                               {"code": "000858", "name": "五粮液", "buy_price": 130.0}])");
+  auto controller = startedController();
+  ASSERT_EQ(controller->snapshot()->positions.size(), 2u);
+  const store::HoldingRow first = controller->snapshot()->positions.front();
+
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_deleteHolding(first);
+  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除持仓"));
+  EXPECT_EQ(confirm->message(), QStringLiteral("确认删除 贵州茅台 600519 的本地持仓记录吗？"));
+  confirm->cancelButton()->click();
+  QTest::qWait(100);
+  EXPECT_EQ(loads.count(), 0);
+  EXPECT_EQ(readJson("/data-cache/manual-trading/manual_positions.json")["positions"].size(), 2u);
+
+  // Dismissing without a button counts as no, too.
+  controller->_deleteHolding(first);
+  auto* dismissed = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(dismissed, nullptr);
+  dismissed->reject();
+  QTest::qWait(100);
+  EXPECT_EQ(loads.count(), 0);
+
+  QStringList statuses;
+  QObject::connect(controller.get(), &DashboardController::stateChanged,
+                   [&] { statuses << controller->statusMessage().value_or(QString()); });
+  controller->_deleteHolding(first);
+  auto* yes = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(yes, nullptr);
+  yes->confirmButton()->click();
+  waitIdle(*controller);
+  ASSERT_EQ(controller->snapshot()->positions.size(), 1u);
+  EXPECT_EQ(controller->snapshot()->positions.front().code, "000858");
+  EXPECT_TRUE(statuses.contains(QStringLiteral("正在重新读取本地报告...")));
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+}
+
+TEST_F(ControllerTest, WatchlistAddAndDeleteGoThroughEditorAndConfirm) {
+  auto controller = startedController();
+  controller->_addWatchlistItem();
+  auto* editor = dialogOf<manage::WatchlistEditorDialog>();
+  ASSERT_NE(editor, nullptr);
+  editor->codeField()->setText(QStringLiteral("000858"));
+  editor->nameField()->setText(QStringLiteral("五粮液"));
+  editor->saveButton()->click();
+  waitIdle(*controller);
+  ASSERT_EQ(controller->snapshot()->activeAccount().watchlist.size(), 2u);
+
+  const store::WatchlistItem added = controller->snapshot()->activeAccount().watchlist.back();
+  controller->_deleteWatchlistItem(added);
+  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除自选股"));
+  EXPECT_EQ(confirm->message(), QStringLiteral("确认从当前账号自选股删除 五粮液 000858 吗？"));
+  confirm->confirmButton()->click();
+  waitIdle(*controller);
+  EXPECT_EQ(controller->snapshot()->activeAccount().watchlist.size(), 1u);
+}
+
+TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
+  auto controller = startedController();
+  controller->_addAccount();
+  auto* editor = dialogOf<manage::AccountEditorDialog>();
+  ASSERT_NE(editor, nullptr);
+  editor->nameField()->setText(QStringLiteral("短线账户"));
+  editor->saveButton()->click();
+  waitIdle(*controller);
+  const store::AppSettings& settings = controller->snapshot()->settings;
+  ASSERT_EQ(settings.accounts.size(), 3u);
+  EXPECT_EQ(settings.activeAccount().name, "短线账户");
+  EXPECT_EQ(settings.activeAccountId.rfind("account_", 0), 0u);
+
+  const store::AppAccount other = settings.accounts[1];  // 模拟盘
+  controller->_editAccount(other);
+  auto* rename = dialogOf<manage::AccountEditorDialog>();
+  ASSERT_NE(rename, nullptr);
+  rename->nameField()->setText(QStringLiteral("模拟盘二"));
+  rename->saveButton()->click();
+  waitIdle(*controller);
+  EXPECT_EQ(controller->snapshot()->settings.accounts[1].name, "模拟盘二");
+  EXPECT_EQ(controller->snapshot()->activeAccount().name, "短线账户");
+
+  controller->_setActiveAccount(QStringLiteral("sim"));
+  waitIdle(*controller);
+  EXPECT_EQ(controller->snapshot()->settings.activeAccountId, "sim");
+}
+
+TEST_F(ControllerTest, FailedWriteReportsAndDoesNotReload) {
+  project_.write("/data-cache/manual-trading/manual_positions.json", "{ not json");
+  auto controller = makeController();
+  // The broken positions file fails the load too; the write must fail before touching it.
+  controller->start();
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  store::HoldingRow row;
+  row.code = "600519";
+  row.name = "贵州茅台";
+  row.buyPrice = 1;
+  controller->_deleteHolding(row);
+  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(confirm, nullptr);
+  confirm->confirmButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !controller->changePending(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(loads.count(), 0);
+  EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("保存失败：")));
+  EXPECT_EQ(project_.read("/data-cache/manual-trading/manual_positions.json"), QByteArray("{ not json"));
+}
+
+TEST_F(ControllerTest, AutoRefreshModeSwitchesTimerAndStatus) {
+  auto controller = startedController();
+  controller->_setAutoRefreshMode(AutoRefreshMode::report30);
+  ASSERT_NE(controller->refreshTimer(), nullptr);
+  EXPECT_EQ(controller->refreshTimer()->interval(), 30000);
+  EXPECT_TRUE(controller->refreshTimer()->isActive());
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新已开启：30秒读报告"));
+
+  controller->_setAutoRefreshMode(AutoRefreshMode::report60);
+  ASSERT_NE(controller->refreshTimer(), nullptr);
+  EXPECT_EQ(controller->refreshTimer()->interval(), 60000);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新已开启：60秒读报告"));
+
+  controller->_setAutoRefreshMode(AutoRefreshMode::smart);
+  EXPECT_EQ(controller->refreshTimer()->interval(), 30000);
+
+  controller->_setAutoRefreshMode(AutoRefreshMode::off);
+  EXPECT_EQ(controller->refreshTimer(), nullptr);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新已关闭"));
+}
+
+TEST_F(ControllerTest, TimerTickRereadsQuietly) {
+  auto controller = startedController();
+  controller->_handleAutoRefreshTick(AutoRefreshMode::report30);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新中..."));
+  EXPECT_TRUE(controller->loading());
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+}
+
+TEST_F(ControllerTest, SmartTicksRunEachSlotOncePerDay) {
+  project_.writeRefreshScript("time.sleep(0.3)\nprint('ok')");
+  auto controller = startedController();
+  int refreshes = 0;
+  QObject::connect(controller.get(), &DashboardController::systemRefreshFinished, [&] { ++refreshes; });
+
+  // Monday 09:34:20: the 09:35 slot is due.
+  clock_.set(localTime(2026, 6, 29, 9, 34, 20));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_TRUE(controller->systemRefreshRunning());
+  ASSERT_TRUE(controller->lastSmartSlot().has_value());
+  EXPECT_EQ(*controller->lastSmartSlot(), QStringLiteral("2026-06-29 09:35 开盘确认"));
+
+  // 09:34:50 while the run is active: nothing at all.
+  clock_.set(localTime(2026, 6, 29, 9, 34, 50));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新启动中..."));
+  EXPECT_FALSE(controller->loading());
+  ASSERT_TRUE(waitFor([&] { return refreshes == 1 && !controller->loading(); }));
+
+  // 09:35:20, same slot: only a re-read.
+  clock_.set(localTime(2026, 6, 29, 9, 35, 20));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_FALSE(controller->systemRefreshRunning());
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新中..."));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+
+  // The next day the slot fires again.
+  clock_.set(localTime(2026, 6, 30, 9, 36, 0));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_TRUE(controller->systemRefreshRunning());
+  EXPECT_EQ(*controller->lastSmartSlot(), QStringLiteral("2026-06-30 09:35 开盘确认"));
+  ASSERT_TRUE(waitFor([&] { return refreshes == 2 && !controller->loading(); }));
+
+  // Saturday 10:30 and weekday times outside trading hours only re-read.
+  for (const auto time : {localTime(2026, 7, 4, 10, 30), localTime(2026, 6, 29, 11, 31),
+                          localTime(2026, 6, 29, 12, 0), localTime(2026, 6, 29, 15, 5)}) {
+    clock_.set(time);
+    controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+    EXPECT_FALSE(controller->systemRefreshRunning());
+    ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  }
+  EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(ControllerTest, ManualRunBlocksTheSlotThatFallsDueMeanwhile) {
+  project_.writeRefreshScript("time.sleep(0.6)");
+  auto controller = startedController();
+  clock_.set(localTime(2026, 6, 29, 9, 33, 0));
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(controller->systemRefreshRunning());
+  clock_.set(localTime(2026, 6, 29, 9, 35, 0));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_FALSE(controller->lastSmartSlot().has_value());
+  // A second manual start while running is ignored.
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }));
+  clock_.set(localTime(2026, 6, 29, 9, 38, 0));
+  controller->_handleAutoRefreshTick(AutoRefreshMode::smart);
+  EXPECT_FALSE(controller->systemRefreshRunning());
+  EXPECT_FALSE(controller->lastSmartSlot().has_value());
+}
+
+struct RefreshCase {
+  const char* name;
+  QByteArray script;
+  QString expected;
+};
+
+class SystemRefreshTest : public ControllerTest, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(SystemRefreshTest, OutcomeGoesToStatusAndReportsAreReread) {
+  project_.writeRefreshScript(GetParam().script);
+  auto controller = startedController();
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_runSystemRefresh();
+  EXPECT_TRUE(controller->systemRefreshRunning());
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新启动中..."));
+  ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }));
+  EXPECT_EQ(controller->statusMessage(), GetParam().expected);
+  // The re-read after the run leaves the outcome in the status line.
+  ASSERT_TRUE(waitFor([&] { return loads.count() == 1 && !controller->loading(); }));
+  EXPECT_EQ(controller->statusMessage(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SystemRefreshTest,
+    ::testing::Values(
+        RefreshCase{"ExitZero", "print('working')\nsys.exit(0)", QStringLiteral("系统刷新完成：10:15:07")},
+        RefreshCase{"ExitTwoAfterDone", "print('step 1')\nprint('done')\nprint('')\nprint('  ')\nsys.exit(2)",
+                    QStringLiteral("系统刷新失败：done")},
+        RefreshCase{"StderrOnly", "sys.stderr.write('boom\\n')\nsys.exit(3)", QStringLiteral("系统刷新失败：boom")},
+        RefreshCase{"NothingPrinted", "sys.exit(1)", QStringLiteral("系统刷新失败：无输出")},
+        RefreshCase{"Chinese", "print('影子评分失败', flush=True)\nsys.exit(2)",
+                    QStringLiteral("系统刷新失败：影子评分失败")}),
+    [](const ::testing::TestParamInfo<RefreshCase>& info) { return info.param.name; });
+
+TEST_F(ControllerTest, RefreshRunsInTheShownProjectFolder) {
+  project_.writeRefreshScript("open('cwd.txt', 'w').write(os.getcwd())");
+  auto controller = startedController();
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }));
+  EXPECT_EQ(QDir(QString::fromUtf8(project_.read("/cwd.txt"))).canonicalPath(),
+            QDir(project_.root()).canonicalPath());
+}
+
+TEST_F(ControllerTest, MissingExecutableCannotStartAndDoesNotReread) {
+  DashboardController::Options options;
+  options.refreshProgram = QStringLiteral("/nonexistent/zorvane-python3");
+  auto controller = startedController(std::move(options));
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }));
+  ASSERT_TRUE(controller->statusMessage().has_value());
+  EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("系统刷新无法启动：")));
+  EXPECT_GT(controller->statusMessage()->size(), QStringLiteral("系统刷新无法启动：").size());
+  QTest::qWait(100);
+  EXPECT_EQ(loads.count(), 0);
+  EXPECT_FALSE(controller->loading());
+}
+
+TEST_F(ControllerTest, TimeLimitTerminatesAndReportsFailure) {
+  project_.writeRefreshScript("print('still working', flush=True)\ntime.sleep(30)");
+  DashboardController::Options options;
+  options.refreshTimeLimit = std::chrono::milliseconds(3000);
+  auto controller = startedController(std::move(options));
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }, 20000));
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新失败：still working"));
+}
+
+TEST_F(ControllerTest, OpenReportsFolderUsesTheDesktopOpener) {
+  QList<integrations::LaunchCommand> started;
+  QString answer;
+  DashboardController::Options options;
+  options.launcher = [&](const integrations::LaunchCommand& command) {
+    started << command;
+    return answer;
+  };
+  auto controller = startedController(std::move(options));
+  controller->_openReportsFolder(*controller->snapshot());
+  ASSERT_EQ(started.size(), 1);
+  EXPECT_EQ(started[0].program, integrations::kOnMacOS ? QStringLiteral("open") : QStringLiteral("xdg-open"));
+  EXPECT_EQ(started[0].arguments, QStringList{project_.root() + QStringLiteral("/reports/latest")});
+  EXPECT_FALSE(controller->statusMessage().has_value());
+
+  answer = QStringLiteral("No such file or directory");
+  controller->_openReportsFolder(*controller->snapshot());
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("打开报告目录失败：No such file or directory"));
+}
+
+class DisclaimerFlowTest : public ControllerTest {
+ protected:
+  DisclaimerFlowTest() {
+    // An acceptance of an older version counts as not accepted.
+    project_.write("/data-cache/app/user_accounts.json", R"({
+  "active_account_id": "main",
+  "accounts": [{"id": "main", "name": "主账号", "watchlist": []}],
+  "disclaimer_accepted_version": "2025-01-01-v0",
+  "disclaimer_accepted_at": "2025-01-02T08:00:00.000"
+})");
+  }
+};
+
+TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
+  auto controller = startedController();
+  auto* dialog = dialogOf<DisclaimerDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->required());
+  EXPECT_TRUE(controller->disclaimerDialogOpen());
+
+  // Loads finishing while it is open do not open a second one.
+  controller->_reload(false);
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(lastDialog_.data(), dialog);
+
+  EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+  dialog->agreeBox()->setChecked(true);
+  dialog->confirmButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !controller->disclaimerDialogOpen(); }));
+  waitIdle(*controller);
+  const store::Json settings = readJson("/data-cache/app/user_accounts.json");
+  EXPECT_EQ(settings["disclaimer_accepted_version"], "2026-06-30-v1");
+  EXPECT_TRUE(controller->snapshot()->settings.disclaimerAccepted());
+  // The next load finds it accepted: no new dialog.
+  lastDialog_.clear();
+  controller->_reload(true);
+  waitIdle(*controller);
+  QTest::qWait(50);
+  EXPECT_TRUE(lastDialog_.isNull());
+}
+
+TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
+  auto controller = startedController();
+  auto* dialog = dialogOf<DisclaimerDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->reject();
+  ASSERT_TRUE(waitFor([&] { return !controller->disclaimerDialogOpen(); }));
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("需要确认免责协议后继续使用系统"));
+  EXPECT_EQ(readJson("/data-cache/app/user_accounts.json")["disclaimer_accepted_version"], "2025-01-01-v0");
+
+  lastDialog_.clear();
+  controller->_reload(true);
+  auto* again = dialogOf<DisclaimerDialog>();
+  ASSERT_NE(again, nullptr);
+  again->reject();
+}
+
+TEST_F(DisclaimerFlowTest, FailedLoadDoesNotAsk) {
+  project_.remove("/reports/latest/market_scan_shadow.json");
+  auto controller = startedController();
+  QTest::qWait(100);
+  EXPECT_TRUE(lastDialog_.isNull());
+  EXPECT_FALSE(controller->disclaimerDialogOpen());
+}
+
+}  // namespace
+}  // namespace zorvane::shell

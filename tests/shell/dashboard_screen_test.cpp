@@ -1,0 +1,230 @@
+#include "project_fixture.h"
+
+#include "screens/report/elided_label.h"
+#include "screens/report/exact_desktop_dashboard.h"
+#include "screens/report/holding_row_tile.h"
+#include "screens/report/left_rail.h"
+#include "screens/report/load_error_view.h"
+#include "screens/report/palette.h"
+#include "screens/report/rail_empty.h"
+#include "screens/report/rail_section_header.h"
+#include "screens/report/watch_row.h"
+#include "shell/auto_refresh_menu_button.h"
+#include "shell/dashboard_screen.h"
+#include "shell/disclaimer_notice_banner.h"
+#include "shell/header_status.h"
+#include "shell/nav_item.h"
+#include "shell/top_action_button.h"
+#include "shell/top_nav.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace zorvane::shell {
+namespace {
+
+using report::Palette;
+using testing::FakeClock;
+using testing::localTime;
+using testing::ProjectFixture;
+using testing::waitFor;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  ScreenTest() : clock_(localTime(2026, 6, 29, 9, 30, 0)) { project_.writeAcceptedSettings(); }
+
+  std::unique_ptr<DashboardScreen> makeScreen(DashboardController::Options options = {}) {
+    options.root = project_.rootText();
+    options.clock = clock_.clock();
+    options.launcher = [](const integrations::LaunchCommand&) { return QString(); };
+    auto screen = std::make_unique<DashboardScreen>(std::move(options));
+    screen->resize(1400, 900);
+    screen->show();
+    return screen;
+  }
+
+  void loadScreen(DashboardScreen& screen) {
+    screen.start();
+    ASSERT_TRUE(waitFor([&] { return !screen.controller()->loading(); }));
+  }
+
+  static QStringList railHeadings(const DashboardScreen& screen) {
+    QStringList titles;
+    for (auto* header : screen.body()->leftRail()->content()->findChildren<report::RailSectionHeader*>()) {
+      titles << header->title();
+    }
+    return titles;
+  }
+
+  static QStringList railEmptyTexts(const DashboardScreen& screen) {
+    QStringList texts;
+    for (auto* empty : screen.body()->leftRail()->content()->findChildren<report::RailEmpty*>()) {
+      texts << empty->text();
+    }
+    return texts;
+  }
+
+  ProjectFixture project_;
+  FakeClock clock_;
+};
+
+TEST_F(ScreenTest, BeforeTheFirstLoadTheHeaderShowsTheEmptySnapshot) {
+  auto screen = makeScreen();
+  screen->start();
+  TopNav* nav = screen->topNav();
+  EXPECT_TRUE(nav->reloadButton()->busy());
+  EXPECT_FALSE(nav->reloadButton()->isEnabled());
+  EXPECT_EQ(nav->headerStatus()->firstLineText(), QStringLiteral("数据时间  -"));
+  EXPECT_TRUE(nav->headerStatus()->secondLineText().endsWith(QStringLiteral(" · 状态未知")));
+  EXPECT_EQ(nav->headerStatus()->dotColor(), Palette::green());
+  EXPECT_EQ(nav->autoRefreshButton()->toolTip(), QStringLiteral("自动刷新：关闭"));
+  EXPECT_EQ(railHeadings(*screen),
+            (QStringList{"自选股 · 主账号", "我的持仓（0）", "持仓提醒（0）"}));
+  EXPECT_EQ(railEmptyTexts(*screen), (QStringList{"暂无自选股，点 + 添加", "暂无打开持仓"}));
+
+  // The tabs work while loading.
+  ASSERT_EQ(nav->navItems().size(), 7u);
+  nav->navItems()[1]->click();
+  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  EXPECT_TRUE(nav->navItems()[1]->selected());
+  EXPECT_FALSE(nav->navItems()[0]->selected());
+  EXPECT_EQ(screen->body()->page(), AppPage::shadow);
+
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
+  EXPECT_FALSE(nav->reloadButton()->busy());
+  EXPECT_TRUE(nav->reloadButton()->isEnabled());
+  EXPECT_EQ(nav->headerStatus()->firstLineText(), QStringLiteral("数据时间  2026-06-29 09:20"));
+}
+
+TEST_F(ScreenTest, StaleReportTurnsTheFirstLineAndDotAmber) {
+  clock_.set(localTime(2026, 6, 29, 10, 5, 0));  // 45 minutes after generation
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  HeaderStatus* status = screen->topNav()->headerStatus();
+  EXPECT_EQ(status->firstLineText(), QStringLiteral("报告过期  45分钟前"));
+  EXPECT_TRUE(status->firstLineWarns());
+  EXPECT_EQ(status->dotColor(), Palette::amber());
+}
+
+TEST_F(ScreenTest, DotFollowsPipelineHealthAndRunningRefresh) {
+  project_.write("/reports/latest/pipeline_status.json", R"({"status": "failed"})");
+  project_.writeRefreshScript("time.sleep(0.5)");
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  TopNav* nav = screen->topNav();
+  EXPECT_EQ(nav->headerStatus()->dotColor(), Palette::green());
+  EXPECT_TRUE(nav->headerStatus()->secondLineText().endsWith(QStringLiteral(" · 刷新异常")));
+
+  nav->systemRefreshButton()->click();
+  ASSERT_TRUE(screen->controller()->systemRefreshRunning());
+  EXPECT_EQ(nav->headerStatus()->dotColor(), Palette::amber());
+  EXPECT_TRUE(nav->systemRefreshButton()->highlighted());
+  EXPECT_FALSE(nav->systemRefreshButton()->isEnabled());
+  EXPECT_EQ(nav->systemRefreshButton()->iconName(), QStringLiteral("sync"));
+  EXPECT_TRUE(nav->headerStatus()->secondLineText().endsWith(QStringLiteral(" · 系统刷新启动中...")));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->systemRefreshRunning(); }));
+  EXPECT_EQ(nav->systemRefreshButton()->iconName(), QStringLiteral("play_arrow"));
+  EXPECT_TRUE(nav->systemRefreshButton()->isEnabled());
+}
+
+TEST_F(ScreenTest, MenuEntriesSwitchTheModeAndTooltipFollows) {
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  AutoRefreshMenuButton* button = screen->topNav()->autoRefreshButton();
+  const QList<QAction*> entries = button->modeMenu()->actions();
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[3]->text(), QStringLiteral("智能盘中"));
+  entries[2]->trigger();
+  EXPECT_EQ(screen->controller()->autoRefreshMode(), AutoRefreshMode::report60);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("自动刷新：60秒读报告"));
+  EXPECT_TRUE(screen->topNav()->headerStatus()->secondLineText().endsWith(
+      QStringLiteral("自动刷新已开启：60秒读报告")));
+  button->modeMenu()->actions()[0]->trigger();
+  EXPECT_EQ(screen->controller()->refreshTimer(), nullptr);
+}
+
+TEST_F(ScreenTest, FrameIsAtLeast1280WideAndScrollsHorizontally) {
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  screen->resize(1180, 800);
+  QTest::qWait(20);
+  EXPECT_EQ(screen->frame()->width(), 1280);
+  auto* scroll = screen->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(screen->frame()->height(), scroll->viewport()->height());
+
+  screen->resize(1600, 800);
+  QTest::qWait(20);
+  EXPECT_EQ(screen->frame()->width(), 1600);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ScreenTest, FailedFirstLoadShowsErrorViewWhoseRetryReloads) {
+  project_.remove("/reports/latest/market_scan_shadow.json");
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  report::LoadErrorView* error = screen->loadErrorView();
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_TRUE(error->errorText().contains(QStringLiteral("market_scan_shadow.json")));
+  EXPECT_TRUE(screen->topNav()->isVisible());
+  EXPECT_EQ(screen->topNav()->headerStatus()->firstLineText(), QStringLiteral("数据时间  -"));
+
+  project_.writeShadowReport();
+  error->retryButton()->click();
+  EXPECT_TRUE(screen->controller()->loading());
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
+  EXPECT_EQ(screen->loadErrorView(), nullptr);
+  EXPECT_TRUE(screen->body()->isVisible());
+}
+
+TEST_F(ScreenTest, RailListsWatchlistFirstThreePositionsAndAlerts) {
+  project_.writePositions(R"([
+    {"code": "000001", "name": "平安银行", "side": "CLOSED", "buy_price": 10.0},
+    {"code": "600000", "name": "浦发银行", "side": "closed", "buy_price": 7.5},
+    {"code": "600519", "name": "贵州茅台", "side": "BUY", "buy_price": 1480.0, "shares": 100},
+    {"code": "000858", "name": "五粮液", "side": "BUY", "buy_price": 130.0},
+    {"code": "300750", "name": "宁德时代", "side": "BUY", "buy_price": 190.0}])");
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  const QStringList headings = railHeadings(*screen);
+  ASSERT_EQ(headings.size(), 3);
+  EXPECT_EQ(headings[0], QStringLiteral("自选股 · 主账号"));
+  EXPECT_EQ(headings[1], QStringLiteral("我的持仓（5）"));
+  EXPECT_TRUE(headings[2].startsWith(QStringLiteral("持仓提醒（")));
+
+  const auto tiles = screen->body()->leftRail()->content()->findChildren<report::HoldingRowTile*>();
+  ASSERT_EQ(tiles.size(), 3);
+  EXPECT_EQ(tiles[0]->nameLabel()->text(), QStringLiteral("平安银行"));
+  EXPECT_EQ(tiles[0]->priceLabel()->color(), Palette::secondaryGrey());
+  EXPECT_EQ(tiles[1]->priceLabel()->color(), Palette::secondaryGrey());
+  EXPECT_EQ(tiles[2]->priceLabel()->color(), Palette::red());
+  EXPECT_EQ(tiles[2]->priceLabel()->text(), QStringLiteral("1480.000"));
+  EXPECT_EQ(tiles[0]->stopLabel()->text(), QStringLiteral("止损 - · 数量 -"));
+  EXPECT_FALSE(railEmptyTexts(*screen).contains(QStringLiteral("暂无打开持仓")));
+
+  const auto watch = screen->body()->leftRail()->content()->findChildren<report::WatchRow*>();
+  ASSERT_EQ(watch.size(), 1);
+  EXPECT_EQ(watch[0]->rankLabel()->text(), QStringLiteral("600519 · #1"));
+  EXPECT_EQ(watch[0]->priceLabel()->text(), QStringLiteral("1500.00"));
+}
+
+TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  DisclaimerNoticeBanner* banner = screen->body()->banner();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->text(),
+            QStringLiteral("免责提示：本系统仅用于量化研究与辅助复盘，不构成投资建议；所有交易决策和盈亏风险由用户自行承担。"
+                           "已确认 2026-06-29 08:00"));
+  store::AppSettings none = store::AppSettings::empty();
+  EXPECT_TRUE(DisclaimerNoticeBanner::text(none).endsWith(QStringLiteral("承担。尚未确认免责协议")));
+}
+
+}  // namespace
+}  // namespace zorvane::shell

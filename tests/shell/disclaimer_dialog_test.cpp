@@ -1,0 +1,101 @@
+#include "project_fixture.h"
+
+#include "shell/disclaimer_dialog.h"
+#include "shell/disclaimer_settings_panel.h"
+#include "shell/disclaimer_text.h"
+#include "shell/disclaimer_notice_banner.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace zorvane::shell {
+namespace {
+
+TEST(DisclaimerDialogForms, RequiredFormEnablesConfirmOnlyWhileTicked) {
+  DisclaimerDialog dialog(true);
+  ASSERT_NE(dialog.agreeBox(), nullptr);
+  ASSERT_NE(dialog.confirmButton(), nullptr);
+  EXPECT_EQ(dialog.closeButton(), nullptr);
+  EXPECT_EQ(dialog.agreeBox()->text(), QStringLiteral("我已阅读、理解并接受以上免责协议与风险提示"));
+  EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("确认并继续使用"));
+  EXPECT_FALSE(dialog.agreeBox()->isChecked());
+  EXPECT_FALSE(dialog.confirmButton()->isEnabled());
+  dialog.agreeBox()->setChecked(true);
+  EXPECT_TRUE(dialog.confirmButton()->isEnabled());
+  dialog.agreeBox()->setChecked(false);
+  EXPECT_FALSE(dialog.confirmButton()->isEnabled());
+  dialog.agreeBox()->setChecked(true);
+  dialog.confirmButton()->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(DisclaimerDialogForms, RequiredFormIgnoresEscape) {
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->agreeBox()->setChecked(true);
+    dialog->confirmButton()->click();
+  });
+  EXPECT_TRUE(showDisclaimerAgreementDialog(nullptr, true));
+}
+
+TEST(DisclaimerDialogForms, ReadingFormShowsVersionAndNeverAccepts) {
+  DisclaimerDialog dialog(false);
+  EXPECT_EQ(dialog.agreeBox(), nullptr);
+  ASSERT_NE(dialog.closeButton(), nullptr);
+  EXPECT_EQ(dialog.closeButton()->text(), QStringLiteral("关闭"));
+  bool versionShown = false;
+  for (auto* label : dialog.findChildren<QLabel*>()) {
+    versionShown = versionShown || label->text() == QStringLiteral("协议版本：2026-06-30-v1");
+  }
+  EXPECT_TRUE(versionShown);
+
+  QTimer::singleShot(0, [] {
+    auto* modal = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(modal, nullptr);
+    modal->closeButton()->click();
+  });
+  EXPECT_FALSE(showDisclaimerAgreementDialog(nullptr, false));
+}
+
+TEST(DisclaimerDialogForms, BannerReadingFormWritesNothing) {
+  testing::ProjectFixture project;
+  project.writeAcceptedSettings();
+  const QByteArray before = project.read("/data-cache/app/user_accounts.json");
+  DisclaimerNoticeBanner banner(store::AppSettings::empty());
+  QTimer::singleShot(0, [] {
+    auto* modal = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(modal, nullptr);
+    EXPECT_FALSE(modal->required());
+    modal->reject();
+  });
+  banner.viewButton()->click();
+  EXPECT_EQ(project.read("/data-cache/app/user_accounts.json"), before);
+}
+
+TEST(DisclaimerDialogForms, SixNumberedParagraphsAndSettingsPanelTexts) {
+  const QStringList paragraphs = DisclaimerText::paragraphs();
+  ASSERT_EQ(paragraphs.size(), 6);
+  EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("本软件仅用于量化研究")));
+  EXPECT_TRUE(paragraphs[5].endsWith(QStringLiteral("接受本免责协议。")));
+
+  store::AppSettings accepted = store::AppSettings::empty();
+  accepted.disclaimerAcceptedVersion = "2026-06-30-v1";
+  accepted.disclaimerAcceptedAt = "2026-06-29T08:01:02.345";
+  EXPECT_EQ(DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("已确认 2026-06-29 08:01"));
+  // The current version without a time is not an acceptance.
+  accepted.disclaimerAcceptedAt = "";
+  EXPECT_EQ(DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("未确认"));
+  DisclaimerSettingsPanel panel(accepted);
+  EXPECT_EQ(panel.viewButton()->text(), QStringLiteral("查看完整协议"));
+}
+
+}  // namespace
+}  // namespace zorvane::shell

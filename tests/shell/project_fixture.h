@@ -1,0 +1,115 @@
+#pragma once
+
+// A small project folder written by the test itself, a settable clock and waiting helpers for
+// the shell tests.
+
+#include "store/clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace zorvane::testing {
+
+// Local time from its parts.
+inline store::TimePoint localTime(int year, int month, int day, int hour, int minute, int second = 0) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  parts.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&parts));
+}
+
+// A clock the test moves by hand; safe to read from the load threads.
+class FakeClock {
+ public:
+  explicit FakeClock(store::TimePoint start) : ticks_(start.time_since_epoch().count()) {}
+  void set(store::TimePoint time) { ticks_ = time.time_since_epoch().count(); }
+  store::Clock clock() const {
+    return [this] { return store::TimePoint(store::TimePoint::duration(ticks_.load())); };
+  }
+
+ private:
+  std::atomic<store::TimePoint::duration::rep> ticks_;
+};
+
+class ProjectFixture {
+ public:
+  ProjectFixture() { writeShadowReport(); }
+
+  QString root() const { return dir_.path(); }
+  std::string rootText() const { return dir_.path().toStdString(); }
+  QString path(const QString& relative) const { return dir_.path() + relative; }
+
+  void write(const QString& relative, const QByteArray& content) const {
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(content);
+  }
+  QByteArray read(const QString& relative) const {
+    QFile in(path(relative));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }
+  bool exists(const QString& relative) const { return QFile::exists(path(relative)); }
+  void remove(const QString& relative) const { QFile::remove(path(relative)); }
+
+  void writeShadowReport() const {
+    write("/reports/latest/market_scan_shadow.json", R"({
+  "date": "2026-06-29",
+  "generated_at": "2026-06-29T09:20:00",
+  "top_rows": [
+    {"code": "600519", "name": "贵州茅台", "price": 1500.0, "pct_change": 1.2, "score": 88.5},
+    {"code": "000858", "name": "五粮液", "price": 132.5, "pct_change": -0.8, "score": 80.1}
+  ]
+})");
+  }
+
+  // Settings with the current disclaimer accepted (so no dialog opens), two accounts.
+  void writeAcceptedSettings() const {
+    write("/data-cache/app/user_accounts.json", R"({
+  "active_account_id": "main",
+  "accounts": [
+    {"id": "main", "name": "主账号", "watchlist": [{"code": "600519", "name": "贵州茅台"}]},
+    {"id": "sim", "name": "模拟盘", "watchlist": []}
+  ],
+  "disclaimer_accepted_version": "2026-06-30-v1",
+  "disclaimer_accepted_at": "2026-06-29T08:00:00.000"
+})");
+  }
+
+  void writePositions(const QByteArray& positionsArray) const {
+    write("/data-cache/manual-trading/manual_positions.json",
+          "{\n  \"positions\": " + positionsArray + "\n}");
+  }
+
+  // scripts/refresh_full_pipeline.py with the given Python body.
+  void writeRefreshScript(const QByteArray& body) const {
+    write("/scripts/refresh_full_pipeline.py", "import sys, os, time\n" + body + "\n");
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Processes events until `done` holds or the time is up.
+template <typename Predicate>
+bool waitFor(Predicate done, int timeoutMs = 15000) {
+  return QTest::qWaitFor(done, timeoutMs);
+}
+
+}  // namespace zorvane::testing
