@@ -4,6 +4,7 @@
 #include "screens/report/palette.h"
 
 #include <QAbstractListModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -41,7 +42,7 @@ class PaintedRowList::Delegate : public QStyledItemDelegate {
     painter->save();
     painter->fillRect(option.rect, Palette::white());
     if (list_->action_) {
-      if (option.state & QStyle::State_Sunken) {
+      if (index.row() == list_->pressedRow_) {
         painter->fillRect(option.rect, Palette::withOpacity(Palette::red(), 0.08));
       } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(option.rect, Palette::withOpacity(Palette::red(), 0.03));
@@ -112,6 +113,26 @@ void PaintedRowList::paintEvent(QPaintEvent* event) {
     painter.setFont(Palette::font(13));
     painter.setPen(Palette::mutedGrey());
     painter.drawText(viewport()->rect(), Qt::AlignCenter, emptyText_);
+  }
+}
+
+}  // namespace zorvane::report
+
+namespace zorvane::report {
+
+void PaintedRowList::mousePressEvent(QMouseEvent* event) {
+  if (action_ && event->button() == Qt::LeftButton) {
+    pressedRow_ = indexAt(event->position().toPoint()).row();
+    viewport()->update();
+  }
+  QListView::mousePressEvent(event);
+}
+
+void PaintedRowList::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (pressedRow_ >= 0) {
+    pressedRow_ = -1;
+    viewport()->update();
   }
 }
 

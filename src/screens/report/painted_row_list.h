@@ -31,6 +31,8 @@ class PaintedRowList : public QListView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   class Model;
@@ -40,6 +42,7 @@ class PaintedRowList : public QListView {
   RowPainter painter_;
   RowAction action_;
   QString emptyText_;
+  int pressedRow_ = -1;
   Model* model_;
 };
 
