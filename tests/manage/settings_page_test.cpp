@@ -123,6 +123,16 @@ TEST_F(SettingsPageTest, StateLivesWhileShownAndRestartsWhenShownAgain) {
   EXPECT_EQ(page.clientNameField()->text(), "自定义");
 }
 
+TEST_F(SettingsPageTest, UntouchedStateShownDuringTheFirstLoadTakesTheLoadedSettings) {
+  SettingsPage page(actions_);
+  page.show();  // shown with the placeholder snapshot's defaults
+  EXPECT_EQ(page.clientNameField()->text(), "同花顺");
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.clientNameField()->text(), "同花顺远航版");
+  EXPECT_EQ(page.defaultShadowLimit(), 20);
+  EXPECT_EQ(page.riskStyle(), "均衡");
+}
+
 TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
   std::atomic<bool> release{false};
   std::atomic<int> backups{0};

@@ -152,10 +152,19 @@ void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   disclaimer_ = disclaimer;
 
   // The state belongs to the page as it is shown: a page not on screen takes the newest snapshot;
-  // one on screen keeps what the user sees.
-  if (!stateLive_ || !isVisible()) {
+  // one on screen keeps what the user sees. A state the user has not touched yet (nothing typed
+  // or chosen, nothing running) follows the newer snapshot, so a page shown during the first load
+  // does not keep the placeholder's defaults and save them over the real settings.
+  if (!stateLive_ || !isVisible() || _isPristine()) {
     _initialiseState();
   }
+}
+
+bool SettingsPage::_isPristine() const {
+  return stateLive_ && !saving_ && !actionRunning_ && thsField_ != nullptr &&
+         thsField_->text().toStdString() == initialConfig_.tonghuashunAppName &&
+         defaultShadowLimit_ == initialConfig_.defaultShadowLimit &&
+         riskStyle_.toStdString() == initialConfig_.riskStyle;
 }
 
 void SettingsPage::showEvent(QShowEvent* event) {
@@ -182,6 +191,7 @@ void SettingsPage::_initialiseState() {
   // Work started under an earlier state finishes silently.
   ++session_;
   const store::AppConfig& config = snapshot_->settings.config;
+  initialConfig_ = config;
   defaultShadowLimit_ = config.defaultShadowLimit;
   riskStyle_ = QString::fromStdString(config.riskStyle);
 

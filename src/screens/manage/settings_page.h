@@ -5,7 +5,8 @@
 //
 // The page's state (the client name typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
-// not reset it while the page stays shown (a page not on screen takes each new snapshot). Saving and the tools run off the UI thread; a save or
+// not reset it while the page stays shown and the user has changed something (a page not on
+// screen, or one whose state is untouched, takes each new snapshot). Saving and the tools run off the UI thread; a save or
 // tool that ends after the page was left completes without its message or flag reset.
 
 #include "screens/manage/product_tools.h"
@@ -86,6 +87,8 @@ class SettingsPage : public QWidget {
   void _setActionRunning(bool running);
   void _runAction(std::function<QString()> action);
   void _notify(const QString& text) const;
+  // The state still holds exactly what it was initialised with and nothing runs.
+  bool _isPristine() const;
   // True while the page shows the same state as when `session` was taken.
   bool _stillShown(unsigned long long session) const;
 
@@ -95,6 +98,7 @@ class SettingsPage : public QWidget {
 
   // Page state.
   bool stateLive_ = false;
+  store::AppConfig initialConfig_;
   unsigned long long session_ = 0;
   int defaultShadowLimit_ = 10;
   QString riskStyle_;
