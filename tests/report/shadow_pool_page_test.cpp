@@ -4,6 +4,7 @@
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
 #include "screens/report/shadow_pool_selection.h"
+#include "screens/report/stock_detail_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,29 @@ TEST_F(ShadowPoolPageTest, HandOverControlsTakeThePoolsFirstTenWhateverTheFilter
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(notices.back(), QStringLiteral("已尝试打开同花顺"));
   EXPECT_EQ(page.openButton()->toolTip(), QStringLiteral("打开同花顺"));
+}
+
+TEST_F(ShadowPoolPageTest, ClickedRowKeepsItsRankInTheWholePool) {
+  QWidget window;
+  window.resize(1400, 1000);
+  auto* page = new ShadowPoolPage(actions, &window);
+  page->resize(1300, page->height());
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  page->setSnapshot(share(snapshot));
+  window.show();
+  page->setSearchText(QStringLiteral("600017"));
+  ASSERT_EQ(page->list()->rowCount(), 1);
+  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  std::vector<StockDetailDialog*> dialogs;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (auto* dialog = dynamic_cast<StockDetailDialog*>(child)) {
+      dialogs.push_back(dialog);
+    }
+  }
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->content().subtitle, QStringLiteral("影子系统 · 排名 18 · 等回踩"));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/shadow_only_panel.h"
 #include "screens/report/shadow_tier.h"
+#include "screens/report/stock_detail_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 
 namespace zorvane::report {
 namespace {
@@ -116,6 +118,28 @@ TEST(ShadowOnlyPanel, ShowsAtMostTenRowsAndRebuildsOnNewSnapshot) {
   snapshot.shadowRows = numberedPool(3);
   panel.setSnapshot(share(snapshot));
   EXPECT_EQ(panel.rows().size(), 3u);
+}
+
+TEST(ShadowOnlyPanel, ClickingARowOpensItsDetailDialog) {
+  QWidget window;
+  window.resize(1280, 900);
+  auto* panel = new ShadowOnlyPanel(shell::PageActions{}, &window);
+  panel->resize(1000, ShadowOnlyPanel::kHeight);
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(6);
+  snapshot.shadowRows[4].evidenceLevel = "low";
+  panel->setSnapshot(share(snapshot));
+  window.show();
+  QTest::mouseClick(panel->rows()[4], Qt::LeftButton);
+  std::vector<StockDetailDialog*> dialogs;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (auto* dialog = dynamic_cast<StockDetailDialog*>(child)) {
+      dialogs.push_back(dialog);
+    }
+  }
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->content().subtitle, QStringLiteral("影子系统 · 排名 5 · 波动增大"));
+  EXPECT_EQ(dialogs[0]->content().code, QStringLiteral("600004"));
 }
 
 }  // namespace
