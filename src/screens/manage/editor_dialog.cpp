@@ -24,7 +24,7 @@ EditorDialog::EditorDialog(const QString& title, int width, QWidget* parent) : Q
   setPalette(colors);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, 18, 18, 18);
+  column->setContentsMargins(24, 18, 24, 20);
   column->setSpacing(14);
 
   auto* header = new QHBoxLayout;
@@ -38,7 +38,7 @@ EditorDialog::EditorDialog(const QString& title, int width, QWidget* parent) : Q
 
   fields_ = new QVBoxLayout;
   fields_->setSpacing(12);
-  fields_->setContentsMargins(0, 0, 6, 0);
+  fields_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(fields_);
 
   validation_ = new QLabel;
