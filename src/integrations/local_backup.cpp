@@ -106,7 +106,8 @@ store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
   return document;
 }
 
-std::string _createLocalBackup(const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+std::string _createLocalBackup(const store::DashboardSnapshot& snapshot,
+                               const store::Clock& clock) {
   const std::string directory = store::StockReportRepository(snapshot.root).backupsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "zorvane_backup_" + _fileTimeStamp(clock()) + ".json";

@@ -302,13 +302,15 @@ store::Json UpdateChecker::_getJsonOnce(const QUrl& url) const {
     throw UpdateError(QStringLiteral("更新清单不是有效的 UTF-8：") + url.toString());
   }
   if (!success) {
-    throw UpdateError(QStringLiteral("HTTP %1: %2, uri = %3").arg(status).arg(text, url.toString()));
+    throw UpdateError(
+        QStringLiteral("HTTP %1: %2, uri = %3").arg(status).arg(text, url.toString()));
   }
   store::Json decoded;
   try {
     decoded = store::Json::parse(body.constData(), body.constData() + body.size());
   } catch (const std::exception& error) {
-    throw UpdateError(QStringLiteral("更新清单不是有效的 JSON：") + QString::fromUtf8(error.what()));
+    throw UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                      QString::fromUtf8(error.what()));
   }
   return store::_mapValue(decoded);
 }
@@ -362,7 +364,8 @@ QString _formatBytes(long long bytes) {
   if (bytes < 1024) {
     return QString::number(bytes) + QStringLiteral(" B");
   }
-  static const QStringList units = {QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB")};
+  static const QStringList units = {QStringLiteral("KB"), QStringLiteral("MB"),
+                                    QStringLiteral("GB")};
   double value = static_cast<double>(bytes) / 1024.0;
   int unit = 0;
   while (value >= 1024.0 && unit < units.size() - 1) {

@@ -63,7 +63,8 @@ class LocalBackupTest : public ::testing::Test {
   std::string root() const { return dir_.path().toStdString(); }
 
   store::DashboardSnapshot emptySnapshot() const {
-    store::DashboardSnapshot snapshot = store::DashboardSnapshot::empty([] { return localTime(0); });
+    store::DashboardSnapshot snapshot =
+        store::DashboardSnapshot::empty([] { return localTime(0); });
     snapshot.root = root();
     return snapshot;
   }
@@ -93,8 +94,8 @@ class LocalBackupTest : public ::testing::Test {
     // "放量突破" has five closed T+10 samples, "北向流入" only four (not listed), and a record
     // without a T+10 return counts for nobody.
     stats.recentRecords = {
-        record("1", {"放量突破", "北向流入"}, 2),  record("2", {"放量突破", "北向流入"}, -1),
-        record("3", {"放量突破", "北向流入"}, 3),  record("4", {"放量突破", "北向流入"}, 4),
+        record("1", {"放量突破", "北向流入"}, 2), record("2", {"放量突破", "北向流入"}, -1),
+        record("3", {"放量突破", "北向流入"}, 3), record("4", {"放量突破", "北向流入"}, 4),
         record("5", {"放量突破"}, 0.5),           record("6", {"北向流入"}, 9, false),
     };
     return snapshot;
@@ -262,13 +263,15 @@ TEST_F(LocalBackupTest, FilesGoToTheirFoldersUnderStampedNames) {
   const store::Clock clock = [] { return localTime(120417); };
 
   const std::string backup = _createLocalBackup(snapshot, clock);
-  EXPECT_EQ(backup, root() + "/data-cache/app/backups/zorvane_backup_2026-05-08T140355-120417.json");
+  EXPECT_EQ(backup,
+            root() + "/data-cache/app/backups/zorvane_backup_2026-05-08T140355-120417.json");
   EXPECT_EQ(readFile(backup), store::encodeJson(backupDocument(snapshot, localTime(120417))));
 
   const std::string tuning = _exportTuningProposalFile(snapshot, [] { return localTime(120000); });
   EXPECT_EQ(tuning,
             root() + "/data-cache/app/exports/strategy_tuning_proposal_2026-05-08T140355-120.json");
-  EXPECT_EQ(readFile(tuning), store::encodeJson(tuningProposalDocument(snapshot, localTime(120000))));
+  EXPECT_EQ(readFile(tuning),
+            store::encodeJson(tuningProposalDocument(snapshot, localTime(120000))));
 
   // Nothing else is written: no temporary files are left beside them.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root() + "/data-cache/app/backups"),

@@ -10,11 +10,16 @@ namespace {
 
 QByteArray _reasonPhrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -59,7 +64,8 @@ void TlsTestServer::incomingConnection(qintptr descriptor) {
     }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " " + _reasonPhrase(status_) +
                           "\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+                          QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" +
+                          body_;
     socket->write(response);
     socket->disconnectFromHost();
   });

@@ -99,15 +99,15 @@ class TestCertificates {
     return _run(QStringList{"req"} + _ecKey() +
                 QStringList{"-keyout", name + ".key", "-out", name + ".csr", "-subj",
                             "/CN=127.0.0.1"}) &&
-           _run({"x509", "-req", "-in", name + ".csr", "-CA", root + ".pem", "-CAkey", root + ".key",
-                 "-CAcreateserial", "-out", name + ".pem", "-days", "3", "-extfile",
+           _run({"x509", "-req", "-in", name + ".csr", "-CA", root + ".pem", "-CAkey",
+                 root + ".key", "-CAcreateserial", "-out", name + ".pem", "-days", "3", "-extfile",
                  name + ".ext"});
   }
 
   bool _makeSelfSigned(const QString& name) {
     return _run(QStringList{"req", "-x509"} + _ecKey() +
-                QStringList{"-keyout", name + ".key", "-out", name + ".pem", "-days", "3",
-                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+                QStringList{"-keyout", name + ".key", "-out", name + ".pem", "-days", "3", "-subj",
+                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
   }
 
   QTemporaryDir dir_;
@@ -127,8 +127,8 @@ class UpdateCheckTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(certificates_->ok()) << certificates_->log().toStdString();
-    domain_ = std::make_unique<TlsTestServer>(
-        QList<ServerIdentity>{certificates_->identity("leafA")});
+    domain_ =
+        std::make_unique<TlsTestServer>(QList<ServerIdentity>{certificates_->identity("leafA")});
     fallback_ = std::make_unique<TlsTestServer>(
         QList<ServerIdentity>{certificates_->identity("leafB", "rootB")});
     ASSERT_TRUE(domain_->start());
@@ -185,8 +185,9 @@ TEST_F(UpdateCheckTest, DomainAnswersAndFallbackIsNotAsked) {
     "download_sha256":"abcdef0123456789","download_size_bytes":1536,"notes":"修复若干问题"})");
   fallback_->respondWith(200, R"({"version":"9.9.9"})");
 
-  EXPECT_EQ(resultText(check(endpoints())),
-            "发现新版本 0.4.0 · https://dl.test/z.dmg · 1.50 KB · SHA256 abcdef012345... · 修复若干问题");
+  EXPECT_EQ(
+      resultText(check(endpoints())),
+      "发现新版本 0.4.0 · https://dl.test/z.dmg · 1.50 KB · SHA256 abcdef012345... · 修复若干问题");
   EXPECT_EQ(domain_->requests(), 1);
   EXPECT_TRUE(domain_->lastRequestHead().startsWith("GET /update/manifest HTTP/1.1\r\n"));
   EXPECT_EQ(fallback_->connections(), 0);
@@ -236,8 +237,8 @@ TEST_F(UpdateCheckTest, ReportsTheDomainErrorWhenTheFallbackFails) {
   domain_->respondWith(500, "服务维护中");
   fallback_->respondWith(200, R"({"version":"0.4.0"})");
   const std::string domainError =
-      "HTTP 500: 服务维护中, uri = https://127.0.0.1:" +
-      std::to_string(domain_->serverPort()) + "/update/manifest";
+      "HTTP 500: 服务维护中, uri = https://127.0.0.1:" + std::to_string(domain_->serverPort()) +
+      "/update/manifest";
 
   {
     SCOPED_TRACE("peer pin does not match");
@@ -276,7 +277,8 @@ TEST_F(UpdateCheckTest, PinBindsTheConnectionThatCarriesTheRequest) {
 }
 
 TEST_F(UpdateCheckTest, ManifestWithoutVersionIsAResultNotAnError) {
-  for (const char* body : {R"({"notes":"x","download_url":"u"})", R"(["0.4.0"])", R"({"version":"  "})"}) {
+  for (const char* body :
+       {R"({"notes":"x","download_url":"u"})", R"(["0.4.0"])", R"({"version":"  "})"}) {
     SCOPED_TRACE(body);
     domain_->respondWith(200, body);
     EXPECT_EQ(resultText(check(endpoints())), "更新清单无 version 字段");
@@ -328,9 +330,11 @@ TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
   EXPECT_EQ(endpoints.manifestUrl().toString(), "https://update.zorvane.example/update/manifest");
   EXPECT_EQ(checker.fallbackApiUrl(endpoints.manifestUrl())->toString(),
             "https://192.0.2.10/update/manifest");
-  EXPECT_EQ(checker.fallbackApiUrl(QUrl("https://user:pw@update.zorvane.example:8443/a/b?x=1&y=%20#frag"))
-                ->toString(QUrl::FullyEncoded),
-            "https://192.0.2.10/a/b?x=1&y=%20");
+  EXPECT_EQ(
+      checker
+          .fallbackApiUrl(QUrl("https://user:pw@update.zorvane.example:8443/a/b?x=1&y=%20#frag"))
+          ->toString(QUrl::FullyEncoded),
+      "https://192.0.2.10/a/b?x=1&y=%20");
   EXPECT_FALSE(checker.fallbackApiUrl(QUrl("https://other.example/update/manifest")));
   EXPECT_FALSE(checker.fallbackApiUrl(QUrl("not a url at all:::")));
 
@@ -344,9 +348,10 @@ TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
 
 TEST(UpdateCheckTexts, VersionComparison) {
   const std::pair<const char*, int> cases[] = {
-      {"0.3", 0},   {"0.3.0", 0},  {"0.3.0.0", 0}, {"0.3.1", 1},   {"1", 1},     {"0.4.0", 1},
-      {"0.2.9", -1}, {"0.x.5", -1}, {"+0.3.0", 0}, {"0.-1", -1},   {"0.3.0.1", 1}, {"", -1},
-      {"0..3", -1}, {"0.3.x", 0},  {"0. 4", -1},   {"99999999999999999999", -1},
+      {"0.3", 0},    {"0.3.0", 0}, {"0.3.0.0", 0}, {"0.3.1", 1},
+      {"1", 1},      {"0.4.0", 1}, {"0.2.9", -1},  {"0.x.5", -1},
+      {"+0.3.0", 0}, {"0.-1", -1}, {"0.3.0.1", 1}, {"", -1},
+      {"0..3", -1},  {"0.3.x", 0}, {"0. 4", -1},   {"99999999999999999999", -1},
   };
   for (const auto& [version, expected] : cases) {
     EXPECT_EQ(_compareVersion(QString::fromUtf8(version)), expected) << version;
@@ -355,10 +360,18 @@ TEST(UpdateCheckTexts, VersionComparison) {
 
 TEST(UpdateCheckTexts, ByteCounts) {
   const std::pair<long long, const char*> cases[] = {
-      {0, "0 B"},           {500, "500 B"},          {1023, "1023 B"},
-      {1024, "1.00 KB"},    {1536, "1.50 KB"},       {10240, "10.0 KB"},
-      {1048575, "1024.0 KB"}, {1048576, "1.00 MB"},  {10485760, "10.0 MB"},
-      {1073741824, "1.00 GB"}, {1099511627776LL, "1024.0 GB"}, {5LL << 40, "5120.0 GB"},
+      {0, "0 B"},
+      {500, "500 B"},
+      {1023, "1023 B"},
+      {1024, "1.00 KB"},
+      {1536, "1.50 KB"},
+      {10240, "10.0 KB"},
+      {1048575, "1024.0 KB"},
+      {1048576, "1.00 MB"},
+      {10485760, "10.0 MB"},
+      {1073741824, "1.00 GB"},
+      {1099511627776LL, "1024.0 GB"},
+      {5LL << 40, "5120.0 GB"},
   };
   for (const auto& [bytes, expected] : cases) {
     EXPECT_EQ(_formatBytes(bytes), QString::fromUtf8(expected)) << bytes;

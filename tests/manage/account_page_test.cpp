@@ -1,8 +1,8 @@
 // The account page: current-account marking, the account callbacks, the "设为当前" flow and the
 // watchlist rows.
 
-#include "manage_fixture.h"
 #include "screens/manage/account_page.h"
+#include "manage_fixture.h"
 #include "screens/manage/account_row_tile.h"
 #include "screens/manage/account_watchlist_row.h"
 #include "screens/report/badge_pill.h"

@@ -38,8 +38,8 @@ class ProjectFolder {
   // A shadow report with the given "top_rows" (a JSON array text).
   void writeShadowReport(const std::string& topRows = "[]") const {
     write("/reports/latest/market_scan_shadow.json",
-          R"({"date": "2026-05-08", "generated_at": "2026-05-08T10:00:00", "top_rows": )" + topRows +
-              "}");
+          R"({"date": "2026-05-08", "generated_at": "2026-05-08T10:00:00", "top_rows": )" +
+              topRows + "}");
   }
 
   std::shared_ptr<const store::DashboardSnapshot> load() const {

@@ -1,12 +1,12 @@
 // The settings page: saving the settings, page state across showing and leaving, and the tools
 // running one at a time.
 
+#include "screens/manage/settings_page.h"
 #include "manage_fixture.h"
 #include "screens/manage/holding_choice_field.h"
 #include "screens/manage/holding_text_field.h"
 #include "screens/manage/product_action_tile.h"
 #include "screens/manage/product_ops_panel.h"
-#include "screens/manage/settings_page.h"
 #include "screens/manage/windows_packaging_panel.h"
 #include "store/json_file.h"
 
@@ -82,8 +82,9 @@ TEST_F(SettingsPageTest, BlankClientNameIsSavedAsTonghuashunAndOtherKeysStay) {
   EXPECT_EQ(notices_, std::vector<QString>{"设置已保存，重新读取后生效"});
 
   const store::Json file = settingsFile();
-  EXPECT_EQ(file["config"].dump(),
-            R"({"tonghuashun_app_name":"同花顺","update_manifest_url":"","default_shadow_limit":50,"risk_style":"进取"})");
+  EXPECT_EQ(
+      file["config"].dump(),
+      R"({"tonghuashun_app_name":"同花顺","update_manifest_url":"","default_shadow_limit":50,"risk_style":"进取"})");
   EXPECT_EQ(file["active_account_id"], "swing");
   EXPECT_EQ(file["accounts"].size(), 2u);
   EXPECT_EQ(file["accounts"][1]["watchlist"][0]["code"], "600519");
@@ -92,8 +93,9 @@ TEST_F(SettingsPageTest, BlankClientNameIsSavedAsTonghuashunAndOtherKeysStay) {
 }
 
 TEST_F(SettingsPageTest, UnofferedStoredChoicesAreKeptWhenSavedUntouched) {
-  folder_.write(kSettingsFile,
-                R"({"accounts": [{"id": "main"}], "config": {"default_shadow_limit": 30, "risk_style": "激进"}})");
+  folder_.write(
+      kSettingsFile,
+      R"({"accounts": [{"id": "main"}], "config": {"default_shadow_limit": 30, "risk_style": "激进"}})");
   SettingsPage page(actions_);
   page.setSnapshot(folder_.load());
   EXPECT_EQ(page.shadowLimitField()->comboBox()->currentText(), "Top30");
@@ -202,7 +204,8 @@ TEST_F(SettingsPageTest, LeavingThePageDropsTheToolsMessage) {
   const QString prefix = QStringLiteral("已创建备份：");
   ASSERT_TRUE(notices_[0].startsWith(prefix)) << notices_[0].toStdString();
   const QString path = notices_[0].mid(prefix.size());
-  EXPECT_TRUE(path.startsWith(QString::fromStdString(folder_.root()) + "/data-cache/app/backups/zorvane_backup_"));
+  EXPECT_TRUE(path.startsWith(QString::fromStdString(folder_.root()) +
+                              "/data-cache/app/backups/zorvane_backup_"));
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
 }
 

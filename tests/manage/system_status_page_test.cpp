@@ -1,10 +1,10 @@
 // The system status page: metrics, issues, input files and the refresh log.
 
+#include "screens/manage/system_status_page.h"
 #include "manage_fixture.h"
 #include "screens/manage/data_source_health_panel.h"
 #include "screens/manage/pipeline_full_panel.h"
 #include "screens/manage/system_issue_panel.h"
-#include "screens/manage/system_status_page.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
 
@@ -57,8 +57,8 @@ TEST(SystemStatusPage, ProjectWithoutPipelineStatusFile) {
   EXPECT_EQ(rows[0].label, "影子推荐报告");
   EXPECT_EQ(rows[0].statusLabel, "正常");
   EXPECT_EQ(rows[0].color, Palette::red());
-  EXPECT_EQ(rows[0].path, QString::fromStdString(folder.root()) +
-                              "/reports/latest/market_scan_shadow.json");
+  EXPECT_EQ(rows[0].path,
+            QString::fromStdString(folder.root()) + "/reports/latest/market_scan_shadow.json");
   EXPECT_EQ(rows[2].label, "刷新状态");
   EXPECT_EQ(rows[2].statusLabel, "缺失");
   EXPECT_EQ(rows[2].color, Palette::green());

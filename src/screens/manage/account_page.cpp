@@ -109,9 +109,10 @@ void AccountPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sn
 
   watchRows_ = analytics::watchlistRows(*snapshot);
   watchCaption_->setText(watchlistCaption(*snapshot, watchRows_.size()));
-  watchlist_->setRows(int(watchRows_.size()), [this](QPainter& painter, const QRect& rect, int index) {
-    AccountWatchlistRow::paint(painter, rect, watchRows_[std::size_t(index)]);
-  });
+  watchlist_->setRows(int(watchRows_.size()),
+                      [this](QPainter& painter, const QRect& rect, int index) {
+                        AccountWatchlistRow::paint(painter, rect, watchRows_[std::size_t(index)]);
+                      });
 }
 
 }  // namespace zorvane::manage

@@ -32,7 +32,8 @@ AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
   row->setSpacing(6);
   edit_ = new report::IconButton(QStringLiteral("edit"), Palette::secondaryGrey(),
                                  QStringLiteral("编辑账号"));
-  setCurrent_ = new report::ActionButton(QStringLiteral("设为当前"), report::ActionButton::Kind::Text);
+  setCurrent_ =
+      new report::ActionButton(QStringLiteral("设为当前"), report::ActionButton::Kind::Text);
   setCurrent_->setEnabled(!current_);
   row->addWidget(edit_);
   row->addWidget(setCurrent_);

@@ -13,8 +13,7 @@ PipelineFullPanel::PipelineFullPanel(QWidget* parent) : report::DashboardPanel(n
   setFixedHeight(kHeight);
   caption_ = report::PanelTitleBar::caption(QString());
   contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("刷新日志详情"), caption_));
-  contentLayout()->addWidget(
-      new report::TableHeader(report::PipelineStepRow::tableColumns(), 34));
+  contentLayout()->addWidget(new report::TableHeader(report::PipelineStepRow::tableColumns(), 34));
   list_ = new report::PaintedRowList(report::PipelineStepRow::kHeight);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
   contentLayout()->addWidget(list_, 1);

@@ -54,7 +54,8 @@ void ProductActionTile::paintEvent(QPaintEvent*) {
     fill = Palette::withOpacity(Palette::red(), isDown() ? 0.08 : 0.04);
   }
   painter.setBrush(fill);
-  painter.setPen(QPen(enabled ? Palette::withOpacity(Palette::red(), 0.35) : Palette::lineGrey(), 1));
+  painter.setPen(
+      QPen(enabled ? Palette::withOpacity(Palette::red(), 0.35) : Palette::lineGrey(), 1));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 
   const QRect inner = rect().adjusted(16, 0, -14, 0);

@@ -74,7 +74,8 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   save_ = new report::ActionButton(QStringLiteral("保存设置"), report::ActionButton::Kind::Filled,
                                    QStringLiteral("save"));
   connect(save_, &QPushButton::clicked, this, &SettingsPage::save);
-  settings->contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("系统设置"), save_));
+  settings->contentLayout()->addWidget(
+      new report::PanelTitleBar(QStringLiteral("系统设置"), save_));
   auto* body = new QWidget;
   auto* bodyColumn = new QVBoxLayout(body);
   bodyColumn->setContentsMargins(16, 18, 16, 16);
@@ -83,7 +84,8 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   formHost_ = new QVBoxLayout(formRow);
   formHost_->setContentsMargins(0, 0, 0, 0);
   bodyColumn->addWidget(formRow);
-  bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"), QStringLiteral("自动清单 · 可下载"),
+  bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"),
+                                            QStringLiteral("自动清单 · 可下载"),
                                             QStringLiteral("system_update")));
   bodyColumn->addStretch(1);
   settings->contentLayout()->addWidget(body, 1);
@@ -92,8 +94,8 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   packaging_ = new WindowsPackagingPanel(QString(), [this](const QString& text) { _notify(text); });
   column_->addWidget(packaging_);
 
-  product_ = new ProductOpsPanel(false, {[this] { runTool(0); }, [this] { runTool(1); },
-                                         [this] { runTool(2); }});
+  product_ = new ProductOpsPanel(
+      false, {[this] { runTool(0); }, [this] { runTool(1); }, [this] { runTool(2); }});
   column_->addWidget(product_);
 
   setSnapshot(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty()));
@@ -123,7 +125,8 @@ std::vector<std::pair<QString, QString>> SettingsPage::shadowLimitChoices(int cu
 
 std::vector<std::pair<QString, QString>> SettingsPage::riskStyleChoices(const QString& current) {
   std::vector<std::pair<QString, QString>> choices;
-  for (const QString& style : {QStringLiteral("稳健"), QStringLiteral("均衡"), QStringLiteral("进取")}) {
+  for (const QString& style :
+       {QStringLiteral("稳健"), QStringLiteral("均衡"), QStringLiteral("进取")}) {
     choices.emplace_back(style, style);
   }
   if (std::none_of(choices.begin(), choices.end(),
@@ -215,11 +218,11 @@ void SettingsPage::_initialiseState() {
                                        shadowLimitChoices(defaultShadowLimit_),
                                        QString::number(defaultShadowLimit_));
   limitField_->setFixedWidth(160);
-  riskField_ = new HoldingChoiceField(QStringLiteral("风险偏好"), riskStyleChoices(riskStyle_), riskStyle_);
+  riskField_ =
+      new HoldingChoiceField(QStringLiteral("风险偏好"), riskStyleChoices(riskStyle_), riskStyle_);
   riskField_->setFixedWidth(160);
-  connect(limitField_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
-    defaultShadowLimit_ = limitField_->value().toInt();
-  });
+  connect(limitField_->comboBox(), &QComboBox::currentIndexChanged, this,
+          [this](int) { defaultShadowLimit_ = limitField_->value().toInt(); });
   connect(riskField_->comboBox(), &QComboBox::currentIndexChanged, this,
           [this](int) { riskStyle_ = riskField_->value(); });
   row->addWidget(thsField_, 1);
@@ -237,8 +240,8 @@ void SettingsPage::_setSaving(bool saving) {
   save_->setEnabled(!saving);
   if (saving) {
     // A small progress mark in place of the save icon while the file is written.
-    save_->setIcon(report::MaterialIcons::icon(QStringLiteral("hourglass_empty"),
-                                               Palette::mutedGrey(), 16));
+    save_->setIcon(
+        report::MaterialIcons::icon(QStringLiteral("hourglass_empty"), Palette::mutedGrey(), 16));
   }
 }
 

@@ -6,8 +6,9 @@
 // The page's state (the client name typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
 // not reset it while the page stays shown and the user has changed something (a page not on
-// screen, or one whose state is untouched, takes each new snapshot). Saving and the tools run off the UI thread; a save or
-// tool that ends after the page was left completes without its message or flag reset.
+// screen, or one whose state is untouched, takes each new snapshot). Saving and the tools run off
+// the UI thread; a save or tool that ends after the page was left completes without its message or
+// flag reset.
 
 #include "screens/manage/product_tools.h"
 #include "shell/page_actions.h"

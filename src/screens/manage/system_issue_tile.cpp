@@ -38,8 +38,8 @@ void SystemIssueTile::paint(QPainter& painter, const QRect& rect,
                             const analytics::SystemIssue& issue) {
   const QColor color = colorFor(issue.level);
   QRect cell = rect.adjusted(16, 0, -16, 0);
-  CellPainter::icon(painter, QRect(cell.left(), cell.top(), 20, cell.height()), iconFor(issue.level),
-                    20, color);
+  CellPainter::icon(painter, QRect(cell.left(), cell.top(), 20, cell.height()),
+                    iconFor(issue.level), 20, color);
   cell.setLeft(cell.left() + 20 + 10);
   CellPainter::text(painter, QRect(cell.left(), cell.top(), kTitleWidth, cell.height()),
                     QString::fromStdString(issue.title), Palette::boldFont(13), color);

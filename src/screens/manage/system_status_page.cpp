@@ -46,14 +46,16 @@ std::array<SystemStatusMetric::Spec, 4> SystemStatusPage::metricSpecs(
     const store::DashboardSnapshot& snapshot) {
   const store::PipelineStatus& pipeline = snapshot.pipeline;
   return {{
-      {QStringLiteral("刷新状态"), QString::fromStdString(pipeline.summary()), QStringLiteral("sync"),
-       pipeline.isHealthy() ? Palette::red() : Palette::green()},
+      {QStringLiteral("刷新状态"), QString::fromStdString(pipeline.summary()),
+       QStringLiteral("sync"), pipeline.isHealthy() ? Palette::red() : Palette::green()},
       {QStringLiteral("失败步骤"), QString::number(pipeline.failedCount),
-       QStringLiteral("error_outline"), pipeline.failedCount == 0 ? Palette::red() : Palette::green()},
+       QStringLiteral("error_outline"),
+       pipeline.failedCount == 0 ? Palette::red() : Palette::green()},
       // f8ee: the "dataset" glyph.
-      {QStringLiteral("影子候选"), QString::number(snapshot.shadowRows.size()), QStringLiteral("f8ee"),
-       Palette::amber()},
-      {QStringLiteral("最近成功"), QString::fromStdString(store::_shortDateTime(pipeline.lastSuccessAt)),
+      {QStringLiteral("影子候选"), QString::number(snapshot.shadowRows.size()),
+       QStringLiteral("f8ee"), Palette::amber()},
+      {QStringLiteral("最近成功"),
+       QString::fromStdString(store::_shortDateTime(pipeline.lastSuccessAt)),
        QStringLiteral("check_circle"), Palette::blue()},
   }};
 }
@@ -95,8 +97,8 @@ void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapsho
       emit self->healthRowsReady();
     }
   });
-  watcher->setFuture(QtConcurrent::run(
-      [snapshot, clock = clock_]() -> std::vector<DataSourceHealthTile::Row> {
+  watcher->setFuture(
+      QtConcurrent::run([snapshot, clock = clock_]() -> std::vector<DataSourceHealthTile::Row> {
         try {
           return healthRows(*snapshot, clock);
         } catch (...) {

@@ -18,8 +18,9 @@ const QStringList& WindowsPackagingPanel::commandLines() {
   // CMake reads CMAKE_PREFIX_PATH (the Qt kit) and CMAKE_TOOLCHAIN_FILE (vcpkg) from the
   // environment, so the configure step stays short.
   static const QStringList lines = {
-      QStringLiteral("set \"CMAKE_PREFIX_PATH=C:\\Qt\\6.4.2\\msvc2019_64\" && "
-                     "set \"CMAKE_TOOLCHAIN_FILE=%VCPKG_ROOT%\\scripts\\buildsystems\\vcpkg.cmake\""),
+      QStringLiteral(
+          "set \"CMAKE_PREFIX_PATH=C:\\Qt\\6.4.2\\msvc2019_64\" && "
+          "set \"CMAKE_TOOLCHAIN_FILE=%VCPKG_ROOT%\\scripts\\buildsystems\\vcpkg.cmake\""),
       QStringLiteral("vcpkg install --triplet x64-windows nlohmann-json simdjson gtest benchmark"),
       QStringLiteral("cmake -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build && "
                      "%CMAKE_PREFIX_PATH%\\bin\\windeployqt build\\src\\zorvane.exe"),
