@@ -314,6 +314,12 @@ Json readJsonFile(const std::string& path) {
     throw ReportError(ReportError::Kind::Format,
                       "unexpected byte order mark at the start of the document", path);
   }
+  // The decoder takes a NUL byte for the end of its input and would accept "{}" followed by
+  // zero padding or anything else; a raw NUL is never valid JSON, in a string or outside one.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    throw ReportError(ReportError::Kind::Format,
+                      "unexpected NUL byte at offset " + std::to_string(nul), path);
+  }
   const std::size_t deep = _tooDeepOffset(bytes);
   if (deep != std::string_view::npos) {
     throw ReportError(ReportError::Kind::Format,

@@ -242,6 +242,10 @@ TEST_F(JsonFileTest, DecodingFailuresNameThePathAndTheReason) {
       {"bom.json", "\xEF\xBB\xBF{}"},
       {"nan.json", "{\"a\": NaN}"},
       {"huge.json", "{\"a\": 1e400}"},
+      // The decoder alone would stop at a NUL byte and take what came before it.
+      {"zero-padded.json", std::string("{\"a\": 1}\0\0\0\0", 12)},
+      {"nul-then-text.json", std::string("[1]\0garbage", 11)},
+      {"nul-in-string.json", std::string("{\"a\": \"x\0y\"}", 12)},
   };
   for (const auto& c : cases) {
     const std::string file = path(c.name);
