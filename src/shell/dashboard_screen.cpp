@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QKeySequence>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +33,23 @@ DashboardScreen::DashboardScreen(DashboardController::Options options, QWidget* 
   connect(controller_, &DashboardController::noticeRequested, this, &DashboardScreen::showNotice);
   _applySnapshot();
   _applyState();
+
+  // Keyboard: F5 / Ctrl+R re-read the reports, Ctrl+1 ... Ctrl+7 pick a page.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, controller_, [this] {
+      if (!controller_->loading()) {
+        controller_->_reload(true);
+      }
+    });
+  }
+  for (std::size_t i = 0; i < kAppPages.size(); ++i) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const AppPage page = kAppPages[i];
+    connect(shortcut, &QShortcut::activated, controller_, [this, page] { controller_->selectPage(page); });
+  }
 }
 
 void DashboardScreen::_buildFrame() {

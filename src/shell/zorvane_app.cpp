@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
@@ -12,6 +16,33 @@
 namespace zorvane::shell {
 
 using report::Palette;
+
+namespace {
+
+// The product mark as the window icon: a red rounded square with a white bar chart.
+QIcon _appIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 64, 128, 256}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, size, size);
+    gradient.setColorAt(0, Palette::darkRed());
+    gradient.setColorAt(1, Palette::red());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
+    painter.setFont(report::MaterialIcons::font(size * 5 / 8));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, report::MaterialIcons::glyph(QStringLiteral("bar_chart")));
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace
 
 void ZorvaneApp::configure(QApplication& app) {
   QApplication::setApplicationName(title());
@@ -27,6 +58,7 @@ void ZorvaneApp::configure(QApplication& app) {
   QFont::insertSubstitutions(QStringLiteral("PingFang SC"), {QStringLiteral("Noto Sans CJK SC")});
   app.setFont(Palette::font(13));
   report::MaterialIcons::load();
+  QApplication::setWindowIcon(_appIcon());
 
   QPalette colors = QApplication::palette();
   colors.setColor(QPalette::Window, Palette::pageBackground());
