@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFuture>
+#include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +321,24 @@ TEST(UpdateCheckTls, BackendIsInstalled) {
   EXPECT_TRUE(QSslSocket::supportsSsl())
       << "TLS backends: " << QSslSocket::availableBackends().join(", ").toStdString();
   EXPECT_TRUE(QSslSocket::availableBackends().contains(QStringLiteral("openssl")));
+}
+
+TEST(UpdateCheckUrls, BuiltInSettingsAreWellFormed) {
+  const UpdateEndpoints endpoints = UpdateEndpoints::builtIn();
+  const QRegularExpression pin(QStringLiteral("^[0-9A-F]{40}$"));
+  EXPECT_TRUE(pin.match(endpoints.peerPin).hasMatch());
+  EXPECT_TRUE(pin.match(endpoints.clientPin).hasMatch());
+  EXPECT_NE(endpoints.peerPin, endpoints.clientPin);
+  EXPECT_EQ(endpoints.manifestUrl().toString(),
+            "https://" + endpoints.serviceDomain + "/update/manifest");
+  const QUrl fallback = endpoints.fallbackBase();
+  EXPECT_EQ(fallback.scheme(), "https");
+  EXPECT_EQ(fallback.port(443), 443);
+  EXPECT_TRUE(fallback.path().isEmpty());
+  EXPECT_EQ(QHostAddress(fallback.host()).protocol(), QAbstractSocket::IPv4Protocol);
+  EXPECT_TRUE(endpoints.extraTrustedRoots.isEmpty());
+  EXPECT_EQ(endpoints.connectTimeout, std::chrono::seconds(8));
+  EXPECT_EQ(endpoints.responseTimeout, std::chrono::seconds(12));
 }
 
 TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
