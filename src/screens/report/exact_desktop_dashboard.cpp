@@ -1,34 +1,15 @@
 #include "screens/report/exact_desktop_dashboard.h"
 
+#include "screens/manage/account_page.h"
+#include "screens/manage/settings_page.h"
+#include "screens/manage/system_status_page.h"
+#include "screens/report/alerts_page.h"
 #include "screens/report/dashboard_page.h"
+#include "screens/report/history_page.h"
 #include "screens/report/left_rail.h"
 #include "screens/report/palette.h"
-#include "shell/disclaimer_notice_banner.h"
-
-#if __has_include("screens/report/shadow_pool_page.h")
 #include "screens/report/shadow_pool_page.h"
-#define ZORVANE_HAS_SHADOW_POOL_PAGE 1
-#endif
-#if __has_include("screens/report/alerts_page.h")
-#include "screens/report/alerts_page.h"
-#define ZORVANE_HAS_ALERTS_PAGE 1
-#endif
-#if __has_include("screens/report/history_page.h")
-#include "screens/report/history_page.h"
-#define ZORVANE_HAS_HISTORY_PAGE 1
-#endif
-#if __has_include("screens/manage/system_status_page.h")
-#include "screens/manage/system_status_page.h"
-#define ZORVANE_HAS_SYSTEM_STATUS_PAGE 1
-#endif
-#if __has_include("screens/manage/account_page.h")
-#include "screens/manage/account_page.h"
-#define ZORVANE_HAS_ACCOUNT_PAGE 1
-#endif
-#if __has_include("screens/manage/settings_page.h")
-#include "screens/manage/settings_page.h"
-#define ZORVANE_HAS_SETTINGS_PAGE 1
-#endif
+#include "shell/disclaimer_notice_banner.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -49,59 +30,31 @@ std::pair<QWidget*, SnapshotSetter> _makePage(const shell::PageActions& actions)
           }};
 }
 
-// A page that is not available in this build: the area under the banner stays empty.
-std::pair<QWidget*, SnapshotSetter> _emptyPage() {
-  return {new QWidget, [](std::shared_ptr<const store::DashboardSnapshot>) {}};
-}
-
 std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell::PageActions& actions) {
   using shell::AppPage;
   switch (page) {
     case AppPage::dashboard:
       return _makePage<DashboardPage>(actions);
     case AppPage::shadow:
-#ifdef ZORVANE_HAS_SHADOW_POOL_PAGE
       return _makePage<ShadowPoolPage>(actions);
-#else
-      break;
-#endif
     case AppPage::alerts:
-#ifdef ZORVANE_HAS_ALERTS_PAGE
       return _makePage<AlertsPage>(actions);
-#else
-      break;
-#endif
     case AppPage::history:
-#ifdef ZORVANE_HAS_HISTORY_PAGE
       return _makePage<HistoryPage>(actions);
-#else
-      break;
-#endif
     case AppPage::status:
-#ifdef ZORVANE_HAS_SYSTEM_STATUS_PAGE
       return _makePage<manage::SystemStatusPage>(actions);
-#else
-      break;
-#endif
     case AppPage::account:
-#ifdef ZORVANE_HAS_ACCOUNT_PAGE
       return _makePage<manage::AccountPage>(actions);
-#else
-      break;
-#endif
     case AppPage::settings: {
-#ifdef ZORVANE_HAS_SETTINGS_PAGE
       // The settings page gets no data-changing action of the frame.
       shell::PageActions none;
       none.showNotice = actions.showNotice;
       none.quietReload = actions.quietReload;
+      none.selectPage = actions.selectPage;
       return _makePage<manage::SettingsPage>(none);
-#else
-      break;
-#endif
     }
   }
-  return _emptyPage();
+  return _makePage<DashboardPage>(actions);
 }
 
 }  // namespace
