@@ -18,6 +18,7 @@ const QHash<QString, char32_t>& _codePoints() {
       {QStringLiteral("analytics"), 0xef3e},
       {QStringLiteral("arrow_downward"), 0xe5db},
       {QStringLiteral("arrow_upward"), 0xe5d8},
+      {QStringLiteral("av_timer"), 0xe01b},
       {QStringLiteral("backup"), 0xe864},
       {QStringLiteral("bar_chart"), 0xe26b},
       {QStringLiteral("block"), 0xe14b},
