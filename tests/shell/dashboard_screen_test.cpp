@@ -1,6 +1,10 @@
 #include "project_fixture.h"
 
+#include "screens/manage/confirm_dialog.h"
+#include "screens/manage/holding_editor_dialog.h"
+#include "screens/manage/watchlist_editor_dialog.h"
 #include "screens/report/elided_label.h"
+#include "screens/report/icon_button.h"
 #include "screens/report/exact_desktop_dashboard.h"
 #include "screens/report/holding_row_tile.h"
 #include "screens/report/left_rail.h"
@@ -212,6 +216,46 @@ TEST_F(ScreenTest, RailListsWatchlistFirstThreePositionsAndAlerts) {
   ASSERT_EQ(watch.size(), 1);
   EXPECT_EQ(watch[0]->rankLabel()->text(), QStringLiteral("600519 · #1"));
   EXPECT_EQ(watch[0]->priceLabel()->text(), QStringLiteral("1500.00"));
+}
+
+TEST_F(ScreenTest, RailButtonsAndMenusOpenTheControllersDialogs) {
+  project_.writePositions(R"([{"code": "600519", "name": "贵州茅台", "buy_price": 1480.0}])");
+  auto screen = makeScreen();
+  loadScreen(*screen);
+  QPointer<QDialog> opened;
+  QObject::connect(screen->controller(), &DashboardController::dialogOpened,
+                   [&](QDialog* dialog) { opened = dialog; });
+  report::LeftRail* rail = screen->body()->leftRail();
+  EXPECT_EQ(rail->addWatchlistButton()->toolTip(), QStringLiteral("新增自选股"));
+  EXPECT_EQ(rail->addHoldingButton()->toolTip(), QStringLiteral("新增持仓"));
+
+  rail->addHoldingButton()->click();
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::HoldingEditorDialog*>(opened.data()) != nullptr; }));
+  opened->reject();
+
+  rail->addWatchlistButton()->click();
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::WatchlistEditorDialog*>(opened.data()) != nullptr; }));
+  opened->reject();
+
+  const auto watch = rail->content()->findChildren<report::WatchRow*>();
+  ASSERT_EQ(watch.size(), 1);
+  EXPECT_EQ(watch[0]->menuButton()->toolTip(), QStringLiteral("自选股操作"));
+  const QList<QAction*> watchEntries = watch[0]->menuButton()->menu()->actions();
+  ASSERT_EQ(watchEntries.size(), 2);
+  EXPECT_EQ(watchEntries[0]->text(), QStringLiteral("编辑"));
+  watchEntries[1]->trigger();
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::ConfirmDialog*>(opened.data()) != nullptr; }));
+  EXPECT_EQ(qobject_cast<manage::ConfirmDialog*>(opened.data())->message(),
+            QStringLiteral("确认从当前账号自选股删除 贵州茅台 600519 吗？"));
+  opened->reject();
+
+  const auto tiles = rail->content()->findChildren<report::HoldingRowTile*>();
+  ASSERT_EQ(tiles.size(), 1);
+  EXPECT_EQ(tiles[0]->menuButton()->toolTip(), QStringLiteral("持仓操作"));
+  tiles[0]->menuButton()->menu()->actions()[0]->trigger();
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::HoldingEditorDialog*>(opened.data()) != nullptr; }));
+  EXPECT_EQ(qobject_cast<manage::HoldingEditorDialog*>(opened.data())->title(), QStringLiteral("编辑持仓"));
+  opened->reject();
 }
 
 TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {
