@@ -413,6 +413,12 @@ class _PartParser {
         fail(simdjson::error_message(simdjson::DEPTH_ERROR));
         return;
       }
+      // The document decoder takes a NUL byte for the end of its input and would accept
+      // "123456789012345678901234567890" followed by a NUL and anything else.
+      if (std::memchr(begin, '\0', length) != nullptr) {
+        fail("unexpected NUL byte in the line");
+        return;
+      }
       store::Json row;
       try {
         row = store::Json::parse(begin, end);

@@ -279,6 +279,20 @@ TEST(ShadowHistoryLoader, NestingIsLimitedTo1000Levels) {
               ::testing::StartsWith("line 1: "));
 }
 
+TEST(ShadowHistoryLoader, ANulByteAfterANumberBeyondSixtyFourBitsIsNotValidJson) {
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  const std::string big = "123456789012345678901234567890";
+  const std::string contents[] = {
+      good + "\n" + big + std::string(1, '\0') + "garbage\n",
+      good + "\n-" + big + std::string(1, '\0') + "\n",
+      good + "\n[" + big + "]" + std::string(1, '\0') + "\n",
+      good + "\n{\"rank\": 1, \"v\": " + big + std::string(1, '\0') + "}\n",
+  };
+  for (const auto& content : contents) {
+    EXPECT_THAT(failureOf(content), ::testing::StartsWith("line 2: ")) << content;
+  }
+}
+
 TEST(ShadowHistoryLoader, ALineLongerThanTheReadBuffer) {
   TempDir dir;
   Json big = row("2026-05-08", 1, "a");
