@@ -33,17 +33,19 @@ inline store::TimePoint localTime(int year, int month, int day, int hour, int mi
   return std::chrono::system_clock::from_time_t(std::mktime(&parts));
 }
 
-// A clock the test moves by hand; safe to read from the load threads.
+// A clock the test moves by hand; safe to read from the load threads, also from a load that is
+// still running when the test ends.
 class FakeClock {
  public:
-  explicit FakeClock(store::TimePoint start) : ticks_(start.time_since_epoch().count()) {}
-  void set(store::TimePoint time) { ticks_ = time.time_since_epoch().count(); }
+  explicit FakeClock(store::TimePoint start)
+      : ticks_(std::make_shared<std::atomic<store::TimePoint::duration::rep>>(start.time_since_epoch().count())) {}
+  void set(store::TimePoint time) { *ticks_ = time.time_since_epoch().count(); }
   store::Clock clock() const {
-    return [this] { return store::TimePoint(store::TimePoint::duration(ticks_.load())); };
+    return [ticks = ticks_] { return store::TimePoint(store::TimePoint::duration(ticks->load())); };
   }
 
  private:
-  std::atomic<store::TimePoint::duration::rep> ticks_;
+  std::shared_ptr<std::atomic<store::TimePoint::duration::rep>> ticks_;
 };
 
 class ProjectFixture {
