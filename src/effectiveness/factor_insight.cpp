@@ -1,5 +1,7 @@
 #include "effectiveness/factor_insight.h"
 
+#include "effectiveness/period_stats.h"
+
 #include <utility>
 
 namespace zorvane::effectiveness {
@@ -7,18 +9,11 @@ namespace zorvane::effectiveness {
 FactorInsight FactorInsight::fromReturns(std::string reason, const std::vector<double>& returns) {
   FactorInsight insight;
   insight.reason = std::move(reason);
-  insight.count = static_cast<std::int64_t>(returns.size());
-  if (!returns.empty()) {
-    std::int64_t wins = 0;
-    double sum = 0;
-    for (double value : returns) {
-      if (value > 0) ++wins;
-      sum += value;
-    }
-    const auto count = static_cast<double>(returns.size());
-    insight.winRate = static_cast<double>(wins) / count * 100;
-    insight.avgReturn = sum / count;
-  }
+  // Same count, win rate and mean as a holding horizon's statistics.
+  const PeriodStats stats = PeriodStats::fromReturns({}, returns);
+  insight.count = stats.count;
+  insight.winRate = stats.winRate;
+  insight.avgReturn = stats.avgReturn;
   if (insight.count < 10) {
     insight.suggestion = "样本偏少";
   } else if (insight.avgReturn > 1.2 && insight.winRate >= 55) {
