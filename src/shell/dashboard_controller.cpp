@@ -74,7 +74,10 @@ PageActions DashboardController::pageActions() {
   actions.addAccount = [self] { if (self) self->_addAccount(); };
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
-  actions.showNotice = [self](const QString& text) { if (self) emit self->noticeRequested(text); };
+  actions.showNotice = [self](const QString& text) { if (self) emit self->noticeRequested(text, 0); };
+  actions.showNoticeFor = [self](const QString& text, int durationMs) {
+    if (self) emit self->noticeRequested(text, durationMs);
+  };
   actions.selectPage = [self](AppPage page) { if (self) self->selectPage(page); };
   return actions;
 }

@@ -126,8 +126,9 @@ class DashboardController : public QObject {
   void pageChanged();
   // A dialog was opened by the controller (tests drive it from here).
   void dialogOpened(QDialog* dialog);
-  // A transient one-line notice at the bottom of the window.
-  void noticeRequested(const QString& text);
+  // A transient one-line notice at the bottom of the window, held for `durationMs`
+  // milliseconds (0: the notice's usual time).
+  void noticeRequested(const QString& text, int durationMs);
   // The last reload's completion was handled (success or failure).
   void loadFinished();
   // A full system refresh ended (its outcome is in the status message).

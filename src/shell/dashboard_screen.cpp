@@ -126,8 +126,8 @@ void DashboardScreen::_applySnapshot() {
   _applyState();
 }
 
-void DashboardScreen::showNotice(const QString& text) {
-  notice_->showNotice(text);
+void DashboardScreen::showNotice(const QString& text, int durationMs) {
+  notice_->showNotice(text, durationMs);
 }
 
 QImage DashboardScreen::renderFullPage(int width) {

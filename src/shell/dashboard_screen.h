@@ -41,7 +41,8 @@ class DashboardScreen : public QWidget {
   NoticeToast* notice() const { return notice_; }
   QWidget* frame() const { return frame_; }
 
-  void showNotice(const QString& text);
+  // `durationMs` 0 keeps the notice's usual time.
+  void showNotice(const QString& text, int durationMs = 0);
 
   // Draws the whole body for the selected page at `width` (at least the frame's minimum): the
   // top navigation and the full height of the rail and the page, not cut at the window.

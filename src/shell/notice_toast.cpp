@@ -28,17 +28,21 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void NoticeToast::showNotice(const QString& text) {
+void NoticeToast::showNotice(const QString& text, int durationMs) {
   label_->setText(text);
   adjustSize();
   _place();
   show();
   raise();
-  hide_->start();
+  hide_->start(durationMs > 0 ? durationMs : kDurationMs);
 }
 
 QString NoticeToast::text() const {
   return label_->text();
+}
+
+int NoticeToast::durationMs() const {
+  return hide_->interval();
 }
 
 void NoticeToast::_place() {

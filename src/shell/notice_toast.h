@@ -1,7 +1,8 @@
 #pragma once
 
-// The transient one-line notice at the bottom of the window: a dark rounded bar that fades out
-// after a few seconds. A new notice replaces the one shown.
+// The transient one-line notice at the bottom of the window: a dark rounded bar that hides
+// itself after a few seconds (kDurationMs unless the caller names another time). A new notice
+// replaces the one shown and starts its own time.
 
 #include <QString>
 #include <QWidget>
@@ -17,10 +18,12 @@ class NoticeToast : public QWidget {
  public:
   explicit NoticeToast(QWidget* parent);
 
-  void showNotice(const QString& text);
-  QString text() const;
-
   static constexpr int kDurationMs = 3200;
+
+  void showNotice(const QString& text, int durationMs = kDurationMs);
+  QString text() const;
+  // How long the current (or last) notice stays up, in milliseconds.
+  int durationMs() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

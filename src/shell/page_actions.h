@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zorvane::store {
 struct HoldingRow;
@@ -30,9 +31,21 @@ struct PageActions {
   std::function<void(const store::AppAccount&)> editAccount;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
-  // Transient one-line notice at the bottom of the window.
+  // Transient one-line notice at the bottom of the window, shown for the notice's usual time.
   std::function<void(const QString& text)> showNotice;
+  // The same notice held for `durationMs` milliseconds.
+  std::function<void(const QString& text, int durationMs)> showNoticeFor;
   std::function<void(AppPage page)> selectPage;
+
+  // Shows `text` for `durationMs` when one is given and the frame offers timed notices,
+  // otherwise for the usual time.
+  void notify(const QString& text, std::optional<int> durationMs = std::nullopt) const {
+    if (durationMs && showNoticeFor) {
+      showNoticeFor(text, *durationMs);
+    } else if (showNotice) {
+      showNotice(text);
+    }
+  }
 };
 
 }  // namespace zorvane::shell

@@ -220,6 +220,29 @@ TEST_F(SettingsPageTest, CopiesThePackagingCommands) {
   EXPECT_EQ(notices_, std::vector<QString>{"已复制 Windows 打包命令"});
 }
 
+TEST_F(SettingsPageTest, SavedAndCopiedNoticesStayFourSecondsOthersTheUsualTime) {
+  std::vector<std::pair<QString, int>> timed;
+  actions_.showNoticeFor = [&](const QString& text, int durationMs) {
+    timed.emplace_back(text, durationMs);
+  };
+  ProductTools tools;
+  tools.checkForUpdate = [] { return QStringLiteral("当前已是最新版本 0.3.0"); };
+  SettingsPage page(actions_);
+  page.setTools(tools);
+  page.setSnapshot(folder_.load());
+  page.show();
+
+  page.saveButton()->click();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.saving(); }));
+  page.packagingPanel()->copyButton()->click();
+  page.productPanel()->tile(0)->click();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
+
+  EXPECT_EQ(timed, (std::vector<std::pair<QString, int>>{{"设置已保存，重新读取后生效", 4000},
+                                                         {"已复制 Windows 打包命令", 4000}}));
+  EXPECT_EQ(notices_, std::vector<QString>{"当前已是最新版本 0.3.0"});
+}
+
 TEST(SettingsPageConfig, ClientNameIsTrimmed) {
   EXPECT_EQ(SettingsPage::configToSave(QStringLiteral("  同花顺Pro \t"), 10, QStringLiteral("稳健"))
                 .tonghuashunAppName,

@@ -18,6 +18,7 @@
 #include "shell/disclaimer_notice_banner.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
+#include "shell/notice_toast.h"
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
@@ -256,6 +257,21 @@ TEST_F(ScreenTest, RailButtonsAndMenusOpenTheControllersDialogs) {
   ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::HoldingEditorDialog*>(opened.data()) != nullptr; }));
   EXPECT_EQ(qobject_cast<manage::HoldingEditorDialog*>(opened.data())->title(), QStringLiteral("编辑持仓"));
   opened->reject();
+}
+
+TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
+  auto screen = makeScreen();
+  const PageActions actions = screen->controller()->pageActions();
+  NoticeToast* toast = screen->notice();
+
+  actions.notify(QStringLiteral("设置已保存，重新读取后生效"), 4000);
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(toast->text(), "设置已保存，重新读取后生效");
+  EXPECT_EQ(toast->durationMs(), 4000);
+
+  actions.notify(QStringLiteral("已复制股票代码 600519"));
+  EXPECT_EQ(toast->text(), "已复制股票代码 600519");
+  EXPECT_EQ(toast->durationMs(), NoticeToast::kDurationMs);
 }
 
 TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {

@@ -91,7 +91,8 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   settings->contentLayout()->addWidget(body, 1);
   column_->addWidget(settings);
 
-  packaging_ = new WindowsPackagingPanel(QString(), [this](const QString& text) { _notify(text); });
+  packaging_ = new WindowsPackagingPanel(
+      QString(), [this](const QString& text, int durationMs) { _notify(text, durationMs); });
   column_->addWidget(packaging_);
 
   product_ = new ProductOpsPanel(
@@ -250,10 +251,8 @@ void SettingsPage::_setActionRunning(bool running) {
   product_->setActionRunning(running);
 }
 
-void SettingsPage::_notify(const QString& text) const {
-  if (actions_.showNotice) {
-    actions_.showNotice(text);
-  }
+void SettingsPage::_notify(const QString& text, std::optional<int> durationMs) const {
+  actions_.notify(text, durationMs);
 }
 
 void SettingsPage::save() {
@@ -276,8 +275,11 @@ void SettingsPage::save() {
           return;
         }
         // A failed write is said plainly rather than passed over: the choices were not stored.
-        self->_notify(outcome.ok ? QStringLiteral("设置已保存，重新读取后生效")
-                                 : QStringLiteral("保存设置失败：") + outcome.text);
+        if (outcome.ok) {
+          self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
+        } else {
+          self->_notify(QStringLiteral("保存设置失败：") + outcome.text);
+        }
         self->_setSaving(false);
       });
 }

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QVBoxLayout;
@@ -76,6 +77,8 @@ class SettingsPage : public QWidget {
   static constexpr int kSettingsPanelHeight = 430;
   static constexpr int kDisclaimerPanelHeight = 260;
   static constexpr int kSpacing = 14;
+  // How long "设置已保存，重新读取后生效" stays up.
+  static constexpr int kSavedNoticeMs = 4000;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,7 +90,7 @@ class SettingsPage : public QWidget {
   void _setSaving(bool saving);
   void _setActionRunning(bool running);
   void _runAction(std::function<QString()> action);
-  void _notify(const QString& text) const;
+  void _notify(const QString& text, std::optional<int> durationMs = std::nullopt) const;
   // The state still holds exactly what it was initialised with and nothing runs.
   bool _isPristine() const;
   // True while the page shows the same state as when `session` was taken.

@@ -33,7 +33,7 @@ QString WindowsPackagingPanel::projectLine(const QString& projectDirectory) {
 }
 
 WindowsPackagingPanel::WindowsPackagingPanel(const QString& projectDirectory,
-                                             std::function<void(const QString&)> notify,
+                                             std::function<void(const QString&, int)> notify,
                                              QWidget* parent)
     : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
@@ -72,7 +72,7 @@ WindowsPackagingPanel::WindowsPackagingPanel(const QString& projectDirectory,
   connect(copy_, &QPushButton::clicked, this, [this, notify] {
     QGuiApplication::clipboard()->setText(commandLines().join(QLatin1Char('\n')));
     if (notify && isVisible()) {
-      notify(QStringLiteral("已复制 Windows 打包命令"));
+      notify(QStringLiteral("已复制 Windows 打包命令"), kCopiedNoticeMs);
     }
   });
 }

@@ -23,10 +23,13 @@ class WindowsPackagingPanel : public report::DashboardPanel {
   Q_OBJECT
 
  public:
-  // `notify` shows the transient notice after copying.
+  // `notify` shows the transient notice after copying, for the given milliseconds.
   explicit WindowsPackagingPanel(const QString& projectDirectory,
-                                 std::function<void(const QString&)> notify = {},
+                                 std::function<void(const QString& text, int durationMs)> notify = {},
                                  QWidget* parent = nullptr);
+
+  // How long "已复制 Windows 打包命令" stays up.
+  static constexpr int kCopiedNoticeMs = 4000;
 
   // The Windows build, one command line per step, to run in a Visual Studio developer prompt
   // from the source folder: (1) choose the Qt Windows kit, (2) fetch the C++ dependencies,

@@ -49,6 +49,7 @@ std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell:
       // The settings page gets no data-changing action of the frame.
       shell::PageActions none;
       none.showNotice = actions.showNotice;
+      none.showNoticeFor = actions.showNoticeFor;
       none.quietReload = actions.quietReload;
       none.selectPage = actions.selectPage;
       return _makePage<manage::SettingsPage>(none);
