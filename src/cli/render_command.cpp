@@ -1,6 +1,7 @@
 #include "cli/render_command.h"
 
 #include "cli/snapshot_command.h"
+#include "screens/manage/system_status_page.h"
 #include "screens/report/exact_desktop_dashboard.h"
 #include "shell/app_page.h"
 #include "shell/dashboard_controller.h"
@@ -9,9 +10,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -95,6 +100,28 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
   return std::nullopt;
 }
 
+// Whether a page of the screen still waits for work running off the UI thread.
+bool _pagesHavePendingWork(const shell::DashboardScreen& screen) {
+  for (const auto* status : screen.findChildren<manage::SystemStatusPage*>()) {
+    if (status->hasPendingWork()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Lets the pages finish their background work and show its results, for at most `limit`.
+void _settlePages(const shell::DashboardScreen& screen, std::chrono::milliseconds limit) {
+  const QDeadlineTimer deadline(limit);
+  do {
+    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    // Completions arrive as queued events; results may start further work.
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+    }
+  } while (_pagesHavePendingWork(screen) && !deadline.hasExpired());
+}
+
 }  // namespace
 
 int runRenderCommand(const std::vector<std::string>& args) {
@@ -132,6 +159,13 @@ int runRenderCommand(const std::vector<std::string>& args) {
   screen.controller()->selectPage(parsed.page);
   screen.resize(parsed.width, 900);
   screen.show();
+  // The status page judges file ages by its own clock: give it the render's.
+  if (parsed.now) {
+    const store::TimePoint now = *parsed.now;
+    for (auto* status : screen.findChildren<manage::SystemStatusPage*>()) {
+      status->setClock([now] { return now; });
+    }
+  }
 
   QEventLoop loop;
   QObject::connect(screen.controller(), &shell::DashboardController::loadFinished, &loop, &QEventLoop::quit);
@@ -140,10 +174,8 @@ int runRenderCommand(const std::vector<std::string>& args) {
   if (screen.controller()->loading()) {
     loop.exec();
   }
-  // Let the pages lay out and paint once before drawing.
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-  }
+  // Let the pages finish what they do off the UI thread, lay out and paint before drawing.
+  _settlePages(screen, std::chrono::seconds(10));
   const QImage image = screen.renderFullPage(parsed.width);
   if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
     std::cerr << "zorvane-cli render: cannot write " << parsed.out << "\n";
