@@ -7,7 +7,8 @@ The folder looks like what the quant pipeline leaves behind after a day of runs:
 shadow pool with entry plans, a year of shadow recommendation history (ranks 1-50, several runs
 on some days, outcomes filled in as the days close), the pipeline's own effectiveness summary,
 its status file, the terminal report, plus the application's own files (manual positions and
-local accounts with watchlists).
+local accounts with watchlists), and the demo pipeline in scripts/ (refresh_full_pipeline.py with
+this generator, which it imports), so the window's full system refresh can be tried there.
 
 Everything is drawn from a fixed seed, so two runs on the same day write the same content; the
 dates follow today's date. The pipeline files are rewritten on every run. The application's own
@@ -24,6 +25,7 @@ import json
 import math
 import os
 import random
+import shutil
 import sys
 import tempfile
 
@@ -478,39 +480,24 @@ class Generator:
         }
 
 
-REFRESH_SCRIPT = '''#!/usr/bin/env python3
-"""Demo stand-in for the pipeline's full refresh: marks a run in pipeline_status.json and
-re-stamps the shadow report's time. The real pipeline recomputes everything."""
-import datetime, json, os, time
-
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-latest = os.path.join(root, "reports", "latest")
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The demo pipeline and this generator, which it imports, go into DEST/scripts so that the
+# window's full system refresh runs the same demo pipeline as the repository.
+PIPELINE_SCRIPTS = ["refresh_full_pipeline.py", "make_demo_project.py"]
 
 
-def stamp():
-    return datetime.datetime.now().strftime("%Y-%m-%dT%H:%M:%S")
-
-
-def rewrite(name, change):
-    path = os.path.join(latest, name)
-    with open(path, encoding="utf-8") as handle:
-        data = json.load(handle)
-    change(data)
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as handle:
-        json.dump(data, handle, ensure_ascii=False, indent=2)
-    os.replace(tmp, path)
-
-
-for step in ["行情同步", "候选融合", "影子评分", "买点计划", "结果回填", "有效性复盘", "报告输出"]:
-    print("step", step, flush=True)
-    time.sleep(0.3)
-now = stamp()
-rewrite("market_scan_shadow.json", lambda d: d.update(generated_at=now))
-rewrite("pipeline_status.json",
-        lambda d: d.update(status="ok", current_step="", finished_at=now, last_success_at=now))
-print("done")
-'''
+def copy_pipeline_scripts(root):
+    folder = os.path.join(root, "scripts")
+    os.makedirs(folder, exist_ok=True)
+    for name in PIPELINE_SCRIPTS:
+        source = os.path.join(HERE, name)
+        target = os.path.join(folder, name)
+        if os.path.exists(target) and os.path.samefile(source, target):
+            continue  # DEST is the repository itself
+        tmp = target + ".tmp"
+        shutil.copyfile(source, tmp)
+        os.chmod(tmp, 0o755)
+        os.replace(tmp, target)
 
 
 def main(argv):
@@ -544,11 +531,7 @@ def main(argv):
     if args.reset or not os.path.exists(accounts):
         write_json(accounts, gen.settings())
 
-    script = os.path.join(root, "scripts", "refresh_full_pipeline.py")
-    os.makedirs(os.path.dirname(script), exist_ok=True)
-    with open(script, "w", encoding="utf-8") as handle:
-        handle.write(REFRESH_SCRIPT)
-    os.chmod(script, 0o755)
+    copy_pipeline_scripts(root)
     print(f"Demo project written to {root} ({len(lines)} history lines)", file=sys.stderr)
     return 0
 

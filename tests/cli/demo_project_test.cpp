@@ -70,6 +70,26 @@ TEST(DemoProjectTest, GeneratedFolderLoadsWithEveryKindOfData) {
   ASSERT_EQ(runSnapshotCommand({"--root", root.string()}, again, againErr), 0);
   EXPECT_TRUE(Json::parse(again.str())["positions"].empty());
 
+  // The folder carries the repository's demo pipeline, which runs there as the window starts it
+  // (from the project folder) and leaves a successful seven-step status.
+  for (const char* name : {"refresh_full_pipeline.py", "make_demo_project.py"}) {
+    std::ifstream copied(root / "scripts" / name), original(fs::path(ZORVANE_SOURCE_DIR "/scripts") / name);
+    std::ostringstream copiedText, originalText;
+    copiedText << copied.rdbuf();
+    originalText << original.rdbuf();
+    EXPECT_FALSE(originalText.str().empty()) << name;
+    EXPECT_EQ(copiedText.str(), originalText.str()) << name;
+  }
+  const std::string refresh = "cd '" + root.string() +
+                              "' && python3 scripts/refresh_full_pipeline.py --step-seconds 0 "
+                              ">/dev/null 2>&1";
+  ASSERT_EQ(std::system(refresh.c_str()), 0) << refresh;
+  std::ostringstream refreshed, refreshedErr;
+  ASSERT_EQ(runSnapshotCommand({"--root", root.string()}, refreshed, refreshedErr), 0);
+  const Json afterRefresh = Json::parse(refreshed.str());
+  EXPECT_EQ(afterRefresh["pipeline"]["summary"], "刷新正常");
+  EXPECT_EQ(afterRefresh["pipeline"]["steps"].size(), 7u);
+
   fs::remove_all(root);
 }
 
