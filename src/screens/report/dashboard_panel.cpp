@@ -1,7 +1,10 @@
 #include "screens/report/dashboard_panel.h"
 
+#include "screens/report/elided_label.h"
 #include "screens/report/palette.h"
+#include "screens/report/panel_title_bar.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +33,29 @@ void DashboardPanel::setContent(QWidget* content) {
   if (content != nullptr) {
     layout_->addWidget(content);
   }
+}
+
+DashboardPanel* DashboardPanel::fill(QWidget* host) {
+  auto* outer = new QVBoxLayout(host);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new DashboardPanel;
+  outer->addWidget(panel);
+  return panel;
+}
+
+ElidedLabel* DashboardPanel::addTitleBar(const QString& title) {
+  ElidedLabel* caption = PanelTitleBar::caption(QString());
+  layout_->addWidget(new PanelTitleBar(title, caption));
+  return caption;
+}
+
+void DashboardPanel::addFooter(QWidget* content, int height) {
+  auto* footerBox = new QWidget;
+  auto* footerRow = new QHBoxLayout(footerBox);
+  footerRow->setContentsMargins(16, 0, 16, 0);
+  footerRow->addWidget(content);
+  footerBox->setFixedHeight(height);
+  layout_->addWidget(footerBox);
 }
 
 void DashboardPanel::paintEvent(QPaintEvent*) {

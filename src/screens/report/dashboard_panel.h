@@ -8,6 +8,8 @@
 
 namespace zorvane::report {
 
+class ElidedLabel;
+
 class DashboardPanel : public QFrame {
   Q_OBJECT
 
@@ -17,6 +19,13 @@ class DashboardPanel : public QFrame {
   // The column the content sits in; add further widgets here.
   QVBoxLayout* contentLayout() const { return layout_; }
   void setContent(QWidget* content);
+
+  // Lays a new panel over the whole of `host`, without margins, and returns it.
+  static DashboardPanel* fill(QWidget* host);
+  // Adds a PanelTitleBar with `title` and the usual caption; returns the caption.
+  ElidedLabel* addTitleBar(const QString& title);
+  // Adds a row `height` pixels high holding `content` with 16-pixel side margins.
+  void addFooter(QWidget* content, int height);
 
   static constexpr int kRadius = 8;
   // Room kept around the card for its shadow.

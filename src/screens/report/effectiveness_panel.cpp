@@ -4,7 +4,6 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/palette.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/period_win_panel.h"
 #include "screens/report/vertical_panel_divider.h"
 #include "store/dashboard_snapshot.h"
@@ -22,14 +21,9 @@ QString _q(const std::string& text) { return QString::fromStdString(text); }
 
 EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new DashboardPanel;
-  outer->addWidget(panel);
+  DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
-
-  caption_ = PanelTitleBar::caption(QString());
-  column->addWidget(new PanelTitleBar(QStringLiteral("影子Top10胜率验证"), caption_));
+  caption_ = panel->addTitleBar(QStringLiteral("影子Top10胜率验证"));
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -42,14 +36,10 @@ EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
   body->addLayout(periodsRow_, 12);
   column->addLayout(body, 1);
 
-  auto* footer = new ElidedLabel(QStringLiteral("风险提示：历史表现不代表未来收益，市场有风险，投资需谨慎"),
-                                 Palette::font(11), Palette::mutedGrey());
-  auto* footerBox = new QWidget;
-  auto* footerRow = new QHBoxLayout(footerBox);
-  footerRow->setContentsMargins(16, 0, 16, 0);
-  footerRow->addWidget(footer);
-  footerBox->setFixedHeight(28);
-  column->addWidget(footerBox);
+  panel->addFooter(
+      new ElidedLabel(QStringLiteral("风险提示：历史表现不代表未来收益，市场有风险，投资需谨慎"),
+                      Palette::font(11), Palette::mutedGrey()),
+      28);
 }
 
 void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {

@@ -3,7 +3,6 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/pipeline_step_row.h"
 #include "screens/report/table_header.h"
 #include "store/dashboard_snapshot.h"
@@ -15,14 +14,9 @@ namespace zorvane::report {
 
 PipelineProgressPanel::PipelineProgressPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new DashboardPanel;
-  outer->addWidget(panel);
+  DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
-
-  caption_ = PanelTitleBar::caption(QString());
-  column->addWidget(new PanelTitleBar(QStringLiteral("系统刷新进度"), caption_));
+  caption_ = panel->addTitleBar(QStringLiteral("系统刷新进度"));
   column->addWidget(new TableHeader(PipelineStepRow::tableColumns(), 34));
   list_ = new PaintedRowList(PipelineStepRow::kHeight);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));

@@ -3,7 +3,6 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/sell_advice_tile.h"
 #include "screens/report/table_header.h"
 #include "store/dashboard_snapshot.h"
@@ -14,12 +13,8 @@ namespace zorvane::report {
 
 SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new DashboardPanel;
-  outer->addWidget(panel);
-  caption_ = PanelTitleBar::caption(QString());
-  panel->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("持仓卖出策略"), caption_));
+  DashboardPanel* panel = DashboardPanel::fill(this);
+  caption_ = panel->addTitleBar(QStringLiteral("持仓卖出策略"));
   panel->contentLayout()->addWidget(new TableHeader(SellAdviceTile::tableColumns(), 36));
   list_ = new PaintedRowList(SellAdviceTile::kHeight);
   list_->setEmptyText(QStringLiteral("暂无持仓，先添加持仓后生成卖出策略"));

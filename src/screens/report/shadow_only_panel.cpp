@@ -4,7 +4,6 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/palette.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/shadow_only_header.h"
 #include "screens/report/shadow_tier.h"
@@ -12,7 +11,6 @@
 #include "store/dashboard_snapshot.h"
 
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
@@ -20,14 +18,9 @@ namespace zorvane::report {
 ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   setFixedHeight(kHeight);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new DashboardPanel;
-  outer->addWidget(panel);
-
+  DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
-  caption_ = PanelTitleBar::caption(QString());
-  column->addWidget(new PanelTitleBar(QStringLiteral("影子推荐"), caption_));
+  caption_ = panel->addTitleBar(QStringLiteral("影子推荐"));
   column->addWidget(new ShadowOnlyHeader);
 
   rowsLayout_ = new QVBoxLayout;
@@ -44,12 +37,7 @@ ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* par
   column->addStretch(1);
 
   footer_ = new ElidedLabel(QString(), Palette::font(11), Palette::mutedGrey());
-  auto* footerBox = new QWidget;
-  auto* footerRow = new QHBoxLayout(footerBox);
-  footerRow->setContentsMargins(16, 0, 16, 0);
-  footerRow->addWidget(footer_);
-  footerBox->setFixedHeight(36);
-  column->addWidget(footerBox);
+  panel->addFooter(footer_, 36);
 }
 
 void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
