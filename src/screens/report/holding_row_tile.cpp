@@ -8,7 +8,6 @@
 #include "store/text_formats.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,17 +45,7 @@ HoldingRowTile::HoldingRowTile(const store::HoldingRow& row, std::function<void(
                            Qt::AlignRight | Qt::AlignVCenter);
   price_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-  menu_ = new IconButton(QStringLiteral("more_vert"), Palette::secondaryGrey(), QStringLiteral("持仓操作"), 16);
-  menu_->setFixedSize(LeftTableHeader::kMenuWidth, 28);
-  auto* actions = new QMenu(menu_);
-  actions->setFont(Palette::font(13));
-  connect(actions->addAction(QStringLiteral("编辑")), &QAction::triggered, this, [edit = std::move(edit)] {
-    if (edit) edit();
-  });
-  connect(actions->addAction(QStringLiteral("删除")), &QAction::triggered, this, [remove = std::move(remove)] {
-    if (remove) remove();
-  });
-  menu_->setMenu(actions);
+  menu_ = IconButton::rowMenu(QStringLiteral("持仓操作"), std::move(edit), std::move(remove), this);
 
   line->addLayout(left, 1);
   line->addWidget(price_, 0, Qt::AlignVCenter);

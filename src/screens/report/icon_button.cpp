@@ -1,7 +1,10 @@
 #include "screens/report/icon_button.h"
 
+#include "screens/report/left_table_header.h"
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+
+#include <QMenu>
 
 namespace zorvane::report {
 
@@ -38,6 +41,24 @@ void IconButton::_applyStyle() {
                     .arg(Palette::css(background_),
                          Palette::css(background_.alpha() > 0 ? background_
                                                               : QColor(15, 23, 42, 14))));
+}
+
+IconButton* IconButton::rowMenu(const QString& toolTip, std::function<void()> edit,
+                                std::function<void()> remove, QObject* context) {
+  auto* button = new IconButton(QStringLiteral("more_vert"), Palette::secondaryGrey(), toolTip, 16);
+  button->setFixedSize(LeftTableHeader::kMenuWidth, 28);
+  auto* actions = new QMenu(button);
+  actions->setFont(Palette::font(13));
+  QObject::connect(actions->addAction(QStringLiteral("编辑")), &QAction::triggered, context,
+                   [edit = std::move(edit)] {
+                     if (edit) edit();
+                   });
+  QObject::connect(actions->addAction(QStringLiteral("删除")), &QAction::triggered, context,
+                   [remove = std::move(remove)] {
+                     if (remove) remove();
+                   });
+  button->setMenu(actions);
+  return button;
 }
 
 }  // namespace zorvane::report

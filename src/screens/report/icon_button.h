@@ -7,6 +7,8 @@
 #include <QString>
 #include <QToolButton>
 
+#include <functional>
+
 namespace zorvane::report {
 
 class IconButton : public QToolButton {
@@ -21,6 +23,11 @@ class IconButton : public QToolButton {
   void setIconName(const QString& icon, const QColor& color);
   // A light tinted background behind the icon (transparent when not set).
   void setBackground(const QColor& background);
+
+  // The "more_vert" button at the end of a rail row, as wide as the rail's menu column and 28
+  // high, with the menu "编辑" / "删除" calling `edit` / `remove` while `context` lives.
+  static IconButton* rowMenu(const QString& toolTip, std::function<void()> edit,
+                             std::function<void()> remove, QObject* context);
 
  private:
   void _applyStyle();

@@ -8,7 +8,6 @@
 #include "store/text_formats.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -54,17 +53,7 @@ WatchRow::WatchRow(const analytics::WatchlistRow& row, std::function<void()> edi
   price_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-  menu_ = new IconButton(QStringLiteral("more_vert"), Palette::secondaryGrey(), QStringLiteral("自选股操作"), 16);
-  menu_->setFixedSize(LeftTableHeader::kMenuWidth, 28);
-  auto* actions = new QMenu(menu_);
-  actions->setFont(Palette::font(13));
-  connect(actions->addAction(QStringLiteral("编辑")), &QAction::triggered, this, [edit = std::move(edit)] {
-    if (edit) edit();
-  });
-  connect(actions->addAction(QStringLiteral("删除")), &QAction::triggered, this, [remove = std::move(remove)] {
-    if (remove) remove();
-  });
-  menu_->setMenu(actions);
+  menu_ = IconButton::rowMenu(QStringLiteral("自选股操作"), std::move(edit), std::move(remove), this);
 
   line->addWidget(nameColumn, LeftTableHeader::kFirstStretch);
   line->addWidget(price_, LeftTableHeader::kSecondStretch);
