@@ -3,7 +3,6 @@
 #include "screens/manage/holding_text_field.h"
 #include "store/json_values.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -44,14 +43,7 @@ void AccountEditorDialog::save() {
 
 std::optional<store::AppAccount> showAccountEditorDialog(
     QWidget* parent, const std::optional<store::AppAccount>& initial, const store::Clock& clock) {
-  QPointer<AccountEditorDialog> dialog = new AccountEditorDialog(initial, clock, parent);
-  const int code = dialog->exec();
-  if (dialog.isNull()) {
-    return std::nullopt;
-  }
-  auto result = code == QDialog::Accepted ? dialog->result() : std::nullopt;
-  delete dialog.data();
-  return result;
+  return EditorDialog::execForResult(new AccountEditorDialog(initial, clock, parent));
 }
 
 }  // namespace zorvane::manage

@@ -5,7 +5,10 @@
 // Closing or cancelling gives no result; subclasses validate in save() and accept() when done.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+
+#include <type_traits>
 
 class QLabel;
 class QPushButton;
@@ -28,6 +31,21 @@ class EditorDialog : public QDialog {
   QPushButton* saveButton() const { return saveButton_; }
   QPushButton* cancelButton() const { return cancelButton_; }
   report::IconButton* closeButton() const { return closeButton_; }
+
+  // Runs `dialog` modally, then deletes it; returns its result() when it was accepted, none when
+  // it was cancelled or destroyed while open.
+  template <typename Dialog>
+  static auto execForResult(Dialog* dialog) {
+    using Result = std::decay_t<decltype(dialog->result())>;
+    QPointer<Dialog> guard = dialog;
+    const int code = guard->exec();
+    if (guard.isNull()) {
+      return Result{};
+    }
+    Result result = code == QDialog::Accepted ? guard->result() : Result{};
+    delete guard.data();
+    return result;
+  }
 
  public slots:
   // Checks the fields; either sets the validation message or closes with the result.

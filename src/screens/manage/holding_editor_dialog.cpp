@@ -6,7 +6,6 @@
 #include "store/text_formats.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zorvane::manage {
@@ -107,15 +106,9 @@ void HoldingEditorDialog::save() {
 
 std::optional<store::HoldingRow> showHoldingEditorDialog(
     QWidget* parent, const std::optional<store::HoldingRow>& initial, const store::Clock& clock) {
-  QPointer<HoldingEditorDialog> dialog = new HoldingEditorDialog(initial, clock, parent);
+  auto* dialog = new HoldingEditorDialog(initial, clock, parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-  const int code = dialog->exec();
-  if (dialog.isNull()) {
-    return std::nullopt;
-  }
-  std::optional<store::HoldingRow> result = code == QDialog::Accepted ? dialog->result() : std::nullopt;
-  delete dialog.data();
-  return result;
+  return EditorDialog::execForResult(dialog);
 }
 
 }  // namespace zorvane::manage

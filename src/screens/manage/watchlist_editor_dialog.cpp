@@ -4,7 +4,6 @@
 #include "store/json_values.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zorvane::manage {
@@ -45,14 +44,7 @@ void WatchlistEditorDialog::save() {
 
 std::optional<store::WatchlistItem> showWatchlistEditorDialog(
     QWidget* parent, const std::optional<store::WatchlistItem>& initial) {
-  QPointer<WatchlistEditorDialog> dialog = new WatchlistEditorDialog(initial, parent);
-  const int code = dialog->exec();
-  if (dialog.isNull()) {
-    return std::nullopt;
-  }
-  auto result = code == QDialog::Accepted ? dialog->result() : std::nullopt;
-  delete dialog.data();
-  return result;
+  return EditorDialog::execForResult(new WatchlistEditorDialog(initial, parent));
 }
 
 }  // namespace zorvane::manage
