@@ -2,7 +2,6 @@
 
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/table_header.h"
 
 namespace zorvane::manage {
@@ -10,8 +9,8 @@ namespace zorvane::manage {
 DataSourceHealthPanel::DataSourceHealthPanel(QWidget* parent)
     : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
-  caption_ = report::PanelTitleBar::caption(QStringLiteral("策略版本 "));
-  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("数据源健康"), caption_));
+  caption_ = addTitleBar(QStringLiteral("数据源健康"));
+  setStrategyVersion(QString());
   contentLayout()->addWidget(new report::TableHeader(DataSourceHealthTile::tableColumns(), 34));
   list_ = new report::PaintedRowList(DataSourceHealthTile::kHeight);
   contentLayout()->addWidget(list_, 1);

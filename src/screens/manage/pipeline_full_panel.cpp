@@ -2,7 +2,6 @@
 
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/pipeline_step_row.h"
 #include "screens/report/table_header.h"
 #include "store/text_formats.h"
@@ -11,8 +10,7 @@ namespace zorvane::manage {
 
 PipelineFullPanel::PipelineFullPanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
-  caption_ = report::PanelTitleBar::caption(QString());
-  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("刷新日志详情"), caption_));
+  caption_ = addTitleBar(QStringLiteral("刷新日志详情"));
   contentLayout()->addWidget(new report::TableHeader(report::PipelineStepRow::tableColumns(), 34));
   list_ = new report::PaintedRowList(report::PipelineStepRow::kHeight);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));

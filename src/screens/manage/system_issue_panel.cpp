@@ -3,14 +3,12 @@
 #include "screens/manage/system_issue_tile.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
-#include "screens/report/panel_title_bar.h"
 
 namespace zorvane::manage {
 
 SystemIssuePanel::SystemIssuePanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
-  caption_ = report::PanelTitleBar::caption(QString());
-  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("系统问题诊断"), caption_));
+  caption_ = addTitleBar(QStringLiteral("系统问题诊断"));
   list_ = new report::PaintedRowList(SystemIssueTile::kHeight);
   contentLayout()->addWidget(list_, 1);
   setIssues({});
