@@ -6,31 +6,15 @@
 #include "store/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
+#include "support/local_time.h"
 
 #include <chrono>
-#include <ctime>
 #include <string>
 
 namespace zorvane::analytics::testing {
 
-// A local wall-clock time in the process's time zone.
-inline store::TimePoint localTime(int year, int month, int day, int hour, int minute,
-                                  int second = 0) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_sec = second;
-  parts.tm_isdst = -1;
-  return std::chrono::time_point_cast<store::TimePoint::duration>(
-      std::chrono::system_clock::from_time_t(std::mktime(&parts)));
-}
-
-inline store::Clock fixedClock(store::TimePoint at) {
-  return [at] { return at; };
-}
+using zorvane::testing::fixedClock;
+using zorvane::testing::localTime;
 
 inline store::ShadowRow shadowRow(std::string code, double price, double entryTarget = 0,
                                   double noChaseAbove = 0, double invalidBelow = 0) {

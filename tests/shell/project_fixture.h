@@ -4,6 +4,7 @@
 // the shell tests.
 
 #include "store/clock.h"
+#include "support/local_time.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,24 +15,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 
 namespace zorvane::testing {
-
-// Local time from its parts.
-inline store::TimePoint localTime(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_sec = second;
-  parts.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&parts));
-}
 
 // A clock the test moves by hand; safe to read from the load threads, also from a load that is
 // still running when the test ends.

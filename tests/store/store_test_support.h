@@ -3,9 +3,9 @@
 // Temporary project folders and a pinned clock for the store tests.
 
 #include "store/clock.h"
+#include "support/local_time.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,24 +52,8 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// A local wall-clock moment, so texts made from it do not depend on the time zone.
-inline TimePoint localTime(int year, int month, int day, int hour, int minute, int second,
-                           int micros = 0) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  fields.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&fields)) +
-         std::chrono::microseconds(micros);
-}
-
-inline Clock fixedClock(TimePoint moment) {
-  return [moment] { return moment; };
-}
+using zorvane::testing::fixedClock;
+using zorvane::testing::localTime;
 
 // 2026-05-08T14:03:55.120 local time.
 inline Clock pinnedClock() { return fixedClock(localTime(2026, 5, 8, 14, 3, 55, 120000)); }
