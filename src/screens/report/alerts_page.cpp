@@ -7,7 +7,6 @@
 #include "screens/report/holding_risk_row.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/sell_advice_panel.h"
 #include "screens/report/table_header.h"
 
@@ -39,8 +38,7 @@ AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(par
   // Alerts.
   auto* alerts = new DashboardPanel;
   alerts->setFixedHeight(kAlertsHeight);
-  alertsCaption_ = PanelTitleBar::caption(QString());
-  alerts->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("持仓提醒"), alertsCaption_));
+  alertsCaption_ = alerts->addTitleBar(QStringLiteral("持仓提醒"));
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -67,8 +65,7 @@ AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(par
   // Holdings risk.
   auto* risk = new DashboardPanel;
   risk->setFixedHeight(kRiskHeight);
-  riskCaption_ = PanelTitleBar::caption(QString());
-  risk->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("我的持仓风险检查"), riskCaption_));
+  riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
   risk->contentLayout()->addWidget(new TableHeader(HoldingRiskRow::tableColumns(), 36));
   riskList_ = new PaintedRowList(HoldingRiskRow::kHeight);
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));

@@ -8,7 +8,6 @@
 #include "screens/report/icon_label.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/shadow_only_header.h"
@@ -111,8 +110,7 @@ ShadowPoolPage::ShadowPoolPage(const shell::PageActions& actions, QWidget* paren
   // Pool panel.
   auto* pool = new DashboardPanel;
   pool->setFixedHeight(kPoolHeight);
-  caption_ = PanelTitleBar::caption(QString());
-  pool->contentLayout()->addWidget(new PanelTitleBar(QStringLiteral("完整影子池"), caption_));
+  caption_ = pool->addTitleBar(QStringLiteral("完整影子池"));
   pool->contentLayout()->addWidget(new ShadowOnlyHeader);
   list_ = new PaintedRowList(ShadowOnlyDataRow::kHeight);
   list_->setEmptyText(QStringLiteral("没有匹配的影子候选"));
