@@ -414,87 +414,76 @@ void DashboardController::_openDialog(QDialog* dialog) {
   dialog->open();
 }
 
-void DashboardController::_addHolding() {
-  auto* dialog = new manage::HoldingEditorDialog(std::nullopt, clock_, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto row = dialog->result()) {
-      _runChange([row = *row, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertHolding(row, clock);
+template <typename Editor, typename Write>
+void DashboardController::_editThenWrite(Editor* editor, Write write) {
+  connect(editor, &QDialog::finished, this, [this, editor, write = std::move(write)](int) {
+    editor->deleteLater();
+    if (const auto value = editor->result()) {
+      _runChange([value = *value, write, clock = clock_](const store::StockReportRepository& repository) {
+        write(repository, value, clock);
       });
     }
   });
+  _openDialog(editor);
+}
+
+void DashboardController::_confirmThenWrite(const QString& message, const QString& title, Change change) {
+  auto* dialog = new manage::ConfirmDialog(message, title, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog, change = std::move(change)](int result) {
+    dialog->deleteLater();
+    if (result == QDialog::Accepted) {
+      _runChange(change);
+    }
+  });
   _openDialog(dialog);
+}
+
+namespace {
+
+void _upsertHolding(const store::StockReportRepository& repository, const store::HoldingRow& row,
+                    const store::Clock& clock) {
+  repository.upsertHolding(row, clock);
+}
+
+void _upsertWatchlistItem(const store::StockReportRepository& repository, const store::WatchlistItem& item,
+                          const store::Clock& clock) {
+  repository.upsertWatchlistItem(item, clock);
+}
+
+}  // namespace
+
+void DashboardController::_addHolding() {
+  _editThenWrite(new manage::HoldingEditorDialog(std::nullopt, clock_, dialogParent_), _upsertHolding);
 }
 
 void DashboardController::_editHolding(const store::HoldingRow& initial) {
-  auto* dialog = new manage::HoldingEditorDialog(initial, clock_, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto row = dialog->result()) {
-      _runChange([row = *row, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertHolding(row, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _editThenWrite(new manage::HoldingEditorDialog(initial, clock_, dialogParent_), _upsertHolding);
 }
 
 void DashboardController::_deleteHolding(const store::HoldingRow& row) {
-  auto* dialog = new manage::ConfirmDialog(
-      QStringLiteral("确认删除 ") + _qt(row.name) + QLatin1Char(' ') + _qt(row.code) +
-          QStringLiteral(" 的本地持仓记录吗？"),
-      QStringLiteral("删除持仓"), dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog, code = row.code](int result) {
-    dialog->deleteLater();
-    if (result == QDialog::Accepted) {
-      _runChange([code, clock = clock_](const store::StockReportRepository& repository) {
-        repository.deleteHolding(code, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _confirmThenWrite(QStringLiteral("确认删除 ") + _qt(row.name) + QLatin1Char(' ') + _qt(row.code) +
+                        QStringLiteral(" 的本地持仓记录吗？"),
+                    QStringLiteral("删除持仓"),
+                    [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteHolding(code, clock);
+                    });
 }
 
 void DashboardController::_addWatchlistItem() {
-  auto* dialog = new manage::WatchlistEditorDialog(std::nullopt, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto item = dialog->result()) {
-      _runChange([item = *item, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertWatchlistItem(item, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _editThenWrite(new manage::WatchlistEditorDialog(std::nullopt, dialogParent_), _upsertWatchlistItem);
 }
 
 void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial) {
-  auto* dialog = new manage::WatchlistEditorDialog(initial, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto item = dialog->result()) {
-      _runChange([item = *item, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertWatchlistItem(item, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _editThenWrite(new manage::WatchlistEditorDialog(initial, dialogParent_), _upsertWatchlistItem);
 }
 
 void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
-  auto* dialog = new manage::ConfirmDialog(QStringLiteral("确认从当前账号自选股删除 ") + _qt(item.name) +
-                                               QLatin1Char(' ') + _qt(item.code) + QStringLiteral(" 吗？"),
-                                           QStringLiteral("删除自选股"), dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog, code = item.code](int result) {
-    dialog->deleteLater();
-    if (result == QDialog::Accepted) {
-      _runChange([code, clock = clock_](const store::StockReportRepository& repository) {
-        repository.deleteWatchlistItem(code, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + _qt(item.name) + QLatin1Char(' ') +
+                        _qt(item.code) + QStringLiteral(" 吗？"),
+                    QStringLiteral("删除自选股"),
+                    [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteWatchlistItem(code, clock);
+                    });
 }
 
 void DashboardController::_setActiveAccount(const QString& activeAccountId) {
@@ -504,29 +493,16 @@ void DashboardController::_setActiveAccount(const QString& activeAccountId) {
 }
 
 void DashboardController::_addAccount() {
-  auto* dialog = new manage::AccountEditorDialog(std::nullopt, clock_, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto account = dialog->result()) {
-      _runChange([account = *account, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertAccount(account, true, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  // A new account becomes the active one.
+  _editThenWrite(new manage::AccountEditorDialog(std::nullopt, clock_, dialogParent_),
+                 [](const store::StockReportRepository& repository, const store::AppAccount& account,
+                    const store::Clock& clock) { repository.upsertAccount(account, true, clock); });
 }
 
 void DashboardController::_editAccount(const store::AppAccount& initial) {
-  auto* dialog = new manage::AccountEditorDialog(initial, clock_, dialogParent_);
-  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
-    dialog->deleteLater();
-    if (const auto account = dialog->result()) {
-      _runChange([account = *account, clock = clock_](const store::StockReportRepository& repository) {
-        repository.upsertAccount(account, false, clock);
-      });
-    }
-  });
-  _openDialog(dialog);
+  _editThenWrite(new manage::AccountEditorDialog(initial, clock_, dialogParent_),
+                 [](const store::StockReportRepository& repository, const store::AppAccount& account,
+                    const store::Clock& clock) { repository.upsertAccount(account, false, clock); });
 }
 
 }  // namespace zorvane::shell

@@ -154,6 +154,11 @@ class DashboardController : public QObject {
                   std::function<void(bool ok)> done = {});
   void _startNextChange();
   void _openDialog(QDialog* dialog);
+  // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.
+  template <typename Editor, typename Write>
+  void _editThenWrite(Editor* editor, Write write);
+  // Asks first; when the user confirms, `change` runs.
+  void _confirmThenWrite(const QString& message, const QString& title, Change change);
   void _finishSystemRefresh(int exitCode);
   void _failSystemRefreshStart(const QString& error);
   void _releaseProcess();
