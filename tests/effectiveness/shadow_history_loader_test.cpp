@@ -359,7 +359,7 @@ TEST(ShadowHistoryLoader, LargeHistoryMatchesALineByLineReading) {
   std::string text;
   for (int i = 0; i < 14000; ++i) {
     Json r = Json::object();
-    char date[16];
+    char date[32];
     std::snprintf(date, sizeof date, "2025-%02d-%02d", 1 + pick(12), 1 + pick(28));
     switch (pick(20)) {
       case 0: r["trade_date"] = nullptr; break;

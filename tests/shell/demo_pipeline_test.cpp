@@ -21,10 +21,6 @@ class DemoPipelineTest : public ::testing::Test {
     ASSERT_EQ(QProcess::execute(QStringLiteral("python3"),
                                 {scripts + QStringLiteral("make_demo_project.py"), demo_.path()}),
               0);
-    for (const QString name : {QStringLiteral("refresh_full_pipeline.py"), QStringLiteral("make_demo_project.py")}) {
-      QFile::remove(demo_.path() + QStringLiteral("/scripts/") + name);
-      ASSERT_TRUE(QFile::copy(scripts + name, demo_.path() + QStringLiteral("/scripts/") + name));
-    }
   }
 
   void TearDown() override { qunsetenv("ZORVANE_DEMO_PIPELINE_FAIL"); }
