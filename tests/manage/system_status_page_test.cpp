@@ -33,9 +33,9 @@ TEST(SystemStatusPage, ProjectWithoutPipelineStatusFile) {
   };
   for (int i = 0; i < 4; ++i) {
     const auto& [label, value, color] = expected[std::size_t(i)];
-    EXPECT_EQ(page.metric(i)->spec().label, label);
+    EXPECT_EQ(page.metric(i)->look().label, label);
     EXPECT_EQ(page.metric(i)->shownValue(), value) << label.toStdString();
-    EXPECT_EQ(page.metric(i)->spec().color, color) << label.toStdString();
+    EXPECT_EQ(page.metric(i)->look().color, color) << label.toStdString();
   }
 
   EXPECT_EQ(page.pipelinePanel()->shownCaption(), "完成时间：");
@@ -80,9 +80,9 @@ TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
   SystemStatusPage page{shell::PageActions{}};
   page.setSnapshot(std::make_shared<const store::DashboardSnapshot>(snapshot));
   EXPECT_EQ(page.metric(0)->shownValue(), "刷新正常");
-  EXPECT_EQ(page.metric(0)->spec().color, Palette::red());
+  EXPECT_EQ(page.metric(0)->look().color, Palette::red());
   EXPECT_EQ(page.metric(1)->shownValue(), "1");
-  EXPECT_EQ(page.metric(1)->spec().color, Palette::green());
+  EXPECT_EQ(page.metric(1)->look().color, Palette::green());
   EXPECT_EQ(page.metric(2)->shownValue(), "0");
   EXPECT_EQ(page.metric(3)->shownValue(), "2024-05-06 15:04");
   EXPECT_EQ(page.pipelinePanel()->shownCaption(), "完成时间：2024-05-06 15:10");

@@ -20,24 +20,24 @@ class SystemStatusMetric : public report::DashboardPanel {
   Q_OBJECT
 
  public:
-  struct Spec {
+  struct Look {
     QString label;
     QString value;
     QString icon;
     QColor color;
 
-    bool operator==(const Spec&) const = default;
+    bool operator==(const Look&) const = default;
   };
 
-  explicit SystemStatusMetric(const Spec& spec, QWidget* parent = nullptr);
+  explicit SystemStatusMetric(const Look& look, QWidget* parent = nullptr);
 
-  void setSpec(const Spec& spec);
-  const Spec& spec() const { return spec_; }
+  void setLook(const Look& look);
+  const Look& look() const { return look_; }
   // The value as shown ("-" for an empty value).
   QString shownValue() const;
 
  private:
-  Spec spec_;
+  Look look_;
   report::IconLabel* icon_;
   report::ElidedLabel* label_;
   report::ElidedLabel* value_;

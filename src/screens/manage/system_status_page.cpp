@@ -27,9 +27,9 @@ SystemStatusPage::SystemStatusPage(const shell::PageActions&, QWidget* parent) :
   auto* row = new QHBoxLayout(metricRow);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kSpacing);
-  const auto specs = metricSpecs(store::DashboardSnapshot::empty());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    metrics_[i] = new SystemStatusMetric(specs[i]);
+  const auto looks = metricLooks(store::DashboardSnapshot::empty());
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    metrics_[i] = new SystemStatusMetric(looks[i]);
     row->addWidget(metrics_[i], 1);
   }
   column->addWidget(metricRow);
@@ -42,7 +42,7 @@ SystemStatusPage::SystemStatusPage(const shell::PageActions&, QWidget* parent) :
   column->addWidget(pipeline_);
 }
 
-std::array<SystemStatusMetric::Spec, 4> SystemStatusPage::metricSpecs(
+std::array<SystemStatusMetric::Look, 4> SystemStatusPage::metricLooks(
     const store::DashboardSnapshot& snapshot) {
   const store::PipelineStatus& pipeline = snapshot.pipeline;
   return {{
@@ -73,9 +73,9 @@ void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapsho
   if (!snapshot) {
     return;
   }
-  const auto specs = metricSpecs(*snapshot);
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    metrics_[i]->setSpec(specs[i]);
+  const auto looks = metricLooks(*snapshot);
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    metrics_[i]->setLook(looks[i]);
   }
   issues_->setIssues(analytics::systemIssues(*snapshot));
   health_->setStrategyVersion(QString::fromStdString(effectiveness::strategyVersion(*snapshot)));

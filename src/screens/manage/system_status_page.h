@@ -37,7 +37,7 @@ class SystemStatusPage : public QWidget {
   void setClock(store::Clock clock) { clock_ = std::move(clock); }
 
   // The four metric tiles: 刷新状态, 失败步骤, 影子候选, 最近成功.
-  static std::array<SystemStatusMetric::Spec, 4> metricSpecs(
+  static std::array<SystemStatusMetric::Look, 4> metricLooks(
       const store::DashboardSnapshot& snapshot);
   // The input-file rows as shown, checked on the file system now.
   static std::vector<DataSourceHealthTile::Row> healthRows(const store::DashboardSnapshot& snapshot,
