@@ -3,33 +3,14 @@
 #include "cli/snapshot_json.h"
 #include "store/dashboard_snapshot.h"
 #include "store/stock_report_repository.h"
+#include "store/text_formats.h"
 
-#include <cctype>
-#include <ctime>
 #include <exception>
 #include <ostream>
 
 namespace zorvane::cli {
 
 namespace {
-
-bool _digits(std::string_view text, std::size_t from, std::size_t count, int& value) {
-  value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-      return false;
-    }
-    value = value * 10 + (text[i] - '0');
-  }
-  return true;
-}
-
-bool _leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int _daysInMonth(int year, int month) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && _leapYear(year) ? 29 : days[month - 1];
-}
 
 void _usageError(std::ostream& err, const std::string& message) {
   err << "zorvane-cli snapshot: " << message << "\n"
@@ -44,30 +25,11 @@ std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
       (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
-  int year, month, day, hour, minute, second;
-  if (!_digits(text, 0, 4, year) || !_digits(text, 5, 2, month) || !_digits(text, 8, 2, day) ||
-      !_digits(text, 11, 2, hour) || !_digits(text, 14, 2, minute) ||
-      !_digits(text, 17, 2, second)) {
-    return std::nullopt;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
   }
-  if (month < 1 || month > 12 || day < 1 || day > _daysInMonth(year, month) || hour > 23 ||
-      minute > 59 || second > 59) {
-    return std::nullopt;
-  }
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const std::time_t raw = std::mktime(&local);
-  if (raw == static_cast<std::time_t>(-1) && !(year == 1969 || year == 1970)) {
-    return std::nullopt;
-  }
-  return std::chrono::time_point_cast<store::TimePoint::duration>(
-      std::chrono::system_clock::from_time_t(raw));
+  // Range checks and the local-time conversion are the shared date parser's.
+  return store::_parseDateTime(text);
 }
 
 int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
