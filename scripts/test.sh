@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the whole test suite twice: a normal build and a
-# build with AddressSanitizer + UndefinedBehaviorSanitizer.
+# Sets everything up, then runs the whole test suite twice: a normal build and a build with
+# AddressSanitizer + UndefinedBehaviorSanitizer; then each fuzz target for a short while.
+# Each stage prints its wall time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-"$here/scripts/bootstrap.sh" "$here/build"
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+# The compiler cache (installed by the bootstrap) keys objects on paths relative to the checkout,
+# so another clone of the repository on the same machine reuses them.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-"$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+_stage() {
+  local start=$SECONDS
+  "$@"
+  echo "== $((SECONDS - start)) s: $*"
+}
+
+_stage "$here/scripts/bootstrap.sh" "$here/build"
+_stage ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+# Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
+_stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+  _stage ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+
+if [ -x "$here/scripts/fuzz.sh" ]; then
+  _stage "$here/scripts/fuzz.sh" 20
+fi
+echo "== total $SECONDS s"
