@@ -22,6 +22,8 @@ void _usageError(std::ostream& err, const std::string& message) {
   err << "zorvane-cli watch: " << message << "\n" << _watchUsage;
 }
 
+void _ignoreSignal(int) {}
+
 // Seconds from 0.01 to one day.
 std::optional<double> _parseInterval(const std::string& text) {
   double seconds = 0;
@@ -84,6 +86,15 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
   sigaddset(&stops, SIGTERM);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &stops, &previous);
+  // A shell starts background jobs with SIGINT ignored, and an ignored signal is dropped even
+  // while blocked: give both a handler (never run, they stay blocked) so the wait sees them.
+  struct sigaction waitFor {};
+  waitFor.sa_handler = _ignoreSignal;
+  sigemptyset(&waitFor.sa_mask);
+  struct sigaction previousInt {};
+  struct sigaction previousTerm {};
+  sigaction(SIGINT, &waitFor, &previousInt);
+  sigaction(SIGTERM, &waitFor, &previousTerm);
 
   SnapshotWatcher watcher(root, now);
   timespec pause{};
@@ -102,6 +113,8 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     const int signal = sigtimedwait(&stops, nullptr, &pause);
     if (signal == SIGINT || signal == SIGTERM) break;
   }
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return code;
 }
