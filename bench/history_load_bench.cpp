@@ -1,15 +1,26 @@
 // Measures the shadow history load on generated histories of realistic ~1 KB rows.
 //
 //   history_load_bench [--lines N]... [--keep] [--python SCRIPT]
+//   history_load_bench --reload [--lines N]... [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]
 //
 // For each size (default 100000 and 1000000 lines) it writes a project folder into a fresh
 // temporary folder, then loads it in a child process and prints the history load's time,
 // throughput and the child's peak resident memory (getrusage). With --python it also runs the
 // Python baseline (bench/python_baseline.py) on the same file and prints the speed ratio.
+//
+// With --reload it measures the snapshot load with a kept repository instead (medians of wall
+// and CPU time): a full read, a re-read with the history unchanged, a re-read after 1,000
+// appended lines, the history part of a full read against simdjson parsing every line and
+// nothing else, the memory over 100 incremental re-reads, and (with --cli) the CPU that
+// `zorvane-cli watch` uses while nothing changes.
 
 #include "effectiveness/effectiveness_stats.h"
 #include "effectiveness/shadow_history_loader.h"
+#include "store/dashboard_snapshot.h"
 #include "store/json_values.h"
+#include "store/stock_report_repository.h"
+
+#include <simdjson.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +40,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <signal.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,27 +98,28 @@ void appendf(std::string& out, const char* format, ...) {
   out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
 }
 
-// Writes `lines` history rows: every trading day three pipeline runs, each listing ranks
-// 1 to 50; outcomes are filled for all but the latest days. Returns the file size.
-std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
-  constexpr int kRanks = 50;
-  constexpr int kRuns = 3;
-  const std::size_t dayCount = lines / (kRanks * kRuns) + 1;
-  const auto days = tradingDays(dayCount);
-  const fs::path file = root + kHistory;
-  fs::create_directories(file.parent_path());
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) std::perror("fopen"), std::exit(1);
-  std::mt19937_64 random(42);
+constexpr int kRanks = 50;
+constexpr int kRuns = 3;
+
+// Writes history rows `first` to `first + count` of the sequence: every trading day three
+// pipeline runs, each listing ranks 1 to 50; outcomes are filled for all but the latest days
+// (of a history of `total` rows).
+void writeRows(std::FILE* out, std::size_t first, std::size_t count, std::size_t total) {
+  const std::size_t perDay = kRanks * kRuns;
+  const auto days = tradingDays(std::max(total, first + count) / perDay + 1);
+  const std::size_t lastDay = total / perDay;
+  std::mt19937_64 random(42 + first);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto round2 = [](double x) { return std::round(x * 100) / 100; };
   const char* runTimes[] = {"09:35:12.481", "12:05:44.019", "15:32:08.733"};
   std::string row;
-  std::size_t written = 0;
-  for (std::size_t d = 0; d < days.size() && written < lines; ++d) {
-    const char* date = days[d].c_str();
-    for (int run = 0; run < kRuns && written < lines; ++run) {
-      for (int rank = 1; rank <= kRanks && written < lines; ++rank, ++written) {
+  for (std::size_t line = first; line < first + count; ++line) {
+    const std::size_t d = line / perDay;
+    const int run = static_cast<int>(line / kRanks % kRuns);
+    const int rank = static_cast<int>(line % kRanks) + 1;
+    {
+      const char* date = days[d].c_str();
+      {
         const double price = round2(5 + unit(random) * 195);
         const double score = round2(95 - rank * 0.8 - unit(random) * 3);
         row.clear();
@@ -128,7 +143,7 @@ std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
                 R"("anomaly_guard":{"flags":[%s],"checked":true},"outcomes":{)",
                 kLevels[random() % 3], round2(unit(random) * 100),
                 random() % 7 == 0 ? R"("gap_up")" : "");
-        const std::size_t age = days.size() - 1 - d;
+        const std::size_t age = lastDay > d ? lastDay - d : 0;
         const std::pair<const char*, std::size_t> horizons[] = {{"1d", 1}, {"3d", 3}, {"5d", 5}, {"10d", 10}};
         bool first = true;
         for (const auto& [key, span] : horizons) {
@@ -157,8 +172,25 @@ std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
       }
     }
   }
+}
+
+// Writes a history of `lines` rows; returns the file size.
+std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
+  const fs::path file = root + kHistory;
+  fs::create_directories(file.parent_path());
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) std::perror("fopen"), std::exit(1);
+  writeRows(out, 0, lines, lines);
   std::fclose(out);
   return fs::file_size(file);
+}
+
+// Appends the rows that follow the first `existing` ones.
+void appendHistory(const std::string& root, std::size_t existing, std::size_t count) {
+  std::FILE* out = std::fopen((root + kHistory).c_str(), "ab");
+  if (!out) std::perror("fopen"), std::exit(1);
+  writeRows(out, existing, count, existing + count);
+  std::fclose(out);
 }
 
 double cpuSeconds(const rusage& usage) {
@@ -250,19 +282,229 @@ double fieldOf(const std::string& text, const std::string& name) {
   return at == std::string::npos ? 0 : std::atof(text.c_str() + at + name.size() + 1);
 }
 
+// ---- Reloads (--reload). ----
+
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+template <typename Work>
+Timing timed(Work&& work) {
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  return {wall, cpuSeconds(after) - cpuSeconds(before)};
+}
+
+struct Medians {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  void add(const Timing& t) {
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  static double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  }
+  std::string text() const {
+    char out[160];
+    std::snprintf(out, sizeof out, "median %.1f ms wall, %.1f ms CPU (%zu runs)", median(wall) * 1e3,
+                  median(cpu) * 1e3, wall.size());
+    return out;
+  }
+};
+
+// Every line parsed by simdjson's DOM parser and nothing else, reading as the loader does.
+std::size_t bareParse(const std::string& path) {
+  simdjson::dom::parser parser;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::perror("open"), std::exit(1);
+  constexpr std::size_t kChunk = std::size_t{4} << 20;
+  std::vector<char> buffer(2 * kChunk + simdjson::SIMDJSON_PADDING);
+  std::size_t filled = 0;
+  std::size_t parsed = 0;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data() + filled, kChunk);
+    if (n < 0) std::perror("read"), std::exit(1);
+    filled += static_cast<std::size_t>(n);
+    const char* p = buffer.data();
+    const char* end = buffer.data() + filled;
+    while (true) {
+      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!lf && n > 0) break;
+      const char* stop = lf ? lf : end;
+      if (stop > p) {
+        simdjson::dom::element value;
+        if (parser.parse(reinterpret_cast<const std::uint8_t*>(p), static_cast<std::size_t>(stop - p), false)
+                .get(value)) {
+          std::fprintf(stderr, "bare parse failed\n"), std::exit(1);
+        }
+        ++parsed;
+      }
+      if (!lf) break;
+      p = lf + 1;
+    }
+    if (n == 0) break;
+    const std::size_t rest = static_cast<std::size_t>(end - p);
+    std::memmove(buffer.data(), p, rest);
+    filled = rest;
+    if (filled + kChunk > buffer.size() - simdjson::SIMDJSON_PADDING) buffer.resize(filled + kChunk + simdjson::SIMDJSON_PADDING);
+  }
+  ::close(fd);
+  return parsed;
+}
+
+long statusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  }
+  return 0;
+}
+
+// CPU seconds (user + system) of another process so far.
+double processCpu(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) {
+      stime = std::stoull(field);
+      break;
+    }
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+void reloadBench(const std::string& root, std::size_t lines, int repeats, const std::string& cli,
+                 int idleSeconds) {
+  using zorvane::store::StockReportRepository;
+  const fs::path shadow = root + "/reports/latest/market_scan_shadow.json";
+  fs::create_directories(shadow.parent_path());
+  std::ofstream(shadow) << R"({"date": "2026-05-08", "generated_at": "2026-05-08 09:50:00", "top_rows": []})";
+  const std::string history = root + kHistory;
+  std::size_t total = lines;
+
+  Medians full, unchanged, appended, historyPart, bare;
+  for (int r = 0; r < repeats; ++r) {
+    full.add(timed([&] { StockReportRepository(root).load(); }));
+  }
+  StockReportRepository kept(root);
+  kept.load();
+  for (int r = 0; r < repeats; ++r) unchanged.add(timed([&] { kept.load(); }));
+  for (int r = 0; r < repeats; ++r) {
+    appendHistory(root, total, 1000);
+    total += 1000;
+    appended.add(timed([&] { kept.load(); }));
+  }
+  const bool same = kept.load()->effectiveness == StockReportRepository(root).load()->effectiveness;
+  for (int r = 0; r < repeats; ++r) {
+    historyPart.add(timed([&] {
+      zorvane::effectiveness::_loadShadowTop10EffectivenessFrom(history, Json::object());
+    }));
+    bare.add(timed([&] { bareParse(history); }));
+  }
+  std::printf("  whole snapshot, full read:            %s\n", full.text().c_str());
+  std::printf("  whole snapshot, history unchanged:    %s\n", unchanged.text().c_str());
+  std::printf("  whole snapshot, 1,000 lines appended: %s\n", appended.text().c_str());
+  std::printf("  full read / unchanged re-read: %.0fx wall; full / appended: %.0fx wall\n",
+              Medians::median(full.wall) / Medians::median(unchanged.wall),
+              Medians::median(full.wall) / Medians::median(appended.wall));
+  std::printf("  incremental result equals a fresh load: %s\n", same ? "yes" : "NO");
+  std::printf("  history part of a full read:          %s\n", historyPart.text().c_str());
+  std::printf("  simdjson bare parse of every line:    %s\n", bare.text().c_str());
+  std::printf("  history part / bare parse: %.2fx CPU, %.2fx wall\n",
+              Medians::median(historyPart.cpu) / Medians::median(bare.cpu),
+              Medians::median(historyPart.wall) / Medians::median(bare.wall));
+  std::fflush(stdout);
+
+  // Memory over 100 incremental re-reads, in a child so the figures are its own.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    StockReportRepository repository(root);
+    repository.load();
+    std::size_t count = total;
+    long rss[101] = {};
+    for (int i = 1; i <= 100; ++i) {
+      appendHistory(root, count, 10);
+      count += 10;
+      repository.load();
+      rss[i] = statusKb("VmRSS:");
+    }
+    std::printf("  100 incremental re-reads: RSS %.1f MB after 1, %.1f MB after 10, %.1f MB after 50, "
+                "%.1f MB after 100; peak (VmHWM, includes the first full read) %.1f MB\n",
+                rss[1] / 1024.0, rss[10] / 1024.0, rss[50] / 1024.0, rss[100] / 1024.0,
+                statusKb("VmHWM:") / 1024.0);
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+
+  if (!cli.empty() && idleSeconds > 0) {
+    const std::string output = root + "/watch.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv = {const_cast<char*>(cli.c_str()), const_cast<char*>("watch"),
+                               const_cast<char*>("--root"), const_cast<char*>(root.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      std::printf("  watch: could not start %s\n", cli.c_str());
+      return;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::sleep(10);  // the first (full) load
+    const double before = processCpu(pid);
+    ::sleep(static_cast<unsigned>(idleSeconds));
+    const double after = processCpu(pid);
+    ::kill(pid, SIGTERM);
+    int watchStatus = 0;
+    ::waitpid(pid, &watchStatus, 0);
+    std::printf("  watch idle: %.3f s CPU over %d s = %.3f %% of one core; exit %d after SIGTERM\n",
+                after - before, idleSeconds, 100.0 * (after - before) / idleSeconds,
+                WIFEXITED(watchStatus) ? WEXITSTATUS(watchStatus) : -1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::size_t> sizes;
   bool keep = false;
   std::string python;
+  bool reload = false;
+  int repeats = 5;
+  std::string cli;
+  int idleSeconds = 60;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lines" && i + 1 < argc) sizes.push_back(std::stoull(argv[++i]));
     else if (arg == "--keep") keep = true;
     else if (arg == "--python" && i + 1 < argc) python = argv[++i];
+    else if (arg == "--reload") reload = true;
+    else if (arg == "--repeats" && i + 1 < argc) repeats = std::atoi(argv[++i]);
+    else if (arg == "--cli" && i + 1 < argc) cli = argv[++i];
+    else if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: %s [--lines N]... [--keep] [--python SCRIPT]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--lines N]... [--keep] [--python SCRIPT]\n"
+                   "       [--reload [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -280,6 +522,14 @@ int main(int argc, char** argv) {
     std::printf("history: %zu lines, %.1f MB (%.0f bytes/line), generated in %.1f s\n", lines, mb,
                 static_cast<double>(bytes) / static_cast<double>(lines), genSeconds);
 
+    if (reload) {
+      reloadBench(root, lines, repeats, cli, idleSeconds);
+      if (!keep) {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+      }
+      continue;
+    }
     measureInChild(root);  // warm the page cache
     const Measurement m = measureInChild(root);
     std::printf("  load: %.3f s (%.3f s CPU), %.0f MB/s, peak RSS %.1f MB (%.1f MB before the load)\n",

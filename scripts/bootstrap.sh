@@ -7,7 +7,7 @@ build_dir="${1:-$here/build}"
 shift || true
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev
+  qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev libxxhash-dev pkg-config
   fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth imagemagick python3 openssl ccache)
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "cli/render_command.h"
 #include "cli/snapshot_command.h"
+#include "cli/watch_command.h"
 
 #include <iostream>
 #include <string>
@@ -17,6 +18,11 @@ constexpr const char* _usage =
     "      Loads the project folder and prints the snapshot with every derived view as one\n"
     "      JSON object. Without --root the folder is KOVEX_BASE, else ~/kovex. --now fixes the\n"
     "      clock (local time). Exit 0 on success, 1 when the folder cannot be loaded.\n"
+    "  watch [--root DIR] [--now YYYY-MM-DDTHH:MM:SS] [--interval SECONDS]\n"
+    "      Prints the snapshot as one compact JSON object per line, at the start and after\n"
+    "      every change of the input files that gives a different snapshot; a failed load\n"
+    "      prints {\"error\": TEXT}. Checks the files every --interval seconds (default 1);\n"
+    "      ends with exit 0 on SIGINT or SIGTERM.\n"
     "  render ...\n"
     "      Draws screens of the application off screen.\n"
     "  help\n"
@@ -38,6 +44,9 @@ int main(int argc, char** argv) {
   }
   if (command == "snapshot") {
     return zorvane::cli::runSnapshotCommand(rest, std::cout, std::cerr);
+  }
+  if (command == "watch") {
+    return zorvane::cli::runWatchCommand(rest, std::cout, std::cerr);
   }
   if (command == "render") {
     return zorvane::cli::runRenderCommand(rest);

@@ -1,22 +1,26 @@
 #include "effectiveness/shadow_history_loader.h"
 
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/shadow_history_cache.h"
 #include "store/report_error.h"
 #include "store/text_formats.h"
 
 #include <simdjson.h>
+#include <xxhash.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -41,61 +45,108 @@ namespace dom = simdjson::dom;
 constexpr std::size_t _chunkBytes = std::size_t{4} << 20;
 // The deepest nesting of arrays and objects accepted, as for the other report files.
 constexpr std::size_t _maxDepth = 1000;
+// A history row is about a kilobyte; a line longer than this fails the load at once instead of
+// being read into memory whole.
+constexpr std::size_t _maxLineBytes = std::size_t{64} << 20;
+constexpr const char* _maxLineText = "64 MB";
+// The reuse of a previous load checks this many bytes at the start of the file and before the
+// end of what it parsed.
+constexpr std::size_t _checkBytes = std::size_t{64} << 10;
+
+std::string _platformError(int error) { return std::string(std::strerror(error)); }
+
+[[noreturn]] void _throwFileSystem(int error, const std::string& path) {
+  throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(error), path);
+}
+
+[[noreturn]] void _throwLine(std::size_t line, const std::string& reason, const std::string& path) {
+  throw store::ReportError(store::ReportError::Kind::Format,
+                           "line " + std::to_string(line) + ": " + reason, path);
+}
+
+// Heterogeneous lookup: the keys are looked up by views into a reused buffer.
+struct _KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 // Rows keyed by trade date and rank in the order their keys were first retained; a later row
 // replaces the retained one unless its "created_at" is smaller. Per row only its record (what
 // the statistics need) and its "created_at" are kept.
-class _RetainedRows {
+class _Selection {
  public:
-  // Parts of the file keep their keys for the merge; the rows of the whole file need none.
-  explicit _RetainedRows(bool keepKeys) : keepKeys_(keepKeys) {}
-
   // The slot the candidate goes into, or none when it loses to the retained row.
-  std::optional<std::size_t> claim(const std::string& key, std::string_view createdAt) {
+  std::optional<std::size_t> claim(std::string_view key, std::string_view createdAt) {
     const auto it = index_.find(key);
     if (it != index_.end()) {
       if (_compareCodeUnits(createdAt, createdAt_[it->second]) < 0) return std::nullopt;
       return it->second;
     }
     const std::size_t slot = records_.size();
-    index_.emplace(key, slot);
-    if (keepKeys_) keys_.push_back(key);
+    keys_.emplace_back(key);
+    index_.emplace(keys_.back(), slot);
     createdAt_.emplace_back();
     records_.emplace_back();
     return slot;
   }
 
-  void fill(std::size_t slot, std::string createdAt, ShadowHistoryRecord record) {
-    createdAt_[slot] = std::move(createdAt);
-    records_[slot] = std::move(record);
-  }
+  std::string& createdAt(std::size_t slot) { return createdAt_[slot]; }
+  ShadowHistoryRecord& record(std::size_t slot) { return records_[slot]; }
 
   // Takes over the rows of a later part of the file.
-  void absorb(_RetainedRows&& later) {
+  void absorb(_Selection&& later) {
+    if (empty()) {
+      *this = std::move(later);
+      later = _Selection();
+      return;
+    }
     for (std::size_t i = 0; i < later.records_.size(); ++i) {
       if (const auto slot = claim(later.keys_[i], later.createdAt_[i])) {
-        fill(*slot, std::move(later.createdAt_[i]), std::move(later.records_[i]));
+        createdAt_[*slot] = std::move(later.createdAt_[i]);
+        records_[*slot] = std::move(later.records_[i]);
       }
     }
-    later = _RetainedRows(later.keepKeys_);
+    later = _Selection();
+  }
+
+  // `compute` of the records with the rows of `later` (at most one line's worth) merged in as
+  // `absorb` would; the selection is unchanged afterwards.
+  template <typename Compute>
+  auto withMerged(_Selection& later, Compute compute) {
+    if (later.empty()) return compute(records_);
+    const std::string& key = later.keys_.front();
+    const auto it = index_.find(key);
+    if (it == index_.end()) {
+      records_.push_back(std::move(later.records_.front()));
+      struct _PopBack {
+        std::vector<ShadowHistoryRecord>& records;
+        ShadowHistoryRecord& back;
+        ~_PopBack() {
+          back = std::move(records.back());
+          records.pop_back();
+        }
+      } restore{records_, later.records_.front()};
+      return compute(records_);
+    }
+    const std::size_t slot = it->second;
+    if (_compareCodeUnits(later.createdAt_.front(), createdAt_[slot]) < 0) return compute(records_);
+    std::swap(records_[slot], later.records_.front());
+    struct _SwapBack {
+      ShadowHistoryRecord& a;
+      ShadowHistoryRecord& b;
+      ~_SwapBack() { std::swap(a, b); }
+    } restore{records_[slot], later.records_.front()};
+    return compute(records_);
   }
 
   bool empty() const { return records_.empty(); }
-
-  // The records in key order; the selection state is released.
-  std::vector<ShadowHistoryRecord> takeRecords() {
-    index_ = {};
-    keys_ = {};
-    createdAt_ = {};
-    return std::move(records_);
-  }
+  const std::vector<ShadowHistoryRecord>& records() const { return records_; }
 
  private:
-  bool keepKeys_;
   std::vector<std::string> keys_;
   std::vector<std::string> createdAt_;
   std::vector<ShadowHistoryRecord> records_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t, _KeyHash, std::equal_to<>> index_;
 };
 
 // ---- Lenient readers over simdjson values (the same rules as the store's readers). ----
@@ -130,26 +181,39 @@ store::Json _toJson(dom::element value) {
   return nullptr;
 }
 
-// The text form of a value (null gives "null").
-std::string _textForm(dom::element value) {
+template <typename Integer>
+void _assignInteger(Integer number, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.assign(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The text form of a value (null gives "null") into `out`, reusing its storage.
+void _textFormInto(dom::element value, std::string& out) {
   switch (value.type()) {
     case dom::element_type::STRING:
-      return std::string(std::string_view(value));
+      out.assign(std::string_view(value));
+      return;
     case dom::element_type::INT64:
-      return std::to_string(std::int64_t(value));
+      _assignInteger(std::int64_t(value), out);
+      return;
     case dom::element_type::UINT64:
-      return std::to_string(std::uint64_t(value));
+      _assignInteger(std::uint64_t(value), out);
+      return;
     case dom::element_type::DOUBLE:
-      return store::_realText(double(value));
+      out = store::_realText(double(value));
+      return;
     case dom::element_type::BOOL:
-      return bool(value) ? "true" : "false";
+      out.assign(bool(value) ? "true" : "false");
+      return;
     case dom::element_type::NULL_VALUE:
-      return "null";
+      out.assign("null");
+      return;
     case dom::element_type::ARRAY:
     case dom::element_type::OBJECT:
       break;
   }
-  return store::_textForm(_toJson(value));
+  out = store::_textForm(_toJson(value));
 }
 
 bool _mayNeedTrim(std::string_view text) {
@@ -159,17 +223,23 @@ bool _mayNeedTrim(std::string_view text) {
   return first <= 0x20 || first >= 0x80 || last <= 0x20 || last >= 0x80;
 }
 
-// `_stringValue`: text form (absent or null gives ""), trimmed, `fallback` when empty.
-std::string _stringValue(const std::optional<dom::element>& value, std::string_view fallback = "") {
-  if (!value || value->is_null()) return std::string(fallback);
-  std::string text;
+// `_stringValue` into `out`: text form (absent or null gives ""), trimmed, `fallback` when
+// empty.
+void _stringInto(const std::optional<dom::element>& value, std::string& out,
+                 std::string_view fallback = "") {
+  if (!value || value->is_null()) {
+    out.assign(fallback);
+    return;
+  }
   if (value->is_string()) {
     const std::string_view raw(*value);
-    text = _mayNeedTrim(raw) ? store::_trim(raw) : std::string(raw);
+    if (_mayNeedTrim(raw)) out = store::_trim(raw);
+    else out.assign(raw);
   } else {
-    text = store::_trim(_textForm(*value));
+    _textFormInto(*value, out);
+    if (_mayNeedTrim(out)) out = store::_trim(out);
   }
-  return text.empty() ? std::string(fallback) : text;
+  if (out.empty()) out.assign(fallback);
 }
 
 // `_numberValue`: numbers as reals, texts by the number grammar, anything else 0 (the text
@@ -218,24 +288,36 @@ std::optional<double> _returnOf(const std::optional<dom::element>& period) {
   }
 }
 
-std::string _buyableSummary(const std::optional<dom::element>& buyability) {
+void _buyableSummaryInto(const std::optional<dom::element>& buyability, std::string& out,
+                         std::string& scratch) {
   for (const char* key : {"same_day", "next_day", "3d"}) {
     const auto entry = _field(buyability, key);
     const auto buyable = _field(entry, "buyable");
     if (!buyable || !buyable->is_bool() || !bool(*buyable)) continue;
-    const std::string at = _stringValue(_field(entry, "first_buyable_at"));
-    return at.empty() ? std::string(key) + " 可买" : std::string(key) + " 可买 " + at;
+    _stringInto(_field(entry, "first_buyable_at"), scratch);
+    out.assign(key);
+    out += " 可买";
+    if (!scratch.empty()) {
+      out += ' ';
+      out += scratch;
+    }
+    return;
   }
-  return "未触发买点";
+  out.assign("未触发买点");
 }
 
-std::vector<std::string> _textList(const std::optional<dom::element>& value) {
-  std::vector<std::string> texts;
-  if (!value || !value->is_array()) return texts;
+void _textListInto(const std::optional<dom::element>& value, std::vector<std::string>& out) {
+  if (!value || !value->is_array()) {
+    out.clear();
+    return;
+  }
   const dom::array array(*value);
-  texts.reserve(array.size());
-  for (dom::element item : array) texts.push_back(_textForm(item));
-  return texts;
+  std::size_t count = 0;
+  for (dom::element item : array) {
+    if (count == out.size()) out.emplace_back();
+    _textFormInto(item, out[count++]);
+  }
+  out.resize(count);
 }
 
 // The members of a history row the selection and the statistics read.
@@ -285,11 +367,12 @@ struct _RowView {
     }
   }
 
-  ShadowHistoryRecord record(std::string tradeDateText, int rankValue) const {
-    ShadowHistoryRecord result;
-    result.code = _stringValue(code);
-    result.name = _stringValue(name, "-");
-    result.tradeDate = std::move(tradeDateText);
+  // Fills `result` in place, reusing the storage of the row it replaces.
+  void fill(ShadowHistoryRecord& result, std::string_view tradeDateText, int rankValue,
+            std::string& scratch) const {
+    _stringInto(code, result.code);
+    _stringInto(name, result.name, "-");
+    result.tradeDate.assign(tradeDateText);
     result.rank = rankValue;
     const bool primaryScore = shadowRankScore && !shadowRankScore->is_null();
     result.score = _numberValue(primaryScore ? shadowRankScore : scanScore);
@@ -313,11 +396,167 @@ struct _RowView {
     set(1, result.t3Return, result.hasT3);
     set(2, result.t5Return, result.hasT5);
     set(3, result.t10Return, result.hasT10);
-    result.scanReasons = _textList(scanReasons);
-    result.buyableSummary = _buyableSummary(entryBuyability);
-    return result;
+    _textListInto(scanReasons, result.scanReasons);
+    _buyableSummaryInto(entryBuyability, result.buyableSummary, scratch);
   }
 };
+
+// ---- Lenient values that simdjson refuses. ----
+
+bool _isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int _hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a "\uXXXX" escape starting at `p` (which holds at least `left` bytes).
+int _escapeUnit(const char* p, std::size_t left) {
+  if (left < 6 || p[0] != '\\' || p[1] != 'u') return -1;
+  int unit = 0;
+  for (int i = 2; i < 6; ++i) {
+    const int digit = _hexValue(p[i]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+// The length of a JSON number at the start of [p, end) by the strict grammar, 0 when none;
+// `integer` tells whether it has neither fraction nor exponent.
+std::size_t _numberLength(const char* p, const char* end, bool& integer) {
+  const char* q = p;
+  if (q < end && *q == '-') ++q;
+  if (q == end || !_isDigit(*q)) return 0;
+  if (*q == '0') ++q;
+  else while (q < end && _isDigit(*q)) ++q;
+  integer = true;
+  if (q < end && *q == '.') {
+    ++q;
+    if (q == end || !_isDigit(*q)) return 0;
+    while (q < end && _isDigit(*q)) ++q;
+    integer = false;
+  }
+  if (q < end && (*q == 'e' || *q == 'E')) {
+    ++q;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q == end || !_isDigit(*q)) return 0;
+    while (q < end && _isDigit(*q)) ++q;
+    integer = false;
+  }
+  return static_cast<std::size_t>(q - p);
+}
+
+// Rewrites the values of a line that simdjson refuses but that read leniently: a lone surrogate
+// escape becomes "\uFFFD"; an integer beyond 64 bits becomes the text of its digits (its text
+// form, and its number by the number grammar); a real beyond the double range becomes the text
+// "Infinity" or "-Infinity" (which reads as that number). Everything else is copied unchanged,
+// so the rewritten line is still validated in full. Returns whether anything changed.
+bool _rewriteLenient(const char* begin, const char* end, std::string& out) {
+  out.clear();
+  bool changed = false;
+  // Only values are rewritten: a number where a member name belongs stays an error.
+  std::vector<bool> inObject;
+  bool expectName = false;
+  const char* p = begin;
+  while (p < end) {
+    const char c = *p;
+    switch (c) {
+      case '{':
+        inObject.push_back(true);
+        expectName = true;
+        break;
+      case '[':
+        inObject.push_back(false);
+        expectName = false;
+        break;
+      case '}':
+      case ']':
+        if (!inObject.empty()) inObject.pop_back();
+        expectName = false;
+        break;
+      case ',':
+        expectName = !inObject.empty() && inObject.back();
+        break;
+      case ':':
+        expectName = false;
+        break;
+      default:
+        break;
+    }
+    if (c == '"') {
+      out += c;
+      ++p;
+      while (p < end && *p != '"') {
+        if (*p != '\\' || p + 1 >= end) {
+          out += *p++;
+          continue;
+        }
+        const int unit = _escapeUnit(p, static_cast<std::size_t>(end - p));
+        if (unit < 0xD800 || unit > 0xDFFF) {  // also any other escape, copied as two bytes
+          const std::size_t n = unit < 0 ? 2 : 6;
+          out.append(p, n);
+          p += n;
+          continue;
+        }
+        if (unit <= 0xDBFF) {
+          const int low = _escapeUnit(p + 6, static_cast<std::size_t>(end - p) - 6);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            out.append(p, 12);
+            p += 12;
+            continue;
+          }
+        }
+        out += "\\uFFFD";
+        p += 6;
+        changed = true;
+      }
+      if (p < end) out += *p++;
+      continue;
+    }
+    if ((c == '-' || _isDigit(c)) && !expectName) {
+      bool integer = false;
+      const std::size_t length = _numberLength(p, end, integer);
+      if (length == 0) {
+        out += *p++;
+        continue;
+      }
+      const std::string_view token(p, length);
+      bool quote = false;
+      std::string_view replacement = token;
+      if (integer) {
+        std::int64_t signedValue = 0;
+        std::uint64_t unsignedValue = 0;
+        const bool fits =
+            token.front() == '-'
+                ? std::from_chars(token.data(), token.data() + length, signedValue).ec == std::errc()
+                : std::from_chars(token.data(), token.data() + length, unsignedValue).ec == std::errc();
+        quote = !fits;
+      } else if (const auto number = store::_parseNumberText(token); number && std::isinf(*number)) {
+        quote = true;
+        replacement = *number < 0 ? "-Infinity" : "Infinity";
+      }
+      if (quote) {
+        out += '"';
+        out += replacement;
+        out += '"';
+        changed = true;
+      } else {
+        out += token;
+      }
+      p += length;
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') {  // a word (true, false, null or an error) stays as it is
+      while (p < end && ((*p >= 'a' && *p <= 'z') || _isDigit(*p))) out += *p++;
+      continue;
+    }
+    out += *p++;
+  }
+  return changed;
+}
 
 // ---- Lines. ----
 
@@ -328,7 +567,7 @@ struct _LineFailure {
 
 // The outcome of parsing one part of the file.
 struct _PartResult {
-  _RetainedRows rows{true};
+  _Selection rows;
   std::size_t lines = 0;
   std::optional<_LineFailure> failure;
   std::exception_ptr exception;
@@ -341,27 +580,6 @@ bool _isBlank(const char* begin, const char* end) {
   if (p == end) return true;
   if (static_cast<unsigned char>(*p) < 0x80) return false;
   return store::_trim(std::string_view(begin, static_cast<std::size_t>(end - begin))).empty();
-}
-
-// Whether arrays and objects nest deeper than the decoders accept (brackets inside texts do
-// not count).
-bool _nestingTooDeep(const char* begin, const char* end) {
-  std::size_t depth = 0;
-  bool inText = false;
-  for (const char* p = begin; p < end; ++p) {
-    const char c = *p;
-    if (inText) {
-      if (c == '\\') ++p;
-      else if (c == '"') inText = false;
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > _maxDepth) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
 }
 
 class _PartParser {
@@ -394,105 +612,76 @@ class _PartParser {
  private:
   void line(const char* begin, const char* end) {
     ++out_.lines;
-    if (_isBlank(begin, end)) return;
     const auto length = static_cast<std::size_t>(end - begin);
+    if (length > _maxLineBytes) {
+      fail(std::string("line longer than ") + _maxLineText);
+      return;
+    }
+    if (_isBlank(begin, end)) return;
     dom::element value;
-    const auto error = parser_.parse(reinterpret_cast<const std::uint8_t*>(begin), length, false).get(value);
-    if (!error) {
-      offer(_RowView(value));
+    auto error = parser_.parse(reinterpret_cast<const std::uint8_t*>(begin), length, false).get(value);
+    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE ||
+        error == simdjson::STRING_ERROR) {
+      // Rare: only lines with such values take this path, and the rewritten line is parsed
+      // (and so validated) in full.
+      if (_rewriteLenient(begin, end, rewritten_)) {
+        const std::size_t size = rewritten_.size();
+        rewritten_.append(simdjson::SIMDJSON_PADDING, '\0');
+        error = parser_.parse(reinterpret_cast<const std::uint8_t*>(rewritten_.data()), size, false)
+                    .get(value);
+      }
+    }
+    if (error == simdjson::MEMALLOC || error == simdjson::CAPACITY) throw std::bad_alloc();
+    if (error) {
+      fail(simdjson::error_message(error));
       return;
     }
-    // simdjson refuses numbers beyond 64 bits that the document decoder accepts (as reals);
-    // let that decoder decide such lines, so both agree on what is valid JSON.
-    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
-      if (std::string_view(begin, length).starts_with("\xEF\xBB\xBF")) {
-        fail("unexpected byte order mark at the start of the line");
-        return;
-      }
-      if (_nestingTooDeep(begin, end)) {
-        fail(simdjson::error_message(simdjson::DEPTH_ERROR));
-        return;
-      }
-      // The document decoder takes a NUL byte for the end of its input and would accept
-      // "123456789012345678901234567890" followed by a NUL and anything else.
-      if (std::memchr(begin, '\0', length) != nullptr) {
-        fail("unexpected NUL byte in the line");
-        return;
-      }
-      store::Json row;
-      try {
-        row = store::Json::parse(begin, end);
-      } catch (const store::Json::exception& e) {
-        std::string reason = e.what();
-        // Drop the decoder's "[json.exception.parse_error.101] " tag.
-        if (reason.starts_with("[json.exception.")) {
-          const auto close = reason.find("] ");
-          if (close != std::string::npos) reason.erase(0, close + 2);
-        }
-        fail(std::move(reason));
-        return;
-      }
-      offerJson(row);
-      return;
-    }
-    fail(simdjson::error_message(error));
+    offer(value);
   }
 
   void fail(std::string reason) { out_.failure = _LineFailure{out_.lines, std::move(reason)}; }
 
-  // The row's key "<trade date>:<rank>", or none when the row is not selected.
-  bool selectKey(double rankValue, const std::string& tradeDate, int& rank) {
-    if (!std::isfinite(rankValue)) return false;
+  void offer(dom::element value) {
+    const _RowView row(value);
+    const double rankValue = _numberValue(row.rank);
+    if (!std::isfinite(rankValue)) return;
     const std::int64_t rounded = _roundHalfAway(rankValue);
-    if (rounded < 1 || rounded > 20) return false;
-    if (tradeDate.empty()) return false;
-    rank = static_cast<int>(rounded);
-    key_.assign(tradeDate);
+    if (rounded < 1 || rounded > 20) return;
+    _stringInto(row.tradeDate, tradeDate_);
+    if (tradeDate_.empty()) return;
+    const int rank = static_cast<int>(rounded);
+    key_.assign(tradeDate_);
     key_ += ':';
-    key_ += std::to_string(rank);
-    return true;
-  }
-
-  void offer(const _RowView& row) {
-    int rank = 0;
-    std::string tradeDate = _stringValue(row.tradeDate);
-    if (!selectKey(_numberValue(row.rank), tradeDate, rank)) return;
-    std::string createdAt = _stringValue(row.createdAt);
-    if (const auto slot = out_.rows.claim(key_, createdAt)) {
-      out_.rows.fill(*slot, std::move(createdAt), row.record(std::move(tradeDate), rank));
-    }
-  }
-
-  void offerJson(const store::Json& row) {
-    int rank = 0;
-    const std::string tradeDate = store::_stringValue(store::_field(row, "trade_date"));
-    if (!selectKey(store::_numberValue(store::_field(row, "rank")), tradeDate, rank)) return;
-    std::string createdAt = store::_stringValue(store::_field(row, "created_at"));
-    if (const auto slot = out_.rows.claim(key_, createdAt)) {
-      out_.rows.fill(*slot, std::move(createdAt), ShadowHistoryRecord::fromJson(row));
+    char digits[4];
+    key_.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 4, rank).ptr - digits));
+    _stringInto(row.createdAt, createdAt_);
+    if (const auto slot = out_.rows.claim(key_, createdAt_)) {
+      out_.rows.createdAt(*slot).assign(createdAt_);
+      row.fill(out_.rows.record(*slot), tradeDate_, rank, scratch_);
     }
   }
 
   dom::parser& parser_;
   _PartResult& out_;
   std::string key_;
+  std::string tradeDate_;
+  std::string createdAt_;
+  std::string scratch_;
+  std::string rewritten_;
 };
 
 // ---- Splitting the byte stream at line ends. ----
 
 // The end of the last complete line in [0, size); a carriage return in the last byte may be
-// the first half of CR LF, so it does not count unless the file ends there.
-std::size_t _lastLineEnd(const char* data, std::size_t size, bool atEof) {
-  if (atEof) return size;
+// the first half of CR LF, so it does not count unless nothing follows (`final`).
+std::size_t _lastLineEnd(const char* data, std::size_t size, bool final) {
   for (std::size_t i = size; i > 0; --i) {
     const char c = data[i - 1];
     if (c == '\n') return i;
-    if (c == '\r' && i < size) return i;
+    if (c == '\r' && (i < size || final)) return i;
   }
   return 0;
 }
-
-std::string _platformError(int error) { return std::string(std::strerror(error)); }
 
 class _FileHandle {
  public:
@@ -526,13 +715,16 @@ class _Slot {
   // At least `bytes` of room; the content is not kept.
   void reserve(std::size_t bytes) {
     if (capacity_ >= bytes) return;
+    buffer_.reset();
     buffer_.reset(new char[bytes + simdjson::SIMDJSON_PADDING]);
     capacity_ = bytes;
   }
 
-  // Doubles the room, keeping the first `used` bytes.
+  // More room for a line longer than the buffer, keeping the first `used` bytes; never much
+  // beyond the longest line accepted.
   void grow(std::size_t used) {
-    const std::size_t bytes = std::max<std::size_t>(capacity_ * 2, _chunkBytes);
+    const std::size_t bytes =
+        std::min(std::max<std::size_t>(capacity_ * 2, _chunkBytes), _maxLineBytes + 2);
     std::unique_ptr<char[]> larger(new char[bytes + simdjson::SIMDJSON_PADDING]);
     std::memcpy(larger.get(), buffer_.get(), used);
     buffer_ = std::move(larger);
@@ -546,6 +738,158 @@ class _Slot {
   std::size_t capacity_ = 0;
 };
 
+// The first and the last bytes of what was parsed, for the checks of the next load.
+struct _Track {
+  std::string head;
+  std::string window;
+
+  void add(const char* bytes, std::size_t n) {
+    if (head.size() < _checkBytes) head.append(bytes, std::min(n, _checkBytes - head.size()));
+    if (n >= _checkBytes) {
+      window.assign(bytes + n - _checkBytes, _checkBytes);
+      return;
+    }
+    window.append(bytes, n);
+    if (window.size() > 2 * _checkBytes) window.erase(0, window.size() - _checkBytes);
+  }
+
+  void finish() {
+    if (window.size() > _checkBytes) window.erase(0, window.size() - _checkBytes);
+  }
+};
+
+struct _ReadResult {
+  std::uint64_t end = 0;       // the offset after the last complete line
+  std::size_t lines = 0;       // lines read before `end`
+  std::optional<char> lastByte;  // the last byte before `end`, when any line was read
+  std::string tail;            // the bytes after the last line end (a line still being written)
+  std::uint64_t size = 0;      // the offset where reading stopped (the end of the file)
+};
+
+unsigned _workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 2 ? 2 : 1;
+}
+
+// Reads the file from `offset` to its end. Complete lines are merged into `into`, numbered on
+// from `linesBefore`; their bytes go to `track`. A NUL byte, which is never valid in a line,
+// and a line longer than the limit fail at once, without reading on. `expected` (how much the
+// file holds after `offset`) only sizes the buffers.
+_ReadResult _readLines(int fd, const std::string& path, std::uint64_t offset,
+                       std::uint64_t expected, std::size_t linesBefore, _Selection& into,
+                       _Track& track) {
+  const bool parallel = expected > _chunkBytes && _workerCount() > 1;
+  const std::size_t slotCount = parallel ? 2 : 1;
+  // Declared before the pending parts: a part still parsing when an error unwinds is waited
+  // for (by its future's destructor) before its buffer and parser go away.
+  std::vector<_Slot> slots(slotCount);
+  std::deque<std::future<_PartResult>> pending;
+  _ReadResult result;
+  result.end = offset;
+  std::size_t lines = linesBefore;
+
+  const auto merge = [&](_PartResult part) {
+    if (part.exception) std::rethrow_exception(part.exception);
+    if (part.failure) _throwLine(lines + part.failure->line, part.failure->reason, path);
+    lines += part.lines;
+    into.absorb(std::move(part.rows));
+  };
+  const auto mergeAll = [&] {
+    while (!pending.empty()) {
+      auto next = std::move(pending.front());
+      pending.pop_front();
+      merge(next.get());
+    }
+  };
+  const auto parseNow = [&](_Slot& slot, const char* begin, std::size_t size) {
+    _PartResult part;
+    _PartParser(slot.parser, part).run(begin, begin + size);
+    return part;
+  };
+
+  std::string carry;  // the start of a line that the previous piece cut off
+  std::uint64_t position = offset;
+  bool atEof = false;
+  for (std::size_t piece = 0; !atEof; ++piece) {
+    if (pending.size() == slotCount) {
+      auto next = std::move(pending.front());
+      pending.pop_front();
+      merge(next.get());
+    }
+    _Slot& target = slots[piece % slotCount];
+    const std::uint64_t readSoFar = position - offset;
+    const std::uint64_t left = expected > readSoFar ? expected - readSoFar : 0;
+    target.reserve(std::max<std::size_t>(
+        {std::min<std::uint64_t>(_chunkBytes, left + carry.size() + 4096), carry.size() * 2, 4096}));
+    std::memcpy(target.data(), carry.data(), carry.size());
+    std::size_t filled = carry.size();
+    carry.clear();
+    std::size_t cut = 0;
+    while (true) {
+      const std::size_t scanned = filled;
+      while (!atEof && filled < target.capacity()) {
+        const ssize_t n = ::pread(fd, target.data() + filled, target.capacity() - filled,
+                                  static_cast<off_t>(position));
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          _throwFileSystem(errno, path);
+        }
+        if (n == 0) atEof = true;
+        filled += static_cast<std::size_t>(n);
+        position += static_cast<std::uint64_t>(n);
+      }
+      if (const void* nul = std::memchr(target.data() + scanned, '\0', filled - scanned)) {
+        // The lines before the NUL byte's line keep their own errors; then that line fails.
+        mergeAll();
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - target.data());
+        const std::size_t before = _lastLineEnd(target.data(), at, true);
+        std::memset(target.data() + before, 0, simdjson::SIMDJSON_PADDING);
+        merge(parseNow(target, target.data(), before));
+        _throwLine(lines + 1, "NUL byte in the line", path);
+      }
+      cut = _lastLineEnd(target.data(), filled, atEof);
+      if (cut > 0 || atEof) break;
+      if (filled > _maxLineBytes) {
+        mergeAll();
+        _throwLine(lines + 1, std::string("line longer than ") + _maxLineText, path);
+      }
+      target.grow(filled);  // one line longer than the piece: make room and read on
+    }
+    carry.assign(target.data() + cut, filled - cut);
+    if (cut == 0) continue;
+    track.add(target.data(), cut);
+    result.lastByte = target.data()[cut - 1];
+    result.end += cut;
+    std::memset(target.data() + cut, 0, simdjson::SIMDJSON_PADDING);
+    const char* begin = target.data();
+    if (!parallel) {
+      _PartResult part;
+      _PartParser(target.parser, part).run(begin, begin + cut);
+      // Straight into the selection: nothing to keep apart when one part is parsed at a time.
+      if (part.failure) _throwLine(lines + part.failure->line, part.failure->reason, path);
+      lines += part.lines;
+      into.absorb(std::move(part.rows));
+      continue;
+    }
+    dom::parser* parser = &target.parser;
+    pending.push_back(std::async(std::launch::async, [parser, begin, cut] {
+      _PartResult part;
+      try {
+        _PartParser(*parser, part).run(begin, begin + cut);
+      } catch (...) {
+        part.exception = std::current_exception();
+      }
+      return part;
+    }));
+  }
+  mergeAll();
+  track.finish();
+  result.lines = lines - linesBefore;
+  result.tail = std::move(carry);
+  result.size = position;
+  return result;
+}
+
 std::string _modificationText(const struct stat& info) {
   using namespace std::chrono;
   const auto sinceEpoch = seconds(info.st_mtim.tv_sec) +
@@ -553,12 +897,180 @@ std::string _modificationText(const struct stat& info) {
   return store::isoTimeText(store::TimePoint(duration_cast<store::TimePoint::duration>(sinceEpoch)));
 }
 
-unsigned _workerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 2 ? 2 : 1;
+std::uint64_t _hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// `size` bytes at `offset`; none when the file holds fewer.
+std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t size,
+                                   const std::string& path) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      _throwFileSystem(errno, path);
+    }
+    if (n == 0) return std::nullopt;
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
 }
 
 }  // namespace
+
+// What the previous load kept.
+struct ShadowHistoryCache::State {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t size = 0;  // the bytes the previous load saw
+  std::uint64_t end = 0;   // the offset after its last complete line
+  std::size_t lines = 0;   // the lines before `end`
+  bool endsWithCr = false;  // a CR LF may be split at `end`
+  std::size_t headSize = 0;
+  std::uint64_t headHash = 0;
+  std::size_t windowSize = 0;
+  std::uint64_t windowHash = 0;
+  _Selection rows;
+  // The statistics of `rows` alone (any generated-at text), once computed.
+  std::optional<EffectivenessStats> stats;
+
+  void reset() { *this = State(); }
+};
+
+namespace {
+
+// Whether the kept selection still describes the file's first `state.end` bytes; the checked
+// bytes start `track`.
+bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct stat& info,
+                 _Track& track, const std::string& path) {
+  if (!state.valid || state.device != info.st_dev || state.inode != info.st_ino ||
+      static_cast<std::uint64_t>(info.st_size) < state.size) {
+    return false;
+  }
+  auto head = _readAt(fd, 0, state.headSize, path);
+  if (!head || _hash(*head) != state.headHash) return false;
+  auto window = _readAt(fd, state.end - state.windowSize, state.windowSize, path);
+  if (!window || _hash(*window) != state.windowHash) return false;
+  track.head = std::move(*head);
+  track.window = std::move(*window);
+  return true;
+}
+
+EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
+                             const store::Json& report) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      state.reset();
+      return EffectivenessStats::fromJson(report);
+    }
+    _throwFileSystem(errno, path);
+  }
+  // A folder in its place counts as no history.
+  if (S_ISDIR(info.st_mode)) {
+    state.reset();
+    return EffectivenessStats::fromJson(report);
+  }
+  const std::string notRegular = "not a regular file";
+  // A pipe or a device would never end (or block the open itself).
+  if (!S_ISREG(info.st_mode)) {
+    throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);
+  }
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) _throwFileSystem(errno, path);
+  _FileHandle file(fd);
+  if (::fstat(fd, &info) != 0) _throwFileSystem(errno, path);
+  if (!S_ISREG(info.st_mode)) {
+    throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);
+  }
+  const std::string generatedAt = _modificationText(info);
+  const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+
+  _Track track;
+  std::uint64_t offset = 0;
+  bool skippedLf = false;
+  if (_stillValid(fd, state, info, track, path)) {
+    offset = state.end;
+    if (state.endsWithCr) {
+      // The LF of a CR LF that the previous end split ends no further line.
+      if (const auto next = _readAt(fd, offset, 1, path); next && (*next)[0] == '\n') {
+        track.add(next->data(), 1);
+        ++offset;
+        skippedLf = true;
+      }
+    }
+  } else {
+    state.reset();
+  }
+  // From here on a failure leaves nothing to reuse.
+  state.valid = false;
+  _ReadResult read = _readLines(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
+                                state.lines, state.rows, track);
+  if (read.lines > 0) state.stats.reset();
+
+  // A last line without its line end counts as it is, but is read again next time.
+  _PartResult tail;
+  if (!read.tail.empty()) {
+    read.tail.append(simdjson::SIMDJSON_PADDING, '\0');
+    _Slot slot;
+    _PartParser(slot.parser, tail).run(read.tail.data(),
+                                       read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
+    if (tail.failure) _throwLine(state.lines + read.lines + tail.failure->line, tail.failure->reason, path);
+  }
+
+  state.device = info.st_dev;
+  state.inode = info.st_ino;
+  state.size = read.size;
+  state.end = read.end;
+  state.lines += read.lines;
+  if (read.lastByte) state.endsWithCr = *read.lastByte == '\r';
+  else if (skippedLf) state.endsWithCr = false;
+  state.headSize = track.head.size();
+  state.headHash = _hash(track.head);
+  state.windowSize = track.window.size();
+  state.windowHash = _hash(track.window);
+  state.valid = true;
+
+  if (state.rows.empty() && tail.rows.empty()) return EffectivenessStats::fromJson(report);
+  if (tail.rows.empty()) {
+    if (!state.stats) state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
+    EffectivenessStats stats = *state.stats;
+    stats.generatedAt = generatedAt;
+    return stats;
+  }
+  return state.rows.withMerged(tail.rows, [&](const std::vector<ShadowHistoryRecord>& records) {
+    return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
+  });
+}
+
+}  // namespace
+
+ShadowHistoryCache::ShadowHistoryCache() : state_(std::make_unique<State>()) {}
+ShadowHistoryCache::~ShadowHistoryCache() = default;
+
+EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
+                                            const store::Json& report) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  try {
+    return _loadInto(*state_, historyPath, report);
+  } catch (const std::bad_alloc&) {
+    state_->reset();
+    throw store::ReportError(store::ReportError::Kind::FileSystem,
+                             "out of memory while reading the history", historyPath);
+  } catch (...) {
+    state_->reset();
+    throw;
+  }
+}
+
+void ShadowHistoryCache::clear() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  state_->reset();
+}
 
 std::string shadowHistoryPathFor(const std::string& root) {
   return root + "/data-cache/market-scan-shadow/recommendations.jsonl";
@@ -571,95 +1083,8 @@ EffectivenessStats _loadShadowTop10Effectiveness(const std::string& root,
 
 EffectivenessStats _loadShadowTop10EffectivenessFrom(const std::string& historyPath,
                                                      const store::Json& report) {
-  struct stat info {};
-  if (::stat(historyPath.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return EffectivenessStats::fromJson(report);
-    throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
-                             historyPath);
-  }
-  // A folder in its place counts as no history.
-  if (S_ISDIR(info.st_mode)) return EffectivenessStats::fromJson(report);
-  int fd = -1;
-  do {
-    fd = ::open(historyPath.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
-                             historyPath);
-  }
-  _FileHandle file(fd);
-  if (::fstat(fd, &info) != 0) {
-    throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
-                             historyPath);
-  }
-  const std::string generatedAt = _modificationText(info);
-
-  const std::size_t slots = _workerCount();
-  // Declared before the pending parts: a part still parsing when an error unwinds is waited
-  // for (by its future's destructor) before its buffer and parser go away.
-  std::vector<_Slot> slot(slots);
-  std::deque<std::future<_PartResult>> pending;
-  _RetainedRows retained(false);
-  std::size_t linesBefore = 0;
-
-  const auto mergeOldest = [&] {
-    _PartResult part = pending.front().get();
-    pending.pop_front();
-    if (part.exception) std::rethrow_exception(part.exception);
-    if (part.failure) {
-      throw store::ReportError(store::ReportError::Kind::Format,
-                               "line " + std::to_string(linesBefore + part.failure->line) + ": " +
-                                   part.failure->reason,
-                               historyPath);
-    }
-    linesBefore += part.lines;
-    retained.absorb(std::move(part.rows));
-  };
-
-  std::string carry;  // the start of a line that the previous piece cut off
-  bool atEof = false;
-  for (std::size_t piece = 0; !atEof || !carry.empty(); ++piece) {
-    if (pending.size() == slots) mergeOldest();
-    _Slot& target = slot[piece % slots];
-    target.reserve(std::max(_chunkBytes, carry.size() * 2));
-    std::memcpy(target.data(), carry.data(), carry.size());
-    std::size_t filled = carry.size();
-    carry.clear();
-    std::size_t cut = 0;
-    while (true) {
-      while (!atEof && filled < target.capacity()) {
-        const ssize_t n = ::read(fd, target.data() + filled, target.capacity() - filled);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          throw store::ReportError(store::ReportError::Kind::FileSystem, _platformError(errno),
-                                   historyPath);
-        }
-        if (n == 0) atEof = true;
-        filled += static_cast<std::size_t>(n);
-      }
-      cut = _lastLineEnd(target.data(), filled, atEof);
-      if (cut > 0 || filled == 0) break;
-      target.grow(filled);  // one line longer than the piece: make room and read on
-    }
-    if (filled == 0) break;
-    carry.assign(target.data() + cut, filled - cut);
-    std::memset(target.data() + cut, 0, simdjson::SIMDJSON_PADDING);
-    const char* begin = target.data();
-    dom::parser* parser = &target.parser;
-    pending.push_back(std::async(std::launch::async, [parser, begin, cut] {
-      _PartResult part;
-      try {
-        _PartParser(*parser, part).run(begin, begin + cut);
-      } catch (...) {
-        part.exception = std::current_exception();
-      }
-      return part;
-    }));
-  }
-  while (!pending.empty()) mergeOldest();
-
-  if (retained.empty()) return EffectivenessStats::fromJson(report);
-  return EffectivenessStats::fromShadowTop10Records(generatedAt, retained.takeRecords());
+  ShadowHistoryCache cache;
+  return cache.load(historyPath, report);
 }
 
 }  // namespace zorvane::effectiveness

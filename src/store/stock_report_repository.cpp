@@ -1,5 +1,6 @@
 #include "store/stock_report_repository.h"
 
+#include "effectiveness/shadow_history_cache.h"
 #include "effectiveness/shadow_history_loader.h"
 #include "store/app_settings.h"
 #include "store/dashboard_snapshot.h"
@@ -41,7 +42,8 @@ Json _positionObjects(const Json& document) {
 
 }  // namespace
 
-StockReportRepository::StockReportRepository(std::optional<std::string> root) {
+StockReportRepository::StockReportRepository(std::optional<std::string> root)
+    : historyCache_(std::make_shared<effectiveness::ShadowHistoryCache>()) {
   if (root) {
     root_ = std::move(*root);
   } else if (const char* base = std::getenv("KOVEX_BASE"); base != nullptr && *base != '\0') {
@@ -108,7 +110,7 @@ std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock
   const Json effectivenessReport =
       _readJsonObject(latest + "/recommendation_effectiveness.json", true);
   effectiveness::EffectivenessStats stats =
-      effectiveness::_loadShadowTop10Effectiveness(root_, effectivenessReport);
+      historyCache_->load(effectiveness::shadowHistoryPathFor(root_), effectivenessReport);
 
   std::string reportDate = _stringValue(_field(shadow, "date"), "-");
   std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+namespace zorvane::effectiveness {
+class ShadowHistoryCache;
+}
+
 namespace zorvane::store {
 
 struct DashboardSnapshot;
@@ -51,7 +55,9 @@ class StockReportRepository {
   Json _readJsonObject(const std::string& path, bool optional = false) const;
 
   // Reads every input file once, in a fixed order, into a new snapshot; the first error ends
-  // the load and propagates.
+  // the load and propagates. The history file alone is read incrementally: what the previous
+  // load retained from it is kept (shared by copies of this repository, guarded by a lock) and
+  // only the lines appended since are parsed, with the same result as a full read.
   std::shared_ptr<const DashboardSnapshot> load(const Clock& clock = systemClock()) const;
 
   // Positions: replace the first entry with the row's code, or append; keys the system does not
@@ -74,6 +80,7 @@ class StockReportRepository {
 
  private:
   std::string root_;
+  std::shared_ptr<effectiveness::ShadowHistoryCache> historyCache_;
 };
 
 }  // namespace zorvane::store

@@ -8,10 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 #include <string>
@@ -240,7 +247,10 @@ TEST(ShadowHistoryLoader, ALineThatIsNotValidJsonFailsTheLoadNamingTheLine) {
       {"\xEF\xBB\xBF" + good + "\n", "line 1: "},                    // byte order mark
       {good + "\n{\"name\": \"\xC3\x28\", \"rank\": 1}\n", "line 2: "}, // invalid UTF-8
       {"\xE3\x80\x80" + good + "\n", "line 1: "},  // Unicode space is not JSON white space
-      {good + "\n{\"rank\": 1e400}\n", "line 2: "},
+      // A number where a member name belongs stays an error, also beyond 64 bits.
+      {good + "\n{123456789012345678901234567890: 1}\n", "line 2: "},
+      {good + "\n{\"a\": 1, 1e400: 1}\n", "line 2: "},
+      {good + "\n[1e400, 123456789012345678901234567890, \"\\ud800\", tru]\n", "line 2: "},
   };
   for (const auto& c : cases) {
     const std::string message = failureOf(c.content);
@@ -299,6 +309,150 @@ TEST(ShadowHistoryLoader, ALineLongerThanTheReadBuffer) {
   big["note"] = std::string(20u << 20, 'x');
   dir.write(kHistory, line(row("2026-05-07", 1, "a")) + line(big) + line(row("2026-05-09", 1, "a")));
   EXPECT_EQ(loadFrom(dir).sampleCount, 3);
+}
+
+// DECISIONS 11: lone surrogates, reals beyond the double range and integers beyond 64 bits
+// read leniently instead of failing the load.
+TEST(ShadowHistoryLoader, LenientValuesNeverFailTheLoad) {
+  TempDir dir;
+  dir.write(kHistory,
+            R"({"trade_date": "2026-05-08", "rank": 1, "code": 123456789012345678901234567890,)"
+            R"( "name": "\ud800A\udc00", "shadow_rank_score": 1e309,)"
+            R"( "scan_reasons": ["\ud83d\ude00", "x\udfffy", -98765432109876543210987654321],)"
+            R"( "outcomes": {"1d": {"return_pct": 1e400}, "10d": {"return_pct": -1E+999}}})"
+            "\n"
+            R"({"trade_date": "2026-05-08", "rank": 1e400, "code": "skipped"})"
+            "\n");
+  const auto stats = loadFrom(dir);
+  ASSERT_EQ(stats.recentRecords.size(), 1u);
+  const auto& record = stats.recentRecords[0];
+  EXPECT_EQ(record.code, "123456789012345678901234567890");
+  EXPECT_EQ(record.name, "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
+  EXPECT_EQ(record.scanReasons, (std::vector<std::string>{"\U0001F600", "x\xEF\xBF\xBDy",
+                                                          "-98765432109876543210987654321"}));
+  EXPECT_EQ(record.score, std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(record.hasT1);
+  EXPECT_EQ(record.t1Return, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(record.t10Return, -std::numeric_limits<double>::infinity());
+}
+
+// ---- Input faults. ----
+
+// Runs `load` on another thread; when it has not ended after a while, `unblock` runs once.
+std::string messageOfBoundedLoad(const std::function<void()>& load, const std::function<void()>& unblock) {
+  auto result = std::async(std::launch::async, [&load]() -> std::string {
+    try {
+      load();
+    } catch (const store::ReportError& error) {
+      return error.what();
+    }
+    return "loaded";
+  });
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    unblock();
+    ADD_FAILURE() << "the load did not end by itself";
+  }
+  return result.get();
+}
+
+TEST(ShadowHistoryLoader, OnlyRegularFilesAreRead) {
+  {
+    TempDir dir;
+    const std::string path = dir.path() + kHistory;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string message = messageOfBoundedLoad([&] { loadFrom(dir); }, [&] {
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // ends a blocked open
+      if (writer >= 0) ::close(writer);
+    });
+    EXPECT_THAT(message, ::testing::HasSubstr("not a regular file"));
+    EXPECT_THAT(message, ::testing::HasSubstr(path));
+  }
+  {
+    TempDir dir;
+    const std::string path = dir.path() + kHistory;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_symlink("/dev/zero", path);
+    const std::string message = messageOfBoundedLoad([&] { loadFrom(dir); }, [] {});
+    EXPECT_THAT(message, ::testing::HasSubstr("not a regular file"));
+    EXPECT_THAT(message, ::testing::HasSubstr(path));
+  }
+}
+
+TEST(ShadowHistoryLoader, ANulByteFailsItsLineWithoutReadingOn) {
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  {
+    // Two good lines, then half a gigabyte of NUL bytes (a sparse file).
+    TempDir dir;
+    const std::string path = dir.write(kHistory, good + "\n" + good + "\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{512} << 20), 0);
+    const std::string message = messageOfBoundedLoad([&] { loadFrom(dir); }, [] {});
+    EXPECT_THAT(message, ::testing::HasSubstr("line 3: NUL byte"));
+    EXPECT_THAT(message, ::testing::HasSubstr(path));
+    EXPECT_LT(message.size(), path.size() + 100);
+  }
+  // An earlier line's own error comes first; a NUL inside a line names that line.
+  EXPECT_THAT(failureOf(good + "\n{]\n" + good + std::string(1, '\0') + "\n"),
+              ::testing::StartsWith("line 2: "));
+  EXPECT_EQ(failureOf(good + "\r" + good + "\r\n{\"a\": \"" + std::string(1, '\0') + "\"}\n"),
+            "line 3: NUL byte in the line");
+}
+
+TEST(ShadowHistoryLoader, ALineLongerThan64MegabytesFails) {
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  const std::string longLine = "{\"a\": \"" + std::string((64u << 20) + 10, 'x') + "\"}";
+  EXPECT_EQ(failureOf(good + "\n" + longLine + "\n" + good + "\n"), "line 2: line longer than 64 MB");
+  EXPECT_EQ(failureOf(good + "\n" + good + "\n" + longLine), "line 3: line longer than 64 MB");
+}
+
+TEST(ShadowHistoryLoader, ErrorMessagesQuoteNoLongInput) {
+  // A value beyond 64 bits used to send the line to a decoder that quotes what it read.
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  const std::string message = failureOf(good + "\n{\"v\": 123456789012345678901234567890, \"s\": \"" +
+                                        std::string(1 << 20, 'x') + "\n");
+  EXPECT_THAT(message, ::testing::StartsWith("line 2: "));
+  EXPECT_LT(message.size(), 200u);
+}
+
+TEST(ShadowHistoryLoader, AMemoryFailureNamesTheFile) {
+  TempDir dir;
+  const std::string good = row("2026-05-08", 1, "a").dump();
+  std::string reasons;
+  for (int i = 0; i < 1'500'000; ++i) reasons += "\"放量突破\",";
+  reasons.pop_back();
+  const std::string big = R"({"trade_date": "2026-05-08", "rank": 2, "scan_reasons": [)" + reasons + "]}";
+  const std::string path = dir.write(kHistory, good + "\n" + big + "\n");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    // Room for the program and a little more, not for parsing the long line.
+    rlimit limit{};
+    std::ifstream status("/proc/self/statm");
+    unsigned long pages = 0;
+    status >> pages;
+    limit.rlim_cur = limit.rlim_max = pages * static_cast<unsigned long>(::sysconf(_SC_PAGESIZE)) + (128ul << 20);
+    ::setrlimit(RLIMIT_AS, &limit);
+    std::string message = "loaded";
+    try {
+      _loadShadowTop10Effectiveness(dir.path(), Json::object());
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    [[maybe_unused]] auto n = ::write(fds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_THAT(message, ::testing::HasSubstr("out of memory"));
+  EXPECT_THAT(message, ::testing::HasSubstr(path));
 }
 
 // ---- A large generated history, checked against a plain line-by-line reading. ----

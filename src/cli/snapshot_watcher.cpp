@@ -1,0 +1,105 @@
+#include "cli/snapshot_watcher.h"
+
+#include "cli/snapshot_json.h"
+#include "store/dashboard_snapshot.h"
+#include "store/text_formats.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace zorvane::cli {
+
+namespace {
+
+// A file whose change time is this close to the moment it was checked may change again within
+// the same time stamp; it is loaded once more on the next check.
+constexpr long long _racyNs = 2'000'000'000;
+// Without a fixed clock, how often the views that depend on the time are rendered again.
+constexpr long long _rerenderNs = 60'000'000'000;
+
+long long _wallNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+long long _ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+}  // namespace
+
+SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
+                                 std::optional<store::TimePoint> now)
+    : repository_(std::move(root)), now_(now) {
+  inputs_ = {repository_.shadowReportPath(),      repository_.terminalReportPath(),
+             repository_.fusedCandidatesPath(),   repository_._manualPositionsPath(),
+             repository_._appSettingsPath(),      repository_.pipelineStatusPath(),
+             repository_.effectivenessReportPath(), repository_.shadowHistoryPath()};
+}
+
+std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long& newestNs) const {
+  std::vector<_FileState> states;
+  states.reserve(inputs_.size());
+  newestNs = 0;
+  for (const auto& path : inputs_) {
+    _FileState state;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+      state.exists = true;
+      state.device = info.st_dev;
+      state.inode = info.st_ino;
+      state.size = info.st_size;
+      state.modifiedNs = _ns(info.st_mtim);
+      state.changedNs = _ns(info.st_ctim);
+      newestNs = std::max({newestNs, state.modifiedNs, state.changedNs});
+    }
+    states.push_back(state);
+  }
+  return states;
+}
+
+std::string SnapshotWatcher::_render(bool reload) {
+  const store::Clock clock =
+      now_ ? store::Clock([fixed = *now_] { return fixed; }) : store::systemClock();
+  if (reload) {
+    try {
+      snapshot_ = repository_.load(clock);
+      loadError_.reset();
+    } catch (const std::exception& error) {
+      snapshot_.reset();
+      loadError_ = error.what();
+    }
+  }
+  if (!snapshot_) {
+    return store::Json{{"error", loadError_.value_or("")}}.dump(
+        -1, ' ', false, store::Json::error_handler_t::replace);
+  }
+  return snapshotJson(*snapshot_, clock).dump(-1, ' ', false, store::Json::error_handler_t::replace);
+}
+
+std::optional<std::string> SnapshotWatcher::poll() {
+  const long long checkedNs = _wallNs();
+  long long newestNs = 0;
+  auto states = _inputStates(newestNs);
+  const bool changed = !lastStates_ || *lastStates_ != states || recheck_;
+  const bool rerender = !now_ && checkedNs - lastRenderNs_ >= _rerenderNs;
+  if (!changed && !rerender) return std::nullopt;
+  recheck_ = newestNs >= checkedNs - _racyNs;
+  lastStates_ = std::move(states);
+  lastRenderNs_ = checkedNs;
+  std::string line = _render(changed);
+  std::string compared = line;
+  if (!now_ && snapshot_) {
+    // The load time alone does not make a different snapshot.
+    const std::string loadedAt = "\"loadedAt\":" + store::Json(store::isoTimeText(snapshot_->loadedAt)).dump();
+    if (const auto at = compared.find(loadedAt); at != std::string::npos) compared.erase(at, loadedAt.size());
+  }
+  if (lastCompared_ == compared) return std::nullopt;
+  lastCompared_ = std::move(compared);
+  line += '\n';
+  return line;
+}
+
+}  // namespace zorvane::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+// Watches a project folder for `zorvane-cli watch`: cheap status checks of the input files,
+// a reload when one changed, and the snapshot line to print when it differs from the last.
+
+#include "store/clock.h"
+#include "store/stock_report_repository.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvane::cli {
+
+class SnapshotWatcher {
+ public:
+  // `now` fixes the snapshot's clock; without it the system clock is used.
+  SnapshotWatcher(std::optional<std::string> root, std::optional<store::TimePoint> now);
+
+  // Checks the input files and reloads when any changed (always on the first call). Returns the
+  // line to print (compact snapshot JSON, or {"error": TEXT} when the load failed, with a final
+  // line break) when it differs from the last line returned. Without a fixed clock "loadedAt"
+  // is left out of that comparison, and the views that depend on the time are rendered again
+  // once a minute while no file changes.
+  std::optional<std::string> poll();
+
+ private:
+  struct _FileState {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+    long long changedNs = 0;
+    bool operator==(const _FileState&) const = default;
+  };
+
+  std::vector<_FileState> _inputStates(long long& newestNs) const;
+  std::string _render(bool reload);
+
+  store::StockReportRepository repository_;
+  std::optional<store::TimePoint> now_;
+  std::vector<std::string> inputs_;
+  std::optional<std::vector<_FileState>> lastStates_;
+  bool recheck_ = true;  // a file changed too recently to trust its unchanged status next time
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::optional<std::string> loadError_;
+  std::optional<std::string> lastCompared_;
+  long long lastRenderNs_ = 0;
+};
+
+}  // namespace zorvane::cli

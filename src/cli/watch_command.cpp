@@ -1,0 +1,122 @@
+#include "cli/watch_command.h"
+
+#include "cli/snapshot_command.h"
+#include "cli/snapshot_watcher.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace zorvane::cli {
+
+namespace {
+
+constexpr const char* _watchUsage =
+    "usage: zorvane-cli watch [--root DIR] [--now YYYY-MM-DDTHH:MM:SS] [--interval SECONDS]\n";
+
+void _usageError(std::ostream& err, const std::string& message) {
+  err << "zorvane-cli watch: " << message << "\n" << _watchUsage;
+}
+
+void _ignoreSignal(int) {}
+
+// Seconds from 0.01 to one day.
+std::optional<double> _parseInterval(const std::string& text) {
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds < 0.01 || seconds > 86400) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+}  // namespace
+
+int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> root;
+  std::optional<store::TimePoint> now;
+  double interval = 1.0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (name != "--root" && name != "--now" && name != "--interval") {
+      _usageError(err, "unknown argument " + arg);
+      return 2;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        _usageError(err, name + " needs a value");
+        return 2;
+      }
+      value = args[++i];
+    }
+    if (name == "--root") {
+      root = *value;
+    } else if (name == "--now") {
+      now = _parseNowArgument(*value);
+      if (!now) {
+        _usageError(err, "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + *value);
+        return 2;
+      }
+    } else {
+      const auto seconds = _parseInterval(*value);
+      if (!seconds) {
+        _usageError(err, "--interval expects seconds from 0.01 to 86400, got " + *value);
+        return 2;
+      }
+      interval = *seconds;
+    }
+  }
+
+  // Blocked before any thread starts, so the loads' worker threads inherit the mask and the
+  // signal waits for the wait below.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &stops, &previous);
+  // A shell starts background jobs with SIGINT ignored, and an ignored signal is dropped even
+  // while blocked: give both a handler (never run, they stay blocked) so the wait sees them.
+  struct sigaction waitFor {};
+  waitFor.sa_handler = _ignoreSignal;
+  sigemptyset(&waitFor.sa_mask);
+  struct sigaction previousInt {};
+  struct sigaction previousTerm {};
+  sigaction(SIGINT, &waitFor, &previousInt);
+  sigaction(SIGTERM, &waitFor, &previousTerm);
+
+  SnapshotWatcher watcher(root, now);
+  timespec pause{};
+  pause.tv_sec = static_cast<time_t>(interval);
+  pause.tv_nsec = static_cast<long>((interval - std::floor(interval)) * 1e9);
+  int code = 0;
+  while (true) {
+    if (auto line = watcher.poll()) {
+      out << *line;
+      out.flush();
+      if (!out) {
+        code = 1;
+        break;
+      }
+    }
+    const int signal = sigtimedwait(&stops, nullptr, &pause);
+    if (signal == SIGINT || signal == SIGTERM) break;
+  }
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return code;
+}
+
+}  // namespace zorvane::cli

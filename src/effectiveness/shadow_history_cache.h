@@ -1,0 +1,40 @@
+#pragma once
+
+// What a history load retained, kept between loads so the next load of the same, grown file
+// parses only the bytes appended since.
+
+#include "effectiveness/effectiveness_stats.h"
+#include "store/json_values.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace zorvane::effectiveness {
+
+class ShadowHistoryCache {
+ public:
+  ShadowHistoryCache();
+  ~ShadowHistoryCache();
+  ShadowHistoryCache(const ShadowHistoryCache&) = delete;
+  ShadowHistoryCache& operator=(const ShadowHistoryCache&) = delete;
+
+  // The statistics of the history file at `historyPath` (else of `report`), exactly as a full
+  // read of the file's current bytes gives them. The previous load's selection is reused when
+  // the file is the same one (device and inode), not shorter, and its first 64 KB and the
+  // 64 KB before the previous end of the parsed lines hash as they did then; only the bytes
+  // after that end are parsed. Anything else, and any load after a failed one, reads the whole
+  // file. Safe to call from several threads (one load at a time).
+  EffectivenessStats load(const std::string& historyPath, const store::Json& report);
+
+  // Forgets the kept selection; the next load reads the whole file.
+  void clear();
+
+  struct State;
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace zorvane::effectiveness

@@ -1,0 +1,136 @@
+#include "cli/snapshot_command.h"
+#include "cli/snapshot_watcher.h"
+#include "cli/watch_command.h"
+
+#include "store/text_formats.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace zorvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kNow = "2026-05-08T10:15:30";
+constexpr const char* kShadow = "reports/latest/market_scan_shadow.json";
+constexpr const char* kHistory = "data-cache/market-scan-shadow/recommendations.jsonl";
+
+class WatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("zorvane-watch-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    write(kShadow, R"({"date": "2026-05-08", "generated_at": "2026-05-08 09:50:00",
+        "top_rows": [{"code": "600519", "name": "贵州茅台", "price": 10}]})");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const std::string& relative, const std::string& text, bool append = false) {
+    const fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << text;
+  }
+
+  // What `zorvane-cli snapshot` prints for the folder now, as a document.
+  Json snapshotDocument() {
+    std::ostringstream out, err;
+    EXPECT_EQ(runSnapshotCommand({"--root", root_.string(), "--now", kNow}, out, err), 0) << err.str();
+    return Json::parse(out.str());
+  }
+
+  std::string historyLine(int rank, double t1) {
+    return R"({"trade_date": "2026-05-07", "rank": )" + std::to_string(rank) +
+           R"(, "created_at": "2026-05-07T15:00:00", "code": "600519", "outcomes": {"1d": {"return_pct": )" +
+           std::to_string(t1) + "}}}\n";
+  }
+
+  fs::path root_;
+};
+
+TEST_F(WatchTest, PrintsTheSnapshotAtStartAndAfterEachChange) {
+  SnapshotWatcher watcher(root_.string(), store::_parseDateTime(kNow));
+  const auto expectSnapshotLine = [&](const std::optional<std::string>& line, const std::string& step) {
+    ASSERT_TRUE(line.has_value()) << step;
+    ASSERT_EQ(line->back(), '\n') << step;
+    EXPECT_EQ(line->find('\n'), line->size() - 1) << step << ": one line";
+    EXPECT_EQ(Json::parse(*line), snapshotDocument()) << step;
+  };
+  expectSnapshotLine(watcher.poll(), "start");
+  EXPECT_FALSE(watcher.poll().has_value()) << "nothing changed";
+
+  write(kHistory, historyLine(1, 2.5));
+  expectSnapshotLine(watcher.poll(), "history written");
+  EXPECT_FALSE(watcher.poll().has_value()) << "nothing changed since";
+
+  write(kHistory, historyLine(2, -1.5), true);
+  expectSnapshotLine(watcher.poll(), "history appended");
+
+  // The same size written again at once (possibly within one time stamp of the file system).
+  write(kHistory, historyLine(1, 2.5) + historyLine(2, -7.5));
+  write(kHistory, historyLine(1, 2.5) + historyLine(2, -9.5));
+  auto line = watcher.poll();
+  expectSnapshotLine(line, "same size rewritten");
+  EXPECT_DOUBLE_EQ(Json::parse(*line)["effectiveness"]["t1"]["avgReturn"].get<double>(), (2.5 - 9.5) / 2);
+
+  fs::remove(root_ / kShadow);
+  line = watcher.poll();
+  ASSERT_TRUE(line.has_value());
+  const Json error = Json::parse(*line);
+  ASSERT_TRUE(error.is_object());
+  EXPECT_EQ(error.size(), 1u);
+  EXPECT_NE(error["error"].get<std::string>().find("未找到报告文件"), std::string::npos);
+  EXPECT_FALSE(watcher.poll().has_value()) << "the same error is not printed again";
+
+  write(kShadow, R"({"date": "2026-05-09", "top_rows": []})");
+  expectSnapshotLine(watcher.poll(), "report back");
+}
+
+TEST_F(WatchTest, EndsWithExitZeroOnSigterm) {
+  // Blocked here first, so the watching thread (which inherits the mask) takes the signal.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigset_t previous;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &stops, &previous), 0);
+  std::ostringstream out, err;
+  int code = -1;
+  std::thread watching([&] {
+    code = runWatchCommand({"--root", root_.string(), "--now", kNow, "--interval", "0.05"}, out, err);
+  });
+  pthread_kill(watching.native_handle(), SIGTERM);
+  watching.join();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  EXPECT_EQ(code, 0) << err.str();
+  const std::string text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "exactly the start line";
+  EXPECT_EQ(Json::parse(text), snapshotDocument());
+}
+
+TEST_F(WatchTest, RejectsBadArguments) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--interval", "0"}, {"--interval", "x"}, {"--now", "2026-13-01T00:00:00"}, {"--bogus"},
+           {"--root"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runWatchCommand(args, out, err), 2) << args.front();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(err.str().find("usage: zorvane-cli watch"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zorvane::cli

@@ -1,0 +1,284 @@
+#include "effectiveness/shadow_history_cache.h"
+
+#include "effectiveness/shadow_history_loader.h"
+#include "store/report_error.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace zorvane::effectiveness {
+namespace {
+
+using store::Json;
+using test_support::TempDir;
+
+constexpr const char* kHistory = "/data-cache/market-scan-shadow/recommendations.jsonl";
+
+// A load's outcome: the statistics or the error's text.
+using Outcome = std::variant<EffectivenessStats, std::string>;
+
+Outcome outcomeOf(const std::function<EffectivenessStats()>& load) {
+  try {
+    return load();
+  } catch (const store::ReportError& error) {
+    return std::string(error.what());
+  }
+}
+
+std::string describe(const Outcome& outcome) {
+  if (const auto* error = std::get_if<std::string>(&outcome)) return "error: " + *error;
+  const auto& stats = std::get<EffectivenessStats>(outcome);
+  return stats.label + " samples " + std::to_string(stats.sampleCount) + " recent " +
+         std::to_string(stats.recentRecords.size()) + " generatedAt " + stats.generatedAt;
+}
+
+std::string row(int day, int rank, int run, double t1 = 1.5, const std::string& extra = "") {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                R"({"trade_date":"2026-05-%02d","rank":%d,"created_at":"2026-05-%02dT1%d:00:00",)"
+                R"("code":"60%04d","outcomes":{"1d":{"return_pct":%.2f},"10d":{"return_pct":%.2f}},)"
+                R"("scan_reasons":["r%d"]%s})",
+                day, rank, day, run, rank * 7 + day, t1, -t1, run, extra.c_str());
+  return text;
+}
+
+// One history file edited step by step; after every step a kept cache and a fresh load of the
+// same bytes must agree.
+class EditedHistory {
+ public:
+  EditedHistory() { path_ = dir_.write(kHistory, ""); }
+
+  const std::string& path() const { return path_; }
+  std::string content() const { return content_; }
+
+  void append(const std::string& bytes) {
+    std::FILE* out = std::fopen(path_.c_str(), "ab");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    content_ += bytes;
+  }
+  // The same file (inode) written from the start.
+  void rewrite(const std::string& bytes) {
+    std::FILE* out = std::fopen(path_.c_str(), "r+b");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    if (bytes.size() > content_.size()) content_ = bytes;
+    else content_.replace(0, bytes.size(), bytes);
+  }
+  void overwriteAt(std::size_t at, const std::string& bytes) {
+    std::FILE* out = std::fopen(path_.c_str(), "r+b");
+    std::fseek(out, static_cast<long>(at), SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    if (at + bytes.size() > content_.size()) content_.resize(at + bytes.size());
+    content_.replace(at, bytes.size(), bytes);
+  }
+  void truncate(std::size_t size) {
+    ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(size)), 0);
+    content_.resize(size);
+  }
+  // A new file renamed over the old one (a new inode).
+  void replace(const std::string& bytes) {
+    const std::string temporary = path_ + ".new";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    std::filesystem::rename(temporary, path_);
+    content_ = bytes;
+  }
+
+  // Loads with the kept cache and afresh and expects the same outcome.
+  void check(const std::string& step) {
+    const auto kept = outcomeOf([&] { return cache_.load(path_, Json::object()); });
+    const auto fresh = outcomeOf([&] { return _loadShadowTop10EffectivenessFrom(path_, Json::object()); });
+    ASSERT_TRUE(kept == fresh) << step << "\n kept:  " << describe(kept) << "\n fresh: " << describe(fresh);
+  }
+
+  ShadowHistoryCache& cache() { return cache_; }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+  std::string content_;
+  ShadowHistoryCache cache_;
+};
+
+struct Step {
+  std::string name;
+  std::function<void(EditedHistory&)> edit;
+};
+
+struct Sequence {
+  std::string name;
+  std::vector<Step> steps;
+};
+
+TEST(ShadowHistoryCache, EditSequencesMatchAFreshLoadAfterEveryStep) {
+  const std::string big(70 << 10, ' ');  // pushes rows out of the first 64 KB
+  const std::vector<Sequence> sequences = {
+      {"appends",
+       {{"first rows", [](auto& h) { h.append(row(1, 1, 0) + "\n" + row(1, 2, 0) + "\n"); }},
+        {"a later run replaces", [](auto& h) { h.append(row(1, 1, 1, 9) + "\n"); }},
+        {"an earlier run loses", [](auto& h) { h.append(row(1, 2, 0, -3) + "\n" + row(1, 2, 0, 4) + "\n"); }},
+        {"nothing changed", [](auto&) {}},
+        {"a new day", [](auto& h) { h.append(row(2, 1, 0) + "\r\n\r\n" + row(2, 11, 0) + "\r"); }}}},
+      {"partial lines",
+       {{"rows", [](auto& h) { h.append(row(1, 1, 0) + "\n"); }},
+        {"half a line (not valid JSON yet)", [](auto& h) { h.append(row(1, 1, 2).substr(0, 30)); }},
+        {"the rest of it", [](auto& h) { h.append(row(1, 1, 2).substr(30) + "\n"); }},
+        {"a whole line without its end", [](auto& h) { h.append(row(1, 3, 0)); }},
+        {"same, unchanged", [](auto&) {}},
+        {"a later run of a new key, unfinished", [](auto& h) { h.append("\n" + row(3, 4, 0)); }},
+        {"its line end", [](auto& h) { h.append("\n"); }}}},
+      {"CR LF split between loads",
+       {{"ends in CR", [](auto& h) { h.append(row(1, 1, 0) + "\r"); }},
+        {"the LF follows, then a bad line", [](auto& h) { h.append("\n" + row(1, 2, 0) + "\nnot json\n"); }}}},
+      {"CR LF split, line numbers",
+       {{"ends in CR", [](auto& h) { h.append(row(1, 1, 0) + "\r"); }},
+        {"LF alone", [](auto& h) { h.append("\n"); }},
+        {"a bad line", [](auto& h) { h.append("{]\n"); }}}},
+      {"a lone CR then more",
+       {{"ends in CR", [](auto& h) { h.append(row(1, 1, 0) + "\r"); }},
+        {"no LF: a new line", [](auto& h) { h.append(row(1, 2, 0) + "\r" + "{]\r"); }}}},
+      {"a failed load is followed by a full read",
+       {{"rows", [](auto& h) { h.append(row(1, 1, 0) + "\n"); }},
+        {"a bad line", [](auto& h) { h.append("{bad\n"); }},
+        {"the bad line mended in place", [](auto& h) { h.overwriteAt(h.content().size() - 5, "[1]\n\n"); }},
+        {"more", [](auto& h) { h.append(row(1, 5, 1) + "\n"); }}}},
+      {"rewrites and truncation",
+       {{"rows", [](auto& h) { h.append(row(1, 1, 0) + "\n" + row(1, 2, 0) + "\n"); }},
+        {"rewritten in place, same size", [](auto& h) { h.rewrite(row(1, 1, 0, 7.25) + "\n"); }},
+        {"truncated to one line", [](auto& h) { h.truncate(row(1, 1, 0).size() + 1); }},
+        {"truncated to nothing", [](auto& h) { h.truncate(0); }},
+        {"grown again", [](auto& h) { h.append(row(4, 1, 0) + "\n"); }},
+        {"truncated into a line", [](auto& h) { h.truncate(10); }}}},
+      {"replaced",
+       {{"rows", [](auto& h) { h.append(row(1, 1, 0) + "\n"); }},
+        {"a new file, longer", [](auto& h) { h.replace(row(1, 1, 0) + "\n" + row(1, 1, 1, -2) + "\n"); }},
+        {"appended to the new file", [](auto& h) { h.append(row(1, 2, 1) + "\n"); }}}},
+      {"a change inside the checked window of a large file",
+       {{"large", [&big](auto& h) { h.append(row(1, 1, 0) + "\n" + big + "\n" + row(1, 2, 0) + "\n"); }},
+        {"the last row changed in place",
+         [](auto& h) { h.overwriteAt(h.content().rfind("\"return_pct\":1.5") + 13, "7"); }},
+        {"appended", [](auto& h) { h.append(row(2, 2, 0) + "\n"); }},
+        {"the first row changed in place",
+         [](auto& h) { h.overwriteAt(h.content().find("\"return_pct\":1.5") + 13, "9"); }}}},
+      {"removed and recreated",
+       {{"rows", [](auto& h) { h.append(row(1, 1, 0) + "\n"); }},
+        {"removed", [](auto& h) { std::filesystem::remove(h.path()); }},
+        {"recreated", [](auto& h) { h.replace(row(2, 2, 0) + "\n"); }}}},
+  };
+  for (const auto& sequence : sequences) {
+    EditedHistory history;
+    history.check(sequence.name + ": empty file");
+    for (const auto& step : sequence.steps) {
+      step.edit(history);
+      history.check(sequence.name + ": " + step.name);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// Only the checked bytes guard the reuse: a change between the first 64 KB and the window
+// before the previous end goes unnoticed until the next full read. That this shows at all
+// proves the appended lines alone were parsed.
+TEST(ShadowHistoryCache, ReusesTheKeptSelectionWhenTheCheckedBytesAgree) {
+  EditedHistory history;
+  const std::string gap((200 << 10), ' ');
+  history.append(row(1, 1, 0) + "\n" + gap + "\n" + row(1, 2, 0) + "\n" + gap + "\n");
+  history.check("start");
+  const std::size_t at = row(1, 1, 0).size() + 1 + (100 << 10);
+  history.overwriteAt(at, "{]");  // not valid JSON, far from both checked windows
+  history.append(row(1, 3, 0) + "\n");
+  const auto kept = history.cache().load(history.path(), Json::object());
+  EXPECT_EQ(kept.sampleCount, 3);
+  EXPECT_THROW(_loadShadowTop10EffectivenessFrom(history.path(), Json::object()), store::ReportError);
+  history.cache().clear();
+  EXPECT_THROW(history.cache().load(history.path(), Json::object()), store::ReportError);
+}
+
+// Random appends, partial lines, rewrites, truncations and replacements, each followed by the
+// comparison with a fresh load.
+TEST(ShadowHistoryCache, RandomEditsMatchAFreshLoad) {
+  std::mt19937 random(20261216);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* breaks[] = {"\n", "\r\n", "\r", "\n\n", " \r\n"};
+  const auto someLines = [&] {
+    std::string text;
+    for (int i = pick(4); i >= 0; --i) {
+      switch (pick(12)) {
+        case 0: text += "{\"rank\": 1,"; break;  // not valid JSON
+        case 1: text += "   "; break;
+        default: text += row(1 + pick(3), 1 + pick(22), pick(4), pick(400) / 10.0 - 20);
+      }
+      text += breaks[pick(5)];
+    }
+    return text;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  int rounds = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500) && rounds < 400) {
+    EditedHistory history;
+    for (int step = 0; step < 12; ++step) {
+      const int kind = pick(20);
+      std::string name;
+      if (kind < 10) {
+        name = "append";
+        history.append(someLines());
+      } else if (kind < 14) {
+        name = "append a piece of a line";
+        const std::string text = someLines();
+        history.append(text.substr(0, static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1))));
+      } else if (kind < 16 && !history.content().empty()) {
+        name = "truncate";
+        history.truncate(static_cast<std::size_t>(pick(static_cast<int>(history.content().size()))));
+      } else if (kind < 18 && !history.content().empty()) {
+        name = "overwrite in place";
+        const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(history.content().size())));
+        history.overwriteAt(at, std::string(1, "x\n{]0 9\r"[pick(8)]));
+      } else {
+        name = "replace";
+        history.replace(someLines());
+      }
+      history.check("round " + std::to_string(rounds) + " step " + std::to_string(step) + " " + name +
+                    "\ncontent: " + history.content());
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    ++rounds;
+  }
+  EXPECT_GT(rounds, 0);
+}
+
+TEST(ShadowHistoryCache, ConcurrentLoadsShareOneCache) {
+  EditedHistory history;
+  std::string text;
+  for (int day = 1; day <= 28; ++day) {
+    for (int rank = 1; rank <= 20; ++rank) text += row(day, rank, rank % 3) + "\n";
+  }
+  history.append(text);
+  const auto expected = _loadShadowTop10EffectivenessFrom(history.path(), Json::object());
+  std::vector<EffectivenessStats> results(4);
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&history, &result] { result = history.cache().load(history.path(), Json::object()); });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& result : results) EXPECT_TRUE(result == expected);
+}
+
+}  // namespace
+}  // namespace zorvane::effectiveness
