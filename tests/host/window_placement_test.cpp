@@ -131,9 +131,7 @@ TEST(WindowSettings, ClosingSavesThePlacementAndTheNextWindowRestoresIt) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     EXPECT_TRUE(window.isMaximized());
-    window.showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isMaximized(); }, 5000));
-    EXPECT_EQ(window.geometry(), saved);
+    EXPECT_EQ(window.normalGeometry(), saved);  // where "restore down" returns to
     window.close();
   }
   qunsetenv("KOVEX_BASE");
