@@ -1,7 +1,9 @@
-// The Zorvane program: creates the application and the main window, then runs the event loop.
-// The window closes the program when it is closed.
+// The Zorvane program: creates the application and the main window, restores the window's
+// remembered placement, then runs the event loop. Closing the window (or Ctrl+Q) saves the
+// placement and ends the program.
 
 #include "host/main_window.h"
+#include "host/window_settings.h"
 #include "shell/dashboard_screen.h"
 #include "shell/zorvane_app.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
 
   zorvane::host::MainWindow window;
   window.configure(QGuiApplication::primaryScreen());
+  window.restorePlacement(zorvane::host::openWindowSettings(&window), zorvane::host::MainWindow::screenAreas());
   window.show();
   window.dashboard()->start();
   return QApplication::exec();

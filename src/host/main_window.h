@@ -1,15 +1,24 @@
 #pragma once
 
-// The main window: title "Zorvane", the dashboard screen as its content, its initial frame
-// centred on the primary screen and a minimum size of 1180 x 760. Header-only (no signals of
-// its own) so the program and its tests share it.
+// The main window: title "Zorvane", the dashboard screen as its content, a minimum size of
+// 1180 x 760, and its placement (size, position, maximized) remembered in the user's settings:
+// restored on start when it still fits a screen, saved when the window closes. Header-only (no
+// signals of its own) so the program and its tests share it.
 
 #include "host/window_frame.h"
+#include "host/window_placement.h"
+#include "host/window_settings.h"
 #include "shell/dashboard_screen.h"
 #include "shell/zorvane_app.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QSettings>
+
+#include <vector>
 
 namespace zorvane::host {
 
@@ -33,8 +42,49 @@ class MainWindow : public QMainWindow {
     move(frame.topLeft());
   }
 
+  // Applies the placement saved in `settings` (or the initial frame when there is none) for
+  // the given screen areas, primary first, and saves the placement there when the window closes.
+  // Call before show().
+  void restorePlacement(QSettings* settings, const std::vector<QRect>& screenAreas) {
+    settings_ = settings;
+    const WindowPlacement placement = restoredWindowPlacement(readWindowPlacement(*settings), screenAreas);
+    setGeometry(placement.geometry);
+    Qt::WindowStates state = windowState();
+    state.setFlag(Qt::WindowMaximized, placement.maximized);
+    setWindowState(state);
+  }
+
+  // The placement to remember: the normal geometry, also while maximized.
+  WindowPlacement placement() const {
+    const QRect normal = normalGeometry();
+    return {normal.isValid() ? normal : geometry(), isMaximized()};
+  }
+
+  // The available areas of the screens, the primary screen first.
+  static std::vector<QRect> screenAreas() {
+    std::vector<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+      areas.push_back(primary->availableGeometry());
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen != QGuiApplication::primaryScreen()) {
+        areas.push_back(screen->availableGeometry());
+      }
+    }
+    return areas;
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (settings_) {
+      writeWindowPlacement(*settings_, placement());
+    }
+    QMainWindow::closeEvent(event);
+  }
+
  private:
   shell::DashboardScreen* screen_;
+  QPointer<QSettings> settings_;
 };
 
 }  // namespace zorvane::host

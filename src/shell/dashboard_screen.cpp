@@ -3,16 +3,22 @@
 #include "screens/report/exact_desktop_dashboard.h"
 #include "screens/report/load_error_view.h"
 #include "screens/report/palette.h"
+#include "screens/report/pool_search_field.h"
+#include "screens/report/shadow_pool_page.h"
 #include "shell/notice_toast.h"
+#include "shell/shortcut_keys.h"
 #include "shell/top_nav.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zorvane::shell {
 
@@ -34,21 +40,52 @@ DashboardScreen::DashboardScreen(DashboardController::Options options, QWidget* 
   _applySnapshot();
   _applyState();
 
-  // Keyboard: F5 / Ctrl+R re-read the reports, Ctrl+1 ... Ctrl+7 pick a page.
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+  _bindShortcuts();
+}
+
+void DashboardScreen::_bindShortcuts() {
+  // Window-wide keys; none of them acts while a modal dialog (an editor, a confirmation, the
+  // disclaimer) is open.
+  const auto bind = [this](const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, controller_, [this] {
+    connect(shortcut, &QShortcut::activated, controller_, [action = std::move(action)] {
+      if (QApplication::activeModalWidget() == nullptr) {
+        action();
+      }
+    });
+  };
+  for (const QKeySequence& keys : ShortcutKeys::reload()) {
+    bind(keys, [this] {
       if (!controller_->loading()) {
         controller_->_reload(true);
       }
     });
   }
-  for (std::size_t i = 0; i < kAppPages.size(); ++i) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    const AppPage page = kAppPages[i];
-    connect(shortcut, &QShortcut::activated, controller_, [this, page] { controller_->selectPage(page); });
+  // The header's button does the same and is ignored while a run is active.
+  bind(ShortcutKeys::systemRefresh(), [this] { controller_->_runSystemRefresh(); });
+  for (AppPage page : kAppPages) {
+    bind(ShortcutKeys::page(page), [this, page] { controller_->selectPage(page); });
+  }
+  bind(ShortcutKeys::search(), [this] { focusPoolSearch(); });
+  bind(ShortcutKeys::quit(), [this] { window()->close(); });
+}
+
+void DashboardScreen::focusPoolSearch() {
+  controller_->selectPage(AppPage::shadow);
+  auto* page = dynamic_cast<report::ShadowPoolPage*>(body_->pageWidget(AppPage::shadow));
+  if (page == nullptr || !page->isVisible()) {
+    return;  // the load-error view is shown instead of the pages
+  }
+  QLineEdit* edit = page->searchField()->lineEdit();
+  edit->setFocus(Qt::ShortcutFocusReason);
+  edit->selectAll();
+  // The page keeps its scroll position: bring the filter bar back into view.
+  for (QWidget* parent = page->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+      scroll->ensureWidgetVisible(page->searchField(), 0, 0);
+      break;
+    }
   }
 }
 

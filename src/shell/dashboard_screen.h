@@ -3,7 +3,9 @@
 // The one screen of the window: the top navigation above either the page frame (left rail and
 // page area) or, when the current load failed, the load-error view. The frame is laid out at
 // least 1280 wide and scrolls horizontally in a narrower window. The screen owns its
-// controller; everything it shows is rebuilt from the controller's state.
+// controller; everything it shows is rebuilt from the controller's state. Keys: F5 / Ctrl+R
+// re-read, Ctrl+Shift+R full system refresh, Ctrl+1 ... Ctrl+7 pages, Ctrl+F the shadow pool's
+// search, Ctrl+Q closes the window.
 
 #include "shell/dashboard_controller.h"
 
@@ -41,6 +43,10 @@ class DashboardScreen : public QWidget {
   NoticeToast* notice() const { return notice_; }
   QWidget* frame() const { return frame_; }
 
+  // Ctrl+F: shows the shadow pool page and puts the keyboard into its search field, its text
+  // selected.
+  void focusPoolSearch();
+
   // `durationMs` 0 keeps the notice's usual time.
   void showNotice(const QString& text, int durationMs = 0);
 
@@ -52,6 +58,7 @@ class DashboardScreen : public QWidget {
 
  private:
   void _buildFrame();
+  void _bindShortcuts();
   void _applyState();
   void _applySnapshot();
 

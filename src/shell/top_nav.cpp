@@ -5,6 +5,7 @@
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
+#include "shell/shortcut_keys.h"
 #include "shell/top_action_button.h"
 
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
 
   for (AppPage page : kAppPages) {
     auto* item = new NavItem(label(page), page == AppPage::dashboard);
+    item->setToolTip(ShortcutKeys::tooltip(label(page), {ShortcutKeys::page(page)}));
     connect(item, &QAbstractButton::clicked, this, [this, page] {
       if (callbacks_.selectPage) {
         callbacks_.selectPage(page);
@@ -77,9 +79,13 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
       callbacks_.setAutoRefreshMode(mode);
     }
   });
-  systemRefresh_ = new TopActionButton(QStringLiteral("触发完整系统刷新"), QStringLiteral("play_arrow"));
+  systemRefresh_ = new TopActionButton(
+      ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {ShortcutKeys::systemRefresh()}), QStringLiteral("play_arrow"));
   folder_ = new TopActionButton(QStringLiteral("打开 reports/latest"), QStringLiteral("folder_open"));
-  reload_ = new TopActionButton(QStringLiteral("重新读取本地报告"), QStringLiteral("refresh"));
+  reload_ = new TopActionButton(ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), ShortcutKeys::reload()),
+                                 QStringLiteral("refresh"));
+  systemRefresh_->setAccessibleName(QStringLiteral("触发完整系统刷新"));
+  reload_->setAccessibleName(QStringLiteral("重新读取本地报告"));
   for (QWidget* button : std::initializer_list<QWidget*>{autoRefresh_, systemRefresh_, folder_, reload_}) {
     row->addWidget(button);
   }

@@ -46,6 +46,11 @@ QIcon _appIcon() {
 
 void ZorvaneApp::configure(QApplication& app) {
   QApplication::setApplicationName(title());
+  // Names the user's settings (the remembered window placement) and, on Linux, the desktop
+  // entry the window belongs to.
+  QApplication::setOrganizationName(title());
+  QApplication::setOrganizationDomain(QStringLiteral("zorvane.io"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.zorvane.Zorvane"));
   QApplication::setApplicationDisplayName(title());
   QApplication::setApplicationVersion(QStringLiteral("0.3.0"));
   // Every text is built in; numbers are formatted by the core, never by the locale.

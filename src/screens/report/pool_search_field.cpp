@@ -3,9 +3,11 @@
 #include "screens/manage/holding_text_field.h"
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
+#include "shell/shortcut_keys.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -29,6 +31,7 @@ PoolSearchField::PoolSearchField(QWidget* parent) : QWidget(parent) {
   edit_->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;color:%1;}")
                            .arg(Palette::css(Palette::ink())));
   edit_->setAccessibleName(kLabel);
+  edit_->setToolTip(shell::ShortcutKeys::tooltip(kLabel, {shell::ShortcutKeys::search()}));
   edit_->installEventFilter(this);
   row->addWidget(edit_, 1);
 }
@@ -43,6 +46,14 @@ void PoolSearchField::paintEvent(QPaintEvent*) {
 bool PoolSearchField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     update();
+  }
+  // Escape clears the search (an empty field lets the key pass on).
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !edit_->text().isEmpty()) {
+      edit_->clear();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

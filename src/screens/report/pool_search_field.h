@@ -1,7 +1,8 @@
 #pragma once
 
 // The shadow pool page's search field: a one-line text field with the floating label
-// "搜索代码/名称" and a search icon at its start.
+// "搜索代码/名称" and a search icon at its start. Escape clears it; the window's Ctrl+F puts the
+// keyboard into it.
 
 #include <QString>
 #include <QWidget>

@@ -1,0 +1,187 @@
+// The window's keys, pressed on the real screen widget: page keys, Ctrl+F into the shadow pool's
+// search and Escape out of it, Ctrl+Shift+R as the header's refresh button, Ctrl+Q, and no key
+// acting while a modal dialog is open.
+
+#include "project_fixture.h"
+
+#include "screens/manage/holding_editor_dialog.h"
+#include "screens/report/exact_desktop_dashboard.h"
+#include "screens/report/pool_search_field.h"
+#include "screens/report/shadow_pool_page.h"
+#include "shell/dashboard_screen.h"
+#include "shell/nav_item.h"
+#include "shell/top_action_button.h"
+#include "shell/top_nav.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace zorvane::shell {
+namespace {
+
+using testing::FakeClock;
+using testing::localTime;
+using testing::ProjectFixture;
+using testing::waitFor;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  KeyboardTest() : clock_(localTime(2026, 6, 29, 9, 30, 0)) { project_.writeAcceptedSettings(); }
+
+  // A loaded screen, shown and active, so window shortcuts reach it.
+  std::unique_ptr<DashboardScreen> loadedScreen() {
+    DashboardController::Options options;
+    options.root = project_.rootText();
+    options.clock = clock_.clock();
+    options.launcher = [](const integrations::LaunchCommand&) { return QString(); };
+    auto screen = std::make_unique<DashboardScreen>(std::move(options));
+    screen->resize(1400, 900);
+    screen->show();
+    screen->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get(), 5000));
+    screen->start();
+    EXPECT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
+    return screen;
+  }
+
+  static report::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
+    return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(AppPage::shadow));
+  }
+
+  ProjectFixture project_;
+  FakeClock clock_;
+};
+
+TEST_F(KeyboardTest, PageKeysSelectEveryPageInNavigationOrder) {
+  auto screen = loadedScreen();
+  for (std::size_t i = kAppPages.size(); i-- > 0;) {
+    QTest::keyClick(screen.get(), static_cast<Qt::Key>(Qt::Key_1 + i), Qt::ControlModifier);
+    EXPECT_EQ(screen->controller()->page(), kAppPages[i]) << "Ctrl+" << i + 1;
+    EXPECT_EQ(screen->body()->page(), kAppPages[i]);
+  }
+}
+
+TEST_F(KeyboardTest, CtrlFFocusesThePoolSearchAndEscapeClearsIt) {
+  auto screen = loadedScreen();
+  ASSERT_EQ(screen->controller()->page(), AppPage::dashboard);
+
+  QTest::keyClick(screen.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  report::ShadowPoolPage* page = shadowPage(*screen);
+  ASSERT_NE(page, nullptr);
+  QLineEdit* edit = page->searchField()->lineEdit();
+  ASSERT_TRUE(edit->hasFocus());
+  ASSERT_EQ(page->shownPositions().size(), 2u);
+
+  // Typing goes into the field and filters the pool.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0008"));
+  EXPECT_EQ(edit->text(), QStringLiteral("0008"));
+  EXPECT_EQ(page->shownPositions(), (std::vector<int>{1}));
+
+  // Ctrl+F again (already on the page) selects the text, so typing replaces it.
+  QTest::keyClick(screen.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("0008"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6005"));
+  EXPECT_EQ(page->searchText(), QStringLiteral("6005"));
+  EXPECT_EQ(page->shownPositions(), (std::vector<int>{0}));
+
+  // Escape in the field clears the search and shows the whole pool again; the page stays.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_TRUE(page->searchText().isEmpty());
+  EXPECT_EQ(page->shownPositions().size(), 2u);
+  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+}
+
+TEST_F(KeyboardTest, CtrlShiftRRunsTheFullRefreshOnceWhileItRuns) {
+  // Each run leaves one line in runs.txt.
+  project_.writeRefreshScript("open('runs.txt', 'a').write('run\\n')\ntime.sleep(0.5)");
+  auto screen = loadedScreen();
+  QTest::keyClick(screen.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(screen->controller()->systemRefreshRunning());
+  EXPECT_EQ(screen->controller()->statusMessage(), QStringLiteral("系统刷新启动中..."));
+  EXPECT_FALSE(screen->topNav()->systemRefreshButton()->isEnabled());
+
+  // Pressed again while the run is active: ignored, as the disabled button would be.
+  QTest::keyClick(screen.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->systemRefreshRunning(); }));
+  EXPECT_EQ(project_.read("/runs.txt"), QByteArray("run\n"));
+
+  // Ctrl+R is still the plain re-read, not the full refresh.
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));  // the re-read after the run
+  QTest::keyClick(screen.get(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(screen->controller()->loading());
+  EXPECT_EQ(screen->controller()->statusMessage(), QStringLiteral("正在重新读取本地报告..."));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
+  EXPECT_EQ(project_.read("/runs.txt"), QByteArray("run\n"));
+}
+
+TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
+  project_.writeRefreshScript("open('runs.txt', 'a').write('run\\n')");
+  auto screen = loadedScreen();
+  QPointer<QDialog> opened;
+  QObject::connect(screen->controller(), &DashboardController::dialogOpened,
+                   [&](QDialog* dialog) { opened = dialog; });
+  screen->controller()->_addHolding();
+  ASSERT_TRUE(waitFor([&] { return opened && opened->isVisible(); }));
+  ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+
+  // Even with the keyboard left on the window behind the dialog.
+  QApplication::setActiveWindow(screen.get());
+  for (const auto& [key, modifiers] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+           {Qt::Key_3, Qt::ControlModifier},
+           {Qt::Key_F, Qt::ControlModifier},
+           {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
+           {Qt::Key_F5, Qt::NoModifier},
+           {Qt::Key_Q, Qt::ControlModifier}}) {
+    QTest::keyClick(screen.get(), key, modifiers);
+  }
+  QTest::qWait(200);
+  EXPECT_EQ(screen->controller()->page(), AppPage::dashboard);
+  EXPECT_FALSE(screen->controller()->systemRefreshRunning());
+  EXPECT_FALSE(screen->controller()->loading());
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_FALSE(project_.exists("/runs.txt"));
+  EXPECT_TRUE(opened->isVisible());
+
+  // Once the dialog is gone the keys work again.
+  opened->reject();
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 5000));
+  QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(screen->controller()->page(), AppPage::alerts);
+}
+
+TEST_F(KeyboardTest, CtrlQClosesTheWindow) {
+  auto screen = loadedScreen();
+  ASSERT_TRUE(screen->isVisible());
+  QTest::keyClick(screen.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(KeyboardTest, TooltipsNameTheKeys) {
+  auto screen = loadedScreen();
+  TopNav* nav = screen->topNav();
+  EXPECT_EQ(nav->reloadButton()->toolTip(), QStringLiteral("重新读取本地报告（F5 / Ctrl+R）"));
+  EXPECT_EQ(nav->systemRefreshButton()->toolTip(), QStringLiteral("触发完整系统刷新（Ctrl+Shift+R）"));
+  EXPECT_EQ(nav->reportsFolderButton()->toolTip(), QStringLiteral("打开 reports/latest"));
+  ASSERT_EQ(nav->navItems().size(), 7u);
+  EXPECT_EQ(nav->navItems()[0]->toolTip(), QStringLiteral("今日看板（Ctrl+1）"));
+  EXPECT_EQ(nav->navItems()[6]->toolTip(), QStringLiteral("设置（Ctrl+7）"));
+
+  QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(shadowPage(*screen), nullptr);
+  EXPECT_EQ(shadowPage(*screen)->searchField()->lineEdit()->toolTip(), QStringLiteral("搜索代码/名称（Ctrl+F）"));
+}
+
+}  // namespace
+}  // namespace zorvane::shell
