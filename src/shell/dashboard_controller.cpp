@@ -1,12 +1,15 @@
 #include "shell/dashboard_controller.h"
 
+#include "analytics/alert_row.h"
 #include "screens/manage/account_editor_dialog.h"
 #include "screens/manage/confirm_dialog.h"
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/manage/watchlist_editor_dialog.h"
+#include "shell/alert_announcement.h"
 #include "shell/disclaimer_dialog.h"
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
+#include "shell/live_reload.h"
 #include "shell/process_output.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
@@ -89,6 +92,9 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
   const quint64 id = ++loadCounter_;
   currentLoadId_ = id;
   loading_ = true;
+  if (liveReload_ != nullptr) {
+    liveReload_->noteReloadStarted();
+  }
   if (announce == Announce::all) {
     statusMessage_ = userTriggered ? QStringLiteral("正在重新读取本地报告...") : QStringLiteral("自动刷新中...");
   }
@@ -115,9 +121,11 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
 
 void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
   const bool ok = outcome.snapshot != nullptr;
+  std::shared_ptr<const store::DashboardSnapshot> previous;
   if (id == currentLoadId_) {
     loading_ = false;
     if (ok) {
+      previous = shown_;
       shown_ = outcome.snapshot;
       loadError_.reset();
     } else {
@@ -136,6 +144,13 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
   emit stateChanged();
   if (ok) {
     _scheduleDisclaimerCheck(outcome.snapshot);
+  }
+  // The first snapshot after the start is the baseline: nothing is announced for it.
+  if (previous) {
+    _announceNewAlerts(*previous, *outcome.snapshot);
+  }
+  if (liveReload_ != nullptr) {
+    liveReload_->noteReloadFinished();
   }
   emit loadFinished();
 }
@@ -202,6 +217,9 @@ void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
     refreshTimer_->deleteLater();
     refreshTimer_ = nullptr;
   }
+  // No watching at all while the mode is off; a re-read still waiting is dropped.
+  delete liveReload_;
+  liveReload_ = nullptr;
   mode_ = mode;
   statusMessage_ = mode == AutoRefreshMode::off ? QStringLiteral("自动刷新已关闭")
                                                 : QStringLiteral("自动刷新已开启：") + label(mode);
@@ -210,8 +228,26 @@ void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
     refreshTimer_->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(interval(mode)));
     connect(refreshTimer_, &QTimer::timeout, this, [this, mode] { _handleAutoRefreshTick(mode); });
     refreshTimer_->start();
+    liveReload_ = new LiveReload(repository_.root(),
+                                 {[this] { return loading_; }, [this] { _liveReload(); }}, LiveReload::kMinGap,
+                                 this);
   }
   emit stateChanged();
+}
+
+void DashboardController::_liveReload() {
+  _reload(false, systemRefreshRunning_ ? Announce::none : Announce::all);
+}
+
+void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& previous,
+                                             const store::DashboardSnapshot& current) {
+  if (!options_.notifier) {
+    return;
+  }
+  if (const auto announcement =
+          AlertAnnouncement::between(analytics::alertRows(previous), analytics::alertRows(current))) {
+    options_.notifier->notify(announcement->summary, announcement->body);
+  }
 }
 
 void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {

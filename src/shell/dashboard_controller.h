@@ -8,6 +8,7 @@
 // Loads and writes run on worker threads (QtConcurrent); their completions come back to the UI
 // thread through watchers owned by the controller, so a destroyed controller never sees them.
 
+#include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
@@ -39,6 +40,8 @@ class QWidget;
 
 namespace zorvane::shell {
 
+class LiveReload;
+
 class DashboardController : public QObject {
   Q_OBJECT
 
@@ -55,6 +58,8 @@ class DashboardController : public QObject {
     // Whether a load that finds the disclaimer not accepted opens the required dialog (off for
     // rendering pages to files).
     bool requireDisclaimer = true;
+    // Where the notification about new alerts goes after a re-read (none: nowhere).
+    std::shared_ptr<integrations::DesktopNotifier> notifier = integrations::platformDesktopNotifier();
   };
 
   explicit DashboardController(QObject* parent = nullptr);
@@ -84,6 +89,8 @@ class DashboardController : public QObject {
   const std::optional<QString>& lastSmartSlot() const { return lastSmartSlot_; }
   // The periodic timer of the automatic refresh (null while the mode is off).
   QTimer* refreshTimer() const { return refreshTimer_; }
+  // The re-read on changes of the pipeline's files (null while the mode is off).
+  LiveReload* liveReload() const { return liveReload_; }
   // The dialog the controller has open (editor, confirmation or disclaimer), if any.
   QDialog* currentDialog() const { return currentDialog_.data(); }
   // True while a change is being written or waiting to be written.
@@ -159,6 +166,11 @@ class DashboardController : public QObject {
   void _editThenWrite(Editor* editor, Write write);
   // Asks first; when the user confirms, `change` runs.
   void _confirmThenWrite(const QString& message, const QString& title, Change change);
+  // The re-read when the pipeline's files changed; quiet while a full system refresh runs, so its
+  // status stays in the header.
+  void _liveReload();
+  // One desktop notification for the alerts of `current` that `previous` did not have.
+  void _announceNewAlerts(const store::DashboardSnapshot& previous, const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
   void _failSystemRefreshStart(const QString& error);
   void _releaseProcess();
@@ -179,6 +191,7 @@ class DashboardController : public QObject {
   AppPage page_ = AppPage::dashboard;
   AutoRefreshMode mode_ = AutoRefreshMode::off;
   QTimer* refreshTimer_ = nullptr;
+  LiveReload* liveReload_ = nullptr;
   std::optional<QString> lastSmartSlot_;
   std::optional<QString> statusMessage_;
   bool disclaimerDialogOpen_ = false;

@@ -1,0 +1,154 @@
+#include "shell/report_change_watcher.h"
+
+#include "store/stock_report_repository.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zorvane::shell {
+
+namespace {
+
+QString _cleanPath(const std::string& path) {
+  return QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+}
+
+QString _folderOf(const QString& file) {
+  return QFileInfo(file).path();
+}
+
+// The folder itself when it exists, else its nearest existing parent ("" when none).
+QString _nearestExistingFolder(QString folder) {
+  while (!folder.isEmpty()) {
+    if (QFileInfo(folder).isDir()) {
+      return folder;
+    }
+    const QString parent = _folderOf(folder);
+    if (parent == folder) {
+      break;
+    }
+    folder = parent;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QStringList ReportChangeWatcher::pipelineFiles(const std::string& root) {
+  const store::StockReportRepository repository{std::optional<std::string>(root)};
+  return {_cleanPath(repository.shadowReportPath()),        _cleanPath(repository.terminalReportPath()),
+          _cleanPath(repository.pipelineStatusPath()),      _cleanPath(repository.effectivenessReportPath()),
+          _cleanPath(repository.fusedCandidatesPath()),     _cleanPath(repository.shadowHistoryPath())};
+}
+
+ReportChangeWatcher::ReportChangeWatcher(const std::string& root, QObject* parent)
+    : QObject(parent), files_(pipelineFiles(root)) {
+  for (const QString& file : files_) {
+    const QString folder = _folderOf(file);
+    if (!folders_.contains(folder)) {
+      folders_ << folder;
+    }
+  }
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ReportChangeWatcher::_onDirectoryChanged);
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ReportChangeWatcher::_onFileChanged);
+  _arm();
+}
+
+QStringList ReportChangeWatcher::watchedPaths() const {
+  QStringList paths = watcher_.directories() + watcher_.files();
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+void ReportChangeWatcher::_onDirectoryChanged(const QString& path) {
+  const bool pipelineFolder = pipelineFolders_.contains(path);
+  const bool appeared = _arm(pipelineFolder ? path : QString());
+  if (pipelineFolder || appeared) {
+    emit changed();
+  }
+}
+
+void ReportChangeWatcher::_onFileChanged(const QString&) {
+  // A removed or replaced file drops out of the watch; it is watched again once it is back.
+  _arm();
+  emit changed();
+}
+
+bool ReportChangeWatcher::_arm(const QString& refreshFolder) {
+  bool appeared = _armOnce(refreshFolder);
+  // A folder made between looking and watching would go unseen: look again until the stand-ins
+  // hold still (a few rounds at most, as each round can only go deeper).
+  for (int round = 0; round < 4; ++round) {
+    const QSet<QString> before = standIns_;
+    appeared = _armOnce(QString()) || appeared;
+    if (standIns_ == before) {
+      break;
+    }
+  }
+  return appeared;
+}
+
+bool ReportChangeWatcher::_armOnce(const QString& refreshFolder) {
+  QSet<QString> folders;
+  QSet<QString> files;
+  QSet<QString> standIns;
+  for (const QString& folder : folders_) {
+    if (QFileInfo(folder).isDir()) {
+      folders.insert(folder);
+      continue;
+    }
+    const QString standIn = _nearestExistingFolder(folder);
+    if (!standIn.isEmpty()) {
+      standIns.insert(standIn);
+    }
+  }
+  for (const QString& file : files_) {
+    if (folders.contains(_folderOf(file)) && QFileInfo(file).isFile()) {
+      files.insert(file);
+    }
+  }
+
+  const QStringList watchedFolders = watcher_.directories();
+  QStringList drop;
+  for (const QString& path : watchedFolders) {
+    if (!folders.contains(path) && !standIns.contains(path)) {
+      drop << path;
+    }
+  }
+  for (const QString& path : watcher_.files()) {
+    if (!files.contains(path) || (!refreshFolder.isEmpty() && _folderOf(path) == refreshFolder)) {
+      drop << path;
+    }
+  }
+  if (!drop.isEmpty()) {
+    watcher_.removePaths(drop);
+  }
+  QStringList add;
+  const QStringList stillFolders = watcher_.directories();
+  for (const QSet<QString>* set : {&folders, &standIns}) {
+    for (const QString& path : *set) {
+      if (!stillFolders.contains(path) && !add.contains(path)) {
+        add << path;
+      }
+    }
+  }
+  const QStringList stillFiles = watcher_.files();
+  for (const QString& path : files) {
+    if (!stillFiles.contains(path)) {
+      add << path;
+    }
+  }
+  if (!add.isEmpty()) {
+    watcher_.addPaths(add);
+  }
+
+  const bool appeared = std::any_of(folders.begin(), folders.end(),
+                                    [this](const QString& folder) { return !pipelineFolders_.contains(folder); });
+  pipelineFolders_ = folders;
+  standIns_ = standIns;
+  return appeared;
+}
+
+}  // namespace zorvane::shell

@@ -1,0 +1,55 @@
+#pragma once
+
+// Watches the pipeline's output under a project folder: the report folder, the staging folder of
+// the fused candidates and the shadow history's folder, and the pipeline files in them. It says
+// `changed()` when one of those files is written, replaced, created or removed, or when one of
+// those folders appears or changes its entries.
+//
+// A file replaced by a rename (write to a temporary file, then move it over) is watched again
+// under its new identity. A folder that does not exist yet is stood in for by its nearest
+// existing parent folder, whose entry changes only re-arm the watches: they say `changed()` only
+// when a pipeline folder has appeared. The application's own files (positions, settings, exports,
+// backups) live in other folders and are never watched.
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace zorvane::shell {
+
+class ReportChangeWatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ReportChangeWatcher(const std::string& root, QObject* parent = nullptr);
+
+  // The pipeline files read by a load, as clean absolute paths.
+  static QStringList pipelineFiles(const std::string& root);
+
+  // What is watched now (folders and files), sorted.
+  QStringList watchedPaths() const;
+
+ signals:
+  void changed();
+
+ private:
+  void _onDirectoryChanged(const QString& path);
+  void _onFileChanged(const QString& path);
+  // Watches the pipeline folders and files that exist and a stand-in for each missing folder;
+  // the files of `refreshFolder` are watched afresh. True when a pipeline folder is watched now
+  // that was not before.
+  bool _arm(const QString& refreshFolder = QString());
+  bool _armOnce(const QString& refreshFolder);
+
+  QFileSystemWatcher watcher_;
+  QStringList files_;
+  QStringList folders_;
+  QSet<QString> pipelineFolders_;
+  QSet<QString> standIns_;
+};
+
+}  // namespace zorvane::shell

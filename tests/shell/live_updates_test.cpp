@@ -1,0 +1,165 @@
+// The window's live updates: re-reads driven by the pipeline's writes while an automatic mode is
+// on, none while it is "关闭", and one desktop notification per re-read for the alerts it
+// brought, sent to a real receiver on a private D-Bus session bus.
+
+#include "project_fixture.h"
+
+#include "shell/dashboard_controller.h"
+#include "shell/live_reload.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#ifdef __linux__
+#include "integrations/notification_bus.h"
+#endif
+
+namespace zorvane::shell {
+namespace {
+
+using testing::FakeClock;
+using testing::localTime;
+using testing::ProjectFixture;
+using testing::waitFor;
+
+const QString kShadow = "/reports/latest/market_scan_shadow.json";
+
+// The pipeline's shadow report with the two candidates at the given prices.
+QByteArray _shadowReport(double moutaiPrice, double wuliangyePrice, double moutaiScore = 88.5) {
+  return QStringLiteral(R"({
+  "date": "2026-06-29",
+  "generated_at": "2026-06-29T09:20:00",
+  "top_rows": [
+    {"code": "600519", "name": "贵州茅台", "price": %1, "pct_change": 1.2, "score": %3},
+    {"code": "000858", "name": "五粮液", "price": %2, "pct_change": -0.8, "score": 80.1}
+  ]
+})")
+      .arg(moutaiPrice)
+      .arg(wuliangyePrice)
+      .arg(moutaiScore)
+      .toUtf8();
+}
+
+void _writeSettings(const ProjectFixture& project, bool notifications) {
+  project.write("/data-cache/app/user_accounts.json",
+                QByteArray(R"({
+  "active_account_id": "main",
+  "config": {"risk_style": "稳健")") +
+                    (notifications ? "" : R"(, "desktop_notifications": false)") + R"(},
+  "accounts": [{"id": "main", "name": "主账号", "watchlist": []}],
+  "disclaimer_accepted_version": "2026-06-30-v1",
+  "disclaimer_accepted_at": "2026-06-29T08:00:00.000"
+})");
+}
+
+class LiveUpdatesTest : public ::testing::Test {
+ protected:
+  LiveUpdatesTest() : clock_(localTime(2026, 6, 29, 10, 15, 7)) {
+    _writeSettings(project_, true);
+    project_.write(kShadow, _shadowReport(1500, 132.5));
+    // Two open positions whose hard stops the prices have not reached yet.
+    project_.writePositions(R"([{"code": "600519", "name": "贵州茅台", "buy_price": 1480.0, "hard_stop": 1450},
+                                {"code": "000858", "name": "五粮液", "buy_price": 131.0, "hard_stop": 130}])");
+  }
+
+  std::unique_ptr<DashboardController> startedController() {
+    DashboardController::Options options;
+    options.root = project_.rootText();
+    options.clock = clock_.clock();
+    auto controller = std::make_unique<DashboardController>(std::move(options));
+    controller->start();
+    EXPECT_TRUE(waitFor([&] { return !controller->loading(); }));
+    return controller;
+  }
+
+  static double wuliangyePrice(const DashboardController& controller) {
+    return controller.snapshot()->shadowRows.at(1).price;
+  }
+
+  ProjectFixture project_;
+  FakeClock clock_;
+};
+
+TEST_F(LiveUpdatesTest, PipelineWritesAreReadOnlyWhileAnAutomaticModeIsOn) {
+  auto controller = startedController();
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  EXPECT_EQ(controller->liveReload(), nullptr);
+
+  // "关闭": nothing is watched and nothing is re-read.
+  project_.write(kShadow, _shadowReport(1500, 131));
+  QTest::qWait(3000);
+  EXPECT_EQ(loads.count(), 0);
+
+  // The periodic timer is a minute away: the write itself brings the re-read.
+  controller->_setAutoRefreshMode(AutoRefreshMode::report60);
+  ASSERT_NE(controller->liveReload(), nullptr);
+  project_.write(kShadow, _shadowReport(1500, 130.5));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading() && wuliangyePrice(*controller) == 130.5; }, 10000));
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+
+  // Back to "关闭": strict again, also for a change that was waiting.
+  project_.write(kShadow, _shadowReport(1500, 130.25));
+  controller->_setAutoRefreshMode(AutoRefreshMode::off);
+  EXPECT_EQ(controller->liveReload(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  const int before = loads.count();
+  QTest::qWait(3000);
+  EXPECT_EQ(loads.count(), before);
+  EXPECT_EQ(wuliangyePrice(*controller), 130.5);
+}
+
+#ifdef __linux__
+
+class LiveNotificationTest : public LiveUpdatesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LiveNotificationTest, NewAlertsOfAReReadAreAnnouncedOnceUnlessSwitchedOff) {
+  const bool notifications = GetParam();
+  _writeSettings(project_, notifications);
+  testing::PrivateNotificationBus bus;
+  ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
+  const testing::SessionBusEnvironment environment(bus.address());
+
+  auto controller = startedController();
+  controller->_setAutoRefreshMode(AutoRefreshMode::report60);
+  // The first load is the baseline ("影子首位" is its alert): nothing is sent for it.
+  QTest::qWait(500);
+  EXPECT_EQ(bus.count(), 0u);
+
+  // The pipeline's new prices break both hard stops.
+  project_.write(kShadow, _shadowReport(1440, 129));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading() && wuliangyePrice(*controller) == 129; }, 10000));
+  if (notifications) {
+    ASSERT_TRUE(waitFor([&] { return bus.count() > 0; }, 10000));
+  } else {
+    QTest::qWait(1000);
+  }
+
+  // A later re-read that brings no new alert announces nothing.
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_reload(false);
+  ASSERT_TRUE(waitFor([&] { return loads.count() > 0 && !controller->loading(); }, 10000));
+  QTest::qWait(1000);
+
+  const std::vector<testing::NotifyCall> calls = bus.calls();
+  if (!notifications) {
+    EXPECT_TRUE(calls.empty());
+    return;
+  }
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].appName, "Zorvane");
+  EXPECT_EQ(calls[0].summary, "Zorvane：新提醒 2 条");
+  EXPECT_EQ(calls[0].body, "贵州茅台 跌破硬止损\n五粮液 跌破硬止损");
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, LiveNotificationTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "SwitchedOn" : "SwitchedOff");
+                         });
+
+#endif  // __linux__
+
+}  // namespace
+}  // namespace zorvane::shell
