@@ -8,7 +8,8 @@ shift || true
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev
-  fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth imagemagick python3 openssl)
+  fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth imagemagick python3 openssl
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
