@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // ±Infinity read from a number beyond the doubles cannot be written back
   }
   const std::string copy = (fuzz::scratchFolder() / "copy.json").string();
-  store::writeFileAtomically(copy, encoded);
+  fuzz::writeBytes(copy, encoded);  // (the atomic writer's fsync would slow every run)
   if (store::readJsonFile(copy) != value) std::abort();
   return 0;
 }
