@@ -6,19 +6,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace zorvane::analytics {
 
 namespace {
 
+// Read from stat() itself: the file clock and the system clock hold 64-bit nanosecond counts
+// with different epochs, so converting between them wraps for some years.
 std::optional<store::TimePoint> _modifiedAt(const std::string& path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  const auto system = std::chrono::file_clock::to_sys(written);
-  return std::chrono::time_point_cast<store::TimePoint::duration>(
-      std::chrono::floor<std::chrono::microseconds>(system));
+  return store::_timeFromEpoch(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace zorvane::analytics {
 namespace {
 
 std::tm _localTime(store::TimePoint time) {
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
-  const std::time_t raw = std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(seconds));
+  const std::time_t raw = store::_epochSeconds(time);
   std::tm local{};
   localtime_r(&raw, &local);
   return local;

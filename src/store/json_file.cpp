@@ -2,14 +2,22 @@
 
 #include "store/report_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +119,8 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
   }
 }
 
+constexpr const char* kNotRegularFile = "not a regular file";
+
 std::string _errnoText(int error) { return std::strerror(error); }
 
 [[noreturn]] void _failFileSystem(int error, const std::string& path) {
@@ -185,6 +195,18 @@ std::string _readWholeFile(const std::string& path) {
   // Non-blocking, so a FIFO at the path reads as empty instead of hanging.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) _failFileSystem(errno, path);
+  // A device, FIFO or socket may never end (a link to /dev/urandom): only regular files are
+  // read.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    _failFileSystem(error, path);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw ReportError(ReportError::Kind::FileSystem, kNotRegularFile, path);
+  }
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
@@ -214,12 +236,381 @@ bool _writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr char kTemporaryAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTemporarySuffixLength = 10;
+
+// ".NAME.tmp-" followed by kTemporarySuffixLength letters or digits.
+std::string _temporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
 std::string _temporaryName(const std::filesystem::path& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
-  for (int i = 0; i < 10; ++i) suffix += kAlphabet[random() % (sizeof kAlphabet - 1)];
-  return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix)).string();
+  for (std::size_t i = 0; i < kTemporarySuffixLength; ++i) {
+    suffix += kTemporaryAlphabet[random() % (sizeof kTemporaryAlphabet - 1)];
+  }
+  return (target.parent_path() / (_temporaryPrefix(target) + suffix)).string();
+}
+
+// Removes the temporaries of `target` that an interrupted write left behind: regular files
+// named as _temporaryName makes them and not changed for over a minute (a younger one may
+// belong to a write still under way). Failures are ignored; they only leave litter.
+void _removeStaleTemporaries(const std::filesystem::path& target) {
+  constexpr std::time_t kStaleAfterSeconds = 60;
+  const std::string prefix = _temporaryPrefix(target);
+  const std::string folder =
+      target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffixLength) {
+      continue;
+    }
+    const std::string_view suffix = name.substr(prefix.size());
+    if (suffix.find_first_not_of(kTemporaryAlphabet) != std::string_view::npos) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || now - info.st_mtime <= kStaleAfterSeconds) continue;
+    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
+// ---- Lenient decoding ----
+//
+// The decoder refuses a few things that still carry readable data: a lone surrogate escape,
+// a number beyond the range of a double. These are mended in place before decoding, keeping
+// every byte offset (so the decoder's positions stay true), and numbers the decoder could not
+// take are handed over by their order in the document.
+
+bool _isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The code unit of the "\uXXXX" escape at `at`, or -1.
+int _escapedUnit(std::string_view bytes, std::size_t at) {
+  if (at + 6 > bytes.size() || bytes[at] != '\\' || bytes[at + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t k = at + 2; k < at + 6; ++k) {
+    const char c = bytes[k];
+    if (!_isHex(c)) return -1;
+    unit = unit * 16 + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  return unit;
+}
+
+bool _isNumberByte(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Whether `token` is one whole JSON number; `integral` tells whether it has neither fraction
+// nor exponent.
+bool _isJsonNumber(std::string_view token, bool& integral) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < token.size() && token[i] == '-') ++i;
+  const std::size_t integerStart = i;
+  const std::size_t integerDigits = digits();
+  if (integerDigits == 0 || (integerDigits > 1 && token[integerStart] == '0')) return false;
+  integral = true;
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    if (digits() == 0) return false;
+    integral = false;
+  }
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (digits() == 0) return false;
+    integral = false;
+  }
+  return i == token.size();
+}
+
+// Whether a JSON number lies beyond the finite doubles (as opposed to being too small, which
+// reads as 0 or a subnormal).
+bool _overflowsDouble(std::string_view token) {
+  double value = 0;
+  const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (result.ec != std::errc::result_out_of_range) return false;
+  // Out of range either way: the power of ten of the leading non-zero digit decides.
+  std::size_t i = token[0] == '-' ? 1 : 0;
+  long long leading = -1;  // index among all mantissa digits, '.' skipped
+  long long integerDigits = 0;
+  long long index = 0;
+  bool inFraction = false;
+  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+    if (token[i] == '.') {
+      inFraction = true;
+      continue;
+    }
+    if (!inFraction) ++integerDigits;
+    if (leading < 0 && token[i] != '0') leading = index;
+    ++index;
+  }
+  long long exponent = 0;
+  if (i < token.size()) {
+    ++i;
+    const bool negative = token[i] == '-';
+    if (token[i] == '+' || token[i] == '-') ++i;
+    for (; i < token.size(); ++i) {
+      exponent = std::min<long long>(exponent * 10 + (token[i] - '0'), 1'000'000'000);
+    }
+    if (negative) exponent = -exponent;
+  }
+  return leading >= 0 && integerDigits - 1 - leading + exponent > 0;
+}
+
+// A value the decoder did not take, for the number with this ordinal in the document.
+struct _NumberOverride {
+  std::size_t ordinal;
+  Json value;
+};
+
+// Mends `bytes` in place: a lone surrogate escape becomes "\ufffd"; a number beyond the
+// doubles becomes "0" padded with blanks and is listed with its lenient value (±Infinity, or
+// an integer's own digits as text). Returns the list in document order.
+std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes) {
+  std::vector<_NumberOverride> overrides;
+  std::size_t ordinal = 0;
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    const char c = bytes[i];
+    if (c == '"') {
+      for (++i; i < n && bytes[i] != '"';) {
+        if (bytes[i] != '\\') {
+          ++i;
+          continue;
+        }
+        const int unit = _escapedUnit(bytes, i);
+        if (unit < 0) {
+          i += 2;
+          continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+          const int next = _escapedUnit(bytes, i + 6);
+          if (next >= 0xDC00 && next <= 0xDFFF) {
+            i += 12;
+            continue;
+          }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) bytes.replace(i + 2, 4, "fffd");
+        i += 6;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i;
+      while (end < n && _isNumberByte(bytes[end])) ++end;
+      const std::string_view token(bytes.data() + i, end - i);
+      bool integral = false;
+      // A token that is not one whole number fails the decoding anyway.
+      if (_isJsonNumber(token, integral) && (token.size() > 15 || !integral) &&
+          _overflowsDouble(token)) {
+        Json value = integral ? Json(std::string(token))
+                              : Json(token[0] == '-' ? -std::numeric_limits<double>::infinity()
+                                                     : std::numeric_limits<double>::infinity());
+        overrides.push_back({ordinal, std::move(value)});
+        bytes[i] = '0';
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  bytes.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+      }
+      ++ordinal;
+      i = end;
+      continue;
+    }
+    ++i;
+  }
+  return overrides;
+}
+
+// Builds the document from the decoder's events. Members are appended in order without the
+// ordered object's linear search per key; keys already present are found through an index
+// that is built only for objects with many members, so decoding stays linear in the input.
+// A repeated key keeps its first place and takes the last value, as the ordered object does.
+class _DocumentBuilder {
+ public:
+  explicit _DocumentBuilder(std::vector<_NumberOverride> overrides)
+      : overrides_(std::move(overrides)) {}
+
+  Json& result() { return root_; }
+  const std::string& error() const { return error_; }
+
+  bool null() { return _place(Json(nullptr)); }
+  bool boolean(bool value) { return _place(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return _placeNumber(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return _placeNumber(Json(value)); }
+  bool number_float(Json::number_float_t value, const std::string& token) {
+    // An integer beyond 64 bits arrives as its nearest double: keep its digits. (The token's
+    // decimal point is the locale's, so the check looks for digits only.)
+    if (token.find_first_not_of("-0123456789") == std::string::npos) {
+      return _placeNumber(Json(token));
+    }
+    return _placeNumber(Json(value));
+  }
+  bool string(std::string& value) { return _place(Json(std::move(value))); }
+  bool binary(Json::binary_t& value) { return _place(Json(std::move(value))); }
+
+  bool start_object(std::size_t /*size*/) {
+    open_.push_back({_store(Json::object()), {}});
+    return true;
+  }
+  bool key(std::string& name) {
+    OpenContainer& top = open_.back();
+    auto& members = top.value->get_ref<Json::object_t&>();
+    auto& storage = static_cast<Json::object_t::Container&>(members);
+    if (Json* existing = _findMember(top, name)) {
+      member_ = existing;
+      return true;
+    }
+    if (!top.index.empty() || storage.size() >= kIndexFrom) {
+      if (top.index.empty()) {
+        for (std::size_t k = 0; k < storage.size(); ++k) top.index.emplace(storage[k].first, k);
+      }
+      top.index.emplace(name, storage.size());
+    }
+    storage.emplace_back(std::move(name), nullptr);
+    member_ = &storage.back().second;
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t /*size*/) {
+    open_.push_back({_store(Json::array()), {}});
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& error) {
+    error_ = error.what();
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kIndexFrom = 16;
+
+  struct OpenContainer {
+    Json* value;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+
+  Json* _findMember(OpenContainer& top, const std::string& name) {
+    auto& storage =
+        static_cast<Json::object_t::Container&>(top.value->get_ref<Json::object_t&>());
+    if (!top.index.empty()) {
+      const auto found = top.index.find(name);
+      return found == top.index.end() ? nullptr : &storage[found->second].second;
+    }
+    for (auto& member : storage) {
+      if (member.first == name) return &member.second;
+    }
+    return nullptr;
+  }
+
+  bool _placeNumber(Json value) {
+    if (next_ < overrides_.size() && overrides_[next_].ordinal == numbers_) {
+      value = std::move(overrides_[next_].value);
+      ++next_;
+    }
+    ++numbers_;
+    return _place(std::move(value));
+  }
+
+  bool _place(Json value) {
+    _store(std::move(value));
+    return true;
+  }
+
+  // Stores the value where the document expects the next one and returns where it now lives.
+  Json* _store(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Json& top = *open_.back().value;
+    if (top.is_array()) {
+      auto& elements = top.get_ref<Json::array_t&>();
+      elements.push_back(std::move(value));
+      return &elements.back();
+    }
+    *member_ = std::move(value);
+    return member_;
+  }
+
+  std::vector<_NumberOverride> overrides_;
+  std::size_t next_ = 0;
+  std::size_t numbers_ = 0;
+  Json root_;
+  std::vector<OpenContainer> open_;
+  Json* member_ = nullptr;
+  std::string error_;
+};
+
+// Keeps an error text short when the decoder quotes a long piece of the input.
+std::string _shortenQuotedInput(std::string reason) {
+  constexpr std::size_t kExcerpt = 40;
+  static constexpr std::string_view kMarker = "last read: '";
+  const std::size_t start = reason.find(kMarker);
+  if (start == std::string::npos) return reason;
+  const std::size_t quoted = start + kMarker.size();
+  if (reason.size() <= quoted + kExcerpt + 1) return reason;
+  std::size_t cut = quoted + kExcerpt;
+  // Never cut through a UTF-8 sequence.
+  while (cut > quoted && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+  reason.erase(cut);
+  reason += "...'";
+  return reason;
+}
+
+Json _decodeJsonFile(const std::string& path) {
+  std::string bytes = _readWholeFile(path);
+  const std::size_t bad = _invalidUtf8Offset(bytes);
+  if (bad != std::string_view::npos) {
+    throw ReportError(ReportError::Kind::Format,
+                      "invalid UTF-8 byte at offset " + std::to_string(bad), path);
+  }
+  // The decoder would skip a byte order mark silently; as text it is not JSON white space.
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    throw ReportError(ReportError::Kind::Format,
+                      "unexpected byte order mark at the start of the document", path);
+  }
+  // The decoder takes a NUL byte for the end of its input and would accept "{}" followed by
+  // zero padding or anything else; a raw NUL is never valid JSON, in a string or outside one.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    throw ReportError(ReportError::Kind::Format,
+                      "unexpected NUL byte at offset " + std::to_string(nul), path);
+  }
+  const std::size_t deep = _tooDeepOffset(bytes);
+  if (deep != std::string_view::npos) {
+    throw ReportError(ReportError::Kind::Format,
+                      "nesting deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
+                          std::to_string(deep),
+                      path);
+  }
+  _DocumentBuilder builder(_mendLenientTokens(bytes));
+  if (Json::sax_parse(bytes, &builder)) return std::move(builder.result());
+  std::string reason = builder.error();
+  // Drop the decoder's "[json.exception.parse_error.101] " tag.
+  if (reason.starts_with("[json.exception.")) {
+    const auto close = reason.find("] ");
+    if (close != std::string::npos) reason.erase(0, close + 2);
+  }
+  throw ReportError(ReportError::Kind::Format, _shortenQuotedInput(std::move(reason)), path);
 }
 
 }  // namespace
@@ -260,17 +651,26 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     if (ec) throw ReportError(ReportError::Kind::FileSystem, ec.message(), parent.string());
   }
 
-  // The new file keeps the permission bits of the one it replaces.
+  // The new file keeps the permission bits of the one it replaces. Only a regular file is
+  // replaced: a FIFO, a device or a socket at the path is refused, not swapped for a file.
   struct stat existing {};
   const std::string destination = target.string();
   const bool replaces = ::stat(destination.c_str(), &existing) == 0;
   if (replaces && S_ISDIR(existing.st_mode)) _failFileSystem(EISDIR, path);
+  if (replaces && !S_ISREG(existing.st_mode)) {
+    throw ReportError(ReportError::Kind::FileSystem, kNotRegularFile, path);
+  }
 
+  _removeStaleTemporaries(target);
+
+  // Created with the final permission bits, so the content is never readable by more users
+  // than the finished file allows.
+  const mode_t mode = replaces ? (existing.st_mode & 07777) : 0666;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = _temporaryName(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
     if (fd < 0 && errno != EEXIST) _failFileSystem(errno, path);
   }
   if (fd < 0) _failFileSystem(EEXIST, path);
@@ -280,8 +680,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     ::unlink(temporary.c_str());
     _failFileSystem(error, path);
   };
+  // The umask may have narrowed the bits further; set them exactly before any content.
+  if (replaces && ::fchmod(fd, mode) != 0) abandon(errno);
   if (!_writeAll(fd, bytes)) abandon(errno);
-  if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) abandon(errno);
   if (::fsync(fd) != 0) abandon(errno);
   if (::close(fd) != 0) {
     const int error = errno;
@@ -303,40 +704,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 Json readJsonFile(const std::string& path) {
-  const std::string bytes = _readWholeFile(path);
-  const std::size_t bad = _invalidUtf8Offset(bytes);
-  if (bad != std::string_view::npos) {
-    throw ReportError(ReportError::Kind::Format,
-                      "invalid UTF-8 byte at offset " + std::to_string(bad), path);
-  }
-  // The decoder would skip a byte order mark silently; as text it is not JSON white space.
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    throw ReportError(ReportError::Kind::Format,
-                      "unexpected byte order mark at the start of the document", path);
-  }
-  // The decoder takes a NUL byte for the end of its input and would accept "{}" followed by
-  // zero padding or anything else; a raw NUL is never valid JSON, in a string or outside one.
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    throw ReportError(ReportError::Kind::Format,
-                      "unexpected NUL byte at offset " + std::to_string(nul), path);
-  }
-  const std::size_t deep = _tooDeepOffset(bytes);
-  if (deep != std::string_view::npos) {
-    throw ReportError(ReportError::Kind::Format,
-                      "nesting deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
-                          std::to_string(deep),
-                      path);
-  }
   try {
-    return Json::parse(bytes);
-  } catch (const Json::exception& error) {
-    std::string reason = error.what();
-    // Drop the decoder's "[json.exception.parse_error.101] " tag.
-    if (reason.starts_with("[json.exception.")) {
-      const auto close = reason.find("] ");
-      if (close != std::string::npos) reason.erase(0, close + 2);
-    }
-    throw ReportError(ReportError::Kind::Format, reason, path);
+    return _decodeJsonFile(path);
+  } catch (const std::bad_alloc&) {
+    _failFileSystem(ENOMEM, path);
   }
 }
 

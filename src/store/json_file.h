@@ -18,15 +18,22 @@ std::string encodeJson(const Json& value);
 // the previous file untouched. The value is encoded before anything is touched, so a non-finite
 // number fails without creating directories or files. I/O failures throw ReportError of kind
 // FileSystem with the platform's error text and the path. An existing file keeps its permission
-// bits.
+// bits (the temporary file is created with them); a target that exists but is not a regular
+// file (after following symbolic links) is refused. Temporaries of the same target left over a
+// minute ago by an interrupted write are removed first.
 void writeJsonFile(const std::string& path, const Json& value);
 
 // Writes raw bytes atomically, the same way.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // Whole file as UTF-8, decoded as one JSON document. Throws ReportError of kind Format (with
-// the path and the decoder's reason) on invalid UTF-8 or JSON (a zero-byte file included), and
-// ReportError of kind FileSystem with the platform's error text when the file cannot be read.
+// the path and the decoder's reason, quoting at most a short excerpt of the input) on invalid
+// UTF-8 or JSON (a zero-byte file included), and ReportError of kind FileSystem with the
+// platform's error text when the file cannot be read, is not a regular file, or does not fit
+// in memory. Lenient where the data is still readable: a lone surrogate escape reads as U+FFFD,
+// a real beyond the doubles as ±Infinity, and an integer beyond 64 bits as the text of its
+// digits (so its text form stays exact and its number is the nearest double). Time and memory
+// are linear in the input, however many members an object has.
 Json readJsonFile(const std::string& path);
 
 // Reads a JSON document that should hold an object. No file at the path (or a directory there):

@@ -12,9 +12,6 @@ namespace zorvane::store {
 
 namespace {
 
-using Micros = std::chrono::microseconds;
-using Seconds = std::chrono::seconds;
-
 // Splits a time point into whole seconds since the epoch and the microseconds within that
 // second (0..999999), rounding toward the past.
 struct SplitTime {
@@ -23,11 +20,9 @@ struct SplitTime {
 };
 
 SplitTime _split(TimePoint t) {
-  const auto micros = std::chrono::floor<Micros>(t.time_since_epoch()).count();
-  auto seconds = micros / 1'000'000;
-  auto rest = micros % 1'000'000;
-  if (rest < 0) rest += 1'000'000, --seconds;
-  return {static_cast<std::time_t>(seconds), static_cast<long>(rest)};
+  const std::int64_t seconds = _epochSeconds(t);
+  const TimeTicks nanos = (t - _timeFromEpoch(seconds)).count();
+  return {static_cast<std::time_t>(seconds), static_cast<long>(nanos / 1000)};
 }
 
 std::tm _localParts(std::time_t seconds) {
@@ -268,31 +263,22 @@ std::string isoTimeText(TimePoint t, bool utc) {
 }
 
 std::string _shortDateTime(std::string_view text) {
-  // Lengths count UTF-16 code units, as the texts are shown.
-  std::size_t units = 0;
+  // Characters are code points, so a character outside the Basic Multilingual Plane is never
+  // split in half.
+  std::size_t characters = 0;
   std::size_t i = 0;
-  std::string out;
-  bool cut = false;
-  while (i < text.size()) {
+  while (i < text.size() && characters < 16) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
-    std::size_t length = b < 0x80           ? 1
-                         : (b >> 5) == 0x6  ? 2
-                         : (b >> 4) == 0xE  ? 3
-                         : (b >> 3) == 0x1E ? 4
-                                            : 1;
-    length = std::min(length, text.size() - i);
-    const std::size_t width = length == 4 ? 2 : 1;
-    if (units + width > 16) {
-      cut = true;
-      // Half of a surrogate pair cannot be shown; it stands as the replacement character.
-      if (units < 16) out += "\xEF\xBF\xBD";
-      break;
-    }
-    out.append(text.substr(i, length));
-    units += width;
-    i += length;
+    const std::size_t length = b < 0x80           ? 1
+                               : (b >> 5) == 0x6  ? 2
+                               : (b >> 4) == 0xE  ? 3
+                               : (b >> 3) == 0x1E ? 4
+                                                  : 1;
+    i += std::min(length, text.size() - i);
+    ++characters;
   }
-  if (!cut && units < 16) return std::string(text);
+  if (characters < 16) return std::string(text);
+  std::string out(text.substr(0, i));
   const std::size_t t = out.find('T');
   if (t != std::string::npos) out[t] = ' ';
   return out;
@@ -315,11 +301,10 @@ std::optional<TimePoint> _parseDateTime(std::string_view input) {
   }
   if (!parsed || !_fieldsInRange(fields)) return std::nullopt;
 
-  // Seconds since the epoch; keep within what a TimePoint can hold.
+  // Seconds since the epoch; a year of at most six digits is far inside what both time_t and
+  // a TimePoint hold.
   long long seconds = 0;
   const long long days = _daysFromCivil(fields.year, fields.month, fields.day);
-  constexpr long long kLimitDays = 106'000;  // about 290 years either side of 1970
-  if (days > kLimitDays || days < -kLimitDays) return std::nullopt;
   if (fields.hasZone) {
     seconds = days * 86'400 + fields.hour * 3600 + fields.minute * 60 + fields.second -
               static_cast<long long>(fields.offsetMinutes) * 60;
@@ -336,8 +321,7 @@ std::optional<TimePoint> _parseDateTime(std::string_view input) {
     if (local == static_cast<std::time_t>(-1) && parts.tm_year != 69) return std::nullopt;
     seconds = static_cast<long long>(local);
   }
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-      Seconds(seconds) + Micros(fields.micros)));
+  return _timeFromEpoch(seconds, static_cast<std::int64_t>(fields.micros) * 1000);
 }
 
 }  // namespace zorvane::store

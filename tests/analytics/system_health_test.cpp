@@ -1,13 +1,17 @@
 #include "analytics/system_health.h"
 
+#include "analytics/data_source_health_row.h"
 #include "analytics_fixtures.h"
 #include "store/text_formats.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvane::analytics {
@@ -131,6 +135,24 @@ class DataSourceHealthTest : public ::testing::Test {
 
   std::filesystem::path root_;
 };
+
+TEST_F(DataSourceHealthTest, ModificationTimesFarFromNowAreShownAsTheyAre) {
+  const auto path = root_ / "far.json";
+  std::ofstream(path) << "{}";
+  // 2300-01-01 12:00 local time, beyond the system clock's own nanosecond range.
+  std::tm parts{};
+  parts.tm_year = 2300 - 1900;
+  parts.tm_mday = 1;
+  parts.tm_hour = 12;
+  parts.tm_isdst = -1;
+  const struct timespec times[2] = {{std::mktime(&parts), 0}, {std::mktime(&parts), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+  const auto row = DataSourceHealthRow::fromPath("far", path.string(), false);
+  ASSERT_TRUE(row.modifiedAt.has_value());
+  EXPECT_EQ(row.modifiedText(), "2300-01-01 12:00");
+  EXPECT_EQ(row.statusLabel(fixedClock(localTime(2026, 5, 8, 14, 35, 12))), "正常");
+}
 
 TEST_F(DataSourceHealthTest, SevenFilesInFixedOrderWithTheirStates) {
   const auto now = localTime(2026, 5, 8, 14, 35, 12);

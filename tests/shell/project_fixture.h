@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,15 +25,21 @@ namespace zorvane::testing {
 // still running when the test ends.
 class FakeClock {
  public:
+  // Nanoseconds since 1970 in 64 bits (a 128-bit atomic is not lock-free); test times lie in
+  // the system clock's range.
   explicit FakeClock(store::TimePoint start)
-      : ticks_(std::make_shared<std::atomic<store::TimePoint::duration::rep>>(start.time_since_epoch().count())) {}
-  void set(store::TimePoint time) { *ticks_ = time.time_since_epoch().count(); }
+      : ticks_(std::make_shared<std::atomic<std::int64_t>>(_ticks(start))) {}
+  void set(store::TimePoint time) { *ticks_ = _ticks(time); }
   store::Clock clock() const {
-    return [ticks = ticks_] { return store::TimePoint(store::TimePoint::duration(ticks->load())); };
+    return [ticks = ticks_] { return store::TimePoint(std::chrono::nanoseconds(ticks->load())); };
   }
 
  private:
-  std::shared_ptr<std::atomic<store::TimePoint::duration::rep>> ticks_;
+  static std::int64_t _ticks(store::TimePoint time) {
+    return static_cast<std::int64_t>(time.time_since_epoch().count());
+  }
+
+  std::shared_ptr<std::atomic<std::int64_t>> ticks_;
 };
 
 class ProjectFixture {

@@ -1,5 +1,6 @@
 #include "store/json_file.h"
 
+#include "store/json_values.h"
 #include "store/report_error.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace zorvane::store {
@@ -190,6 +192,55 @@ TEST_F(JsonFileTest, TargetThatIsADirectoryFails) {
   EXPECT_EQ(entries(), std::vector<std::string>{"taken.json"});
 }
 
+TEST_F(JsonFileTest, TargetsThatAreNotRegularFilesAreRefused) {
+  ASSERT_EQ(::mkfifo(path("pipe.json").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(path("linked-pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "linked-pipe", dir_ / "link.json");
+  fs::create_symlink("/dev/null", dir_ / "null.json");
+  for (const char* name : {"pipe.json", "link.json", "null.json"}) {
+    try {
+      writeJsonFile(path(name), Json::object());
+      ADD_FAILURE() << name << " replaced";
+    } catch (const ReportError& error) {
+      EXPECT_EQ(error.kind(), ReportError::Kind::FileSystem) << name;
+      EXPECT_EQ(error.path(), path(name));
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.json"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "linked-pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.json"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.json"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"link.json", "linked-pipe", "null.json",
+                                                 "pipe.json"}));
+}
+
+TEST_F(JsonFileTest, StaleTemporariesOfTheTargetAreRemoved) {
+  const auto age = [&](const std::string& name, int seconds) {
+    const struct timeval past[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimes(path(name).c_str(), past), 0) << name;
+  };
+  const char* stale = ".data.json.tmp-abcdefgh12";
+  write(path(stale), std::string(1000, 'x'));
+  age(stale, 120);
+  // Kept: a temporary that may still be written, one of another file, other names, a folder.
+  const char* kept[] = {".data.json.tmp-0123456789", ".other.json.tmp-abcdefgh12",
+                        ".data.json.tmp-short", ".data.json.tmp-ABCDEFGH12", "data.json.tmp-abcdefgh12"};
+  write(path(kept[0]), "x");
+  for (int i = 1; i < 5; ++i) {
+    write(path(kept[i]), "x");
+    age(kept[i], 120);
+  }
+  fs::create_directory(dir_ / ".data.json.tmp-zzzzzzzzzz");
+  age(".data.json.tmp-zzzzzzzzzz", 120);
+
+  writeJsonFile(path("data.json"), Json::object());
+  EXPECT_FALSE(fs::exists(dir_ / stale));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir_ / ".data.json.tmp-zzzzzzzzzz"));
+  EXPECT_EQ(read(path("data.json")), "{}");
+}
+
 TEST_F(JsonFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
   fs::create_directories(dir_ / "real");
   write(path("real/data.json"), "{}");
@@ -219,6 +270,106 @@ TEST_F(JsonFileTest, AFifoAtThePathDoesNotHang) {
   EXPECT_THROW(_readJsonObject(path("pipe.json"), true), ReportError);
 }
 
+TEST_F(JsonFileTest, OnlyRegularFilesAreRead) {
+  // A link to an endless device would never finish reading; a FIFO may never be written.
+  fs::create_symlink("/dev/urandom", dir_ / "random.json");
+  fs::create_symlink("/dev/zero", dir_ / "zero.json");
+  ASSERT_EQ(::mkfifo(path("pipe.json").c_str(), 0600), 0);
+  for (const char* name : {"random.json", "zero.json", "pipe.json"}) {
+    const std::string file = path(name);
+    for (const bool optional : {false, true}) {
+      try {
+        _readJsonObject(file, optional);
+        ADD_FAILURE() << name << " read";
+      } catch (const ReportError& error) {
+        EXPECT_EQ(error.kind(), ReportError::Kind::FileSystem) << name;
+        EXPECT_EQ(error.message(), "not a regular file") << name;
+        EXPECT_EQ(error.path(), file);
+      }
+    }
+  }
+  // A link to a regular file is read as usual.
+  write(path("real.json"), "{\"a\": 1}");
+  fs::create_symlink(dir_ / "real.json", dir_ / "link.json");
+  EXPECT_EQ(_readJsonObject(path("link.json"))["a"], 1);
+}
+
+TEST_F(JsonFileTest, ReadableOddValuesAreReadLeniently) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::string wide = "123456789012345678901234567890";
+  const std::string beyondDoubles = "9" + std::string(400, '0');
+  write(path("odd.json"),
+        "{\"high\": \"\\ud83d\", \"low\": \"a\\udc00b\", \"pair\": \"\\ud83d\\ude00\",\n"
+        " \"high-then-other\": \"\\ud83d\\u0041\", \"two-highs\": \"\\ud83d\\ud83d\\ude00\",\n"
+        " \"\\udfff\": 1, \"escaped-backslash\": \"\\\\ud83d\",\n"
+        " \"big\": 1e400, \"negative-big\": -1.5E+400, \"tiny\": 1e-400, \"plain\": 2.5,\n"
+        " \"wide\": " + wide + ", \"negative-wide\": -" + wide + ",\n"
+        " \"wide-neighbour\": " + wide.substr(0, 29) + "1,\n"
+        " \"beyond\": " + beyondDoubles + ", \"list\": [1e400, 7, -1e999, 8, 18446744073709551615]}");
+  const Json value = readJsonFile(path("odd.json"));
+
+  EXPECT_EQ(value["high"], replacement);
+  EXPECT_EQ(value["low"], "a" + replacement + "b");
+  EXPECT_EQ(value["pair"], "\xF0\x9F\x98\x80");
+  EXPECT_EQ(value["high-then-other"], replacement + "A");
+  EXPECT_EQ(value["two-highs"], replacement + "\xF0\x9F\x98\x80");
+  EXPECT_EQ(value[replacement], 1);
+  EXPECT_EQ(value["escaped-backslash"], "\\ud83d");
+
+  EXPECT_EQ(_numberValue(value["big"]), infinity);
+  EXPECT_EQ(_numberValue(value["negative-big"]), -infinity);
+  EXPECT_EQ(_numberValue(value["tiny"]), 0.0);
+  EXPECT_EQ(_numberValue(value["plain"]), 2.5);
+  EXPECT_EQ(value["list"].size(), 5u);
+  EXPECT_EQ(_numberValue(value["list"][0]), infinity);
+  EXPECT_EQ(_numberValue(value["list"][1]), 7);
+  EXPECT_EQ(_numberValue(value["list"][2]), -infinity);
+  EXPECT_EQ(_numberValue(value["list"][3]), 8);
+  EXPECT_EQ(_textForm(value["list"][4]), "18446744073709551615");
+
+  // Integers beyond 64 bits: exact digits as text, nearest double as number.
+  EXPECT_EQ(_stringValue(value["wide"]), wide);
+  EXPECT_EQ(_numberValue(value["wide"]), 1.2345678901234568e+29);
+  EXPECT_EQ(_stringValue(value["negative-wide"]), "-" + wide);
+  EXPECT_EQ(_numberValue(value["negative-wide"]), -1.2345678901234568e+29);
+  EXPECT_NE(_stringValue(value["wide-neighbour"]), _stringValue(value["wide"]));
+  EXPECT_EQ(_stringValue(value["beyond"]), beyondDoubles);
+  EXPECT_EQ(_numberValue(value["beyond"]), infinity);
+}
+
+TEST_F(JsonFileTest, ManyMembersKeepOrderAndRepeatedKeysKeepTheirPlace) {
+  for (const int members : {3, 40, 5000}) {
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    // A repeated key takes the last value and keeps its first place.
+    text += "\"k1\": \"again\", \"last\": {\"k1\": 1, \"k1\": 2}}";
+    write(path("many.json"), text);
+    const Json value = readJsonFile(path("many.json"));
+    ASSERT_EQ(value.size(), static_cast<std::size_t>(members) + 1) << members;
+    auto it = value.begin();
+    for (int i = 0; i < members; ++i, ++it) {
+      ASSERT_EQ(it.key(), "k" + std::to_string(i));
+      EXPECT_EQ(it.value(), i == 1 ? Json("again") : Json(i));
+    }
+    EXPECT_EQ(it.key(), "last");
+    EXPECT_EQ(it.value(), Json::object({{"k1", 2}}));
+  }
+}
+
+TEST_F(JsonFileTest, ErrorsQuoteOnlyAShortExcerptOfTheInput) {
+  // One invalid number token of a megabyte.
+  write(path("long-token.json"), "[1" + std::string(1 << 20, '0') + ".x]");
+  try {
+    readJsonFile(path("long-token.json"));
+    ADD_FAILURE() << "decoded";
+  } catch (const ReportError& error) {
+    EXPECT_EQ(error.kind(), ReportError::Kind::Format);
+    EXPECT_LT(error.message().size(), 200u) << error.message().substr(0, 300);
+    EXPECT_NE(error.message().find("last read: '1000"), std::string::npos) << error.message();
+  }
+}
+
 TEST_F(JsonFileTest, ReadsOneDocument) {
   write(path("ok.json"), "{\"name\": \"\xE4\xB8\xAD\", \"n\": 1.0}");
   const Json value = readJsonFile(path("ok.json"));
@@ -241,7 +392,6 @@ TEST_F(JsonFileTest, DecodingFailuresNameThePathAndTheReason) {
       {"latin1.json", "{\"a\": \"caf\xE9\"}"},
       {"bom.json", "\xEF\xBB\xBF{}"},
       {"nan.json", "{\"a\": NaN}"},
-      {"huge.json", "{\"a\": 1e400}"},
       // The decoder alone would stop at a NUL byte and take what came before it.
       {"zero-padded.json", std::string("{\"a\": 1}\0\0\0\0", 12)},
       {"nul-then-text.json", std::string("[1]\0garbage", 11)},

@@ -132,6 +132,44 @@ TEST(ShortDateTime, FirstSixteenCharactersWithBlank) {
   EXPECT_EQ(_shortDateTime("\u65E5\u671F2026-05-08T14:03"), "\u65E5\u671F2026-05-08 14:");
 }
 
+TEST(ShortDateTime, CountsCodePointsAndNeverSplitsAPair) {
+  const std::string face = "\U0001F600";  // one character, two UTF-16 code units
+  EXPECT_EQ(_shortDateTime(face + "2026-05-08T14:03:55"), face + "2026-05-08 14:0");
+  EXPECT_EQ(_shortDateTime(face + "2026-05-08T14:0"), face + "2026-05-08 14:0");  // 16
+  EXPECT_EQ(_shortDateTime(face + "2026-05-08T14:"), face + "2026-05-08T14:");    // 15
+  std::string faces;
+  for (int i = 0; i < 20; ++i) faces += face;
+  EXPECT_EQ(_shortDateTime(faces), faces.substr(0, 16 * face.size()));
+}
+
+TEST(ParseDateTime, YearsFarFromNowAreOrdinaryDates) {
+  ScopedTimeZone zone("UTC");
+  const struct {
+    const char* text;
+    const char* iso;
+  } cases[] = {
+      {"2300-06-01T08:00:00Z", "2300-06-01T08:00:00.000Z"},
+      {"9999-12-31T23:59:59", "9999-12-31T23:59:59.000Z"},
+      {"1600-02-29T12:00:00.5Z", "1600-02-29T12:00:00.500Z"},
+      {"0000-01-01", "0000-01-01T00:00:00.000Z"},
+      {"-0001-12-31T23:59:59.999999Z", "-0001-12-31T23:59:59.999999Z"},
+      {"+999999-12-31T23:59:59.999999Z", "999999-12-31T23:59:59.999999Z"},
+      {"-999999-01-01T00:00:00+01:00", "-1000000-12-31T23:00:00.000Z"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = _parseDateTime(c.text);
+    ASSERT_TRUE(parsed.has_value()) << c.text;
+    EXPECT_EQ(isoTimeText(*parsed, true), c.iso) << c.text;
+  }
+  const auto late = _parseDateTime("2300-06-01");
+  const auto early = _parseDateTime("1600-06-01");
+  ASSERT_TRUE(late && early);
+  EXPECT_TRUE(*late - *early ==
+              TimePoint::duration(sys_days(year{2300} / 6 / 1) - sys_days(year{1600} / 6 / 1)));
+  EXPECT_EQ(_dateText(*late), "2300-06-01");
+  EXPECT_EQ(_clockText(*late + hours{25} + seconds{7}), "01:00:07");
+}
+
 TEST(ParseDateTime, LocalUtcAndOffsets) {
   ScopedTimeZone zone("Asia/Shanghai");
   const TimePoint local = _utc(2026, 5, 8, 6, 3, 55);
