@@ -1,22 +1,30 @@
 #include "integrations/program_launcher.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace zorvane::integrations {
 
-LaunchCommand tonghuashunLaunchCommand(const QString& appName, bool onMacOS) {
-  if (onMacOS) {
-    return {QStringLiteral("open"), {QStringLiteral("-a"), appName}};
-  }
-  return {appName, {}};
+QString programPathRefusedText(const QString& program) {
+  return QStringLiteral("只能填写程序名，不能包含路径（“/”）：") + program;
 }
 
-QString startDetachedProgram(const LaunchCommand& command) {
-  if (command.program.trimmed().isEmpty()) {
+FailureText startDetachedProgram(const LaunchCommand& command) {
+  const QString& name = command.program;
+  if (name.trimmed().isEmpty()) {
     return QStringLiteral("未指定程序");
   }
+  if (name.contains(QLatin1Char('/'))) {
+    return programPathRefusedText(name);
+  }
+  const QString found = QStandardPaths::findExecutable(name);
+  if (found.isEmpty()) {
+    return FailureText(QStringLiteral("找不到程序 ") + name,
+                       QStringLiteral("%1: not found in PATH").arg(name));
+  }
   QProcess process;
-  process.setProgram(command.program);
+  process.setProgram(found);
   process.setArguments(command.arguments);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
@@ -24,8 +32,7 @@ QString startDetachedProgram(const LaunchCommand& command) {
   if (process.startDetached()) {
     return {};
   }
-  QString reason = process.errorString();
-  return reason.isEmpty() ? QStringLiteral("无法启动 %1").arg(command.program) : reason;
+  return processFailureText(name, QProcess::FailedToStart, process.errorString());
 }
 
 }  // namespace zorvane::integrations
