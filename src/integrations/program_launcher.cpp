@@ -6,6 +6,13 @@
 
 namespace zorvane::integrations {
 
+LaunchCommand tonghuashunLaunchCommand(const QString& appName, bool onMacOS) {
+  if (onMacOS) {
+    return {QStringLiteral("open"), {QStringLiteral("-a"), appName}};
+  }
+  return {appName, {}};
+}
+
 QString programPathRefusedText(const QString& program) {
   return QStringLiteral("只能填写程序名，不能包含路径（“/”）：") + program;
 }
