@@ -381,7 +381,7 @@ TEST_F(UpdateCheckTest, PinnedFallbackRequiresThePinEvenWhenTheCertificateVerifi
 
   const std::string error = errorText(check(endpoints()));
   EXPECT_EQ(error.rfind("HTTP 404: missing, uri = https://127.0.0.1:", 0), 0u) << error;
-  EXPECT_EQ(fallback_->handshakes(), 2);
+  EXPECT_EQ(fallback_->connections(), 2);
   EXPECT_EQ(fallback_->requests(), 0);
 }
 
