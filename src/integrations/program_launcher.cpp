@@ -1,6 +1,8 @@
 #include "integrations/program_launcher.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace zorvane::integrations {
 
@@ -11,12 +13,25 @@ LaunchCommand tonghuashunLaunchCommand(const QString& appName, bool onMacOS) {
   return {appName, {}};
 }
 
-QString startDetachedProgram(const LaunchCommand& command) {
-  if (command.program.trimmed().isEmpty()) {
+QString programPathRefusedText(const QString& program) {
+  return QStringLiteral("只能填写程序名，不能包含路径（“/”）：") + program;
+}
+
+FailureText startDetachedProgram(const LaunchCommand& command) {
+  const QString& name = command.program;
+  if (name.trimmed().isEmpty()) {
     return QStringLiteral("未指定程序");
   }
+  if (name.contains(QLatin1Char('/'))) {
+    return programPathRefusedText(name);
+  }
+  const QString found = QStandardPaths::findExecutable(name);
+  if (found.isEmpty()) {
+    return FailureText(QStringLiteral("找不到程序 ") + name,
+                       QStringLiteral("%1: not found in PATH").arg(name));
+  }
   QProcess process;
-  process.setProgram(command.program);
+  process.setProgram(found);
   process.setArguments(command.arguments);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
@@ -24,8 +39,7 @@ QString startDetachedProgram(const LaunchCommand& command) {
   if (process.startDetached()) {
     return {};
   }
-  QString reason = process.errorString();
-  return reason.isEmpty() ? QStringLiteral("无法启动 %1").arg(command.program) : reason;
+  return processFailureText(name, QProcess::FailedToStart, process.errorString());
 }
 
 }  // namespace zorvane::integrations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integrations/failure_text.h"
 #include "integrations/launch_command.h"
 
 #include <QString>
@@ -8,11 +9,16 @@
 
 namespace zorvane::integrations {
 
-// Starts a program without waiting for it. Returns the empty text when it was started, else the
-// reason it could not be started.
-using ProgramLauncher = std::function<QString(const LaunchCommand& command)>;
+// Starts a program without waiting for it. Returns the empty failure when it was started, else
+// why it could not be started (a short Chinese text, the system's text as its detail).
+using ProgramLauncher = std::function<FailureText(const LaunchCommand& command)>;
 
-// The real launcher: QProcess::startDetached with the program and argument list as given.
-QString startDetachedProgram(const LaunchCommand& command);
+// The real launcher. A program is started by name only: the name may not contain "/" and is
+// looked up on the search path (PATH); the program found there is started directly with the
+// argument list as given (QProcess::startDetached, never a shell).
+FailureText startDetachedProgram(const LaunchCommand& command);
+
+// The text for a program name that carries a path.
+QString programPathRefusedText(const QString& program);
 
 }  // namespace zorvane::integrations

@@ -42,9 +42,10 @@ QFuture<void> _finished() {
   return promise.future();
 }
 
-void _report(const QPointer<QObject>& screen, const Notify& notify, const QString& text) {
+void _report(const QPointer<QObject>& screen, const Notify& notify, const QString& text,
+             const QString& detail = QString()) {
   if (screen && notify) {
-    notify(text);
+    notify(text, detail);
   }
 }
 
@@ -160,11 +161,12 @@ QFuture<void> openInTonghuashun(QObject* screen, const QString& codeText, const 
   if (!codeText.trimmed().isEmpty()) {
     _setClipboard(codeText);
   }
-  const QString failure = launcher(tonghuashunLaunchCommand(appName));
+  const FailureText failure = launcher ? launcher(tonghuashunLaunchCommand(appName))
+                                       : FailureText(QStringLiteral("未指定启动方式"));
   if (failure.isEmpty()) {
     _report(guard, notify, openTriedMessage(codeText, appName));
   } else {
-    _report(guard, notify, openFailedMessage(appName, failure));
+    _report(guard, notify, openFailedMessage(appName, failure.text), failure.detail);
   }
   return _finished();
 }

@@ -4,6 +4,7 @@
 // and starting the client. Each operation reports its outcome through `notify` (the window's
 // transient bottom notice), but only while `screen` still exists.
 
+#include "integrations/notify.h"
 #include "integrations/program_launcher.h"
 #include "store/shadow_row.h"
 
@@ -21,8 +22,6 @@ struct DashboardSnapshot;
 }
 
 namespace zorvane::integrations {
-
-using Notify = std::function<void(const QString& text)>;
 
 // root + "/data-cache/app/exports".
 QString tonghuashunExportDirectory(const std::string& root);
@@ -45,7 +44,7 @@ QString exportDoneMessage(const QString& path);
 QString copyDoneMessage(std::size_t rowCount);
 // With a code: "已复制 CODE，并尝试打开APP"; without: "已尝试打开APP".
 QString openTriedMessage(const QString& codeText, const QString& appName);
-// "打开APP失败：" + reason.
+// "打开APP失败：" + reason (the reason's system text goes along as the notice's detail).
 QString openFailedMessage(const QString& appName, const QString& reason);
 
 // Writes the code file for `rows` (normally the first ten of the snapshot's pool), atomically

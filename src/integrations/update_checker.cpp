@@ -4,11 +4,12 @@
 #include "integrations/update_error.h"
 #include "store/text_formats.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -82,39 +83,110 @@ long long _sizeValue(const store::Json& value) {
   return static_cast<long long>(rounded);
 }
 
-// Runs `loop` unless `done` already holds.
-template <typename Done>
-void _runUntil(QEventLoop& loop, Done done) {
-  if (!done()) {
-    loop.exec();
+QString _seconds(std::chrono::milliseconds duration) {
+  return QString::number(static_cast<double>(duration.count()) / 1000.0);
+}
+
+// Closes whatever `run` still has open, synchronously: replies first, then plain sockets.
+void _abortEverything(QObject* run) {
+  for (QNetworkReply* reply : run->findChildren<QNetworkReply*>()) {
+    reply->abort();
+  }
+  for (QAbstractSocket* socket : run->findChildren<QAbstractSocket*>()) {
+    socket->abort();
   }
 }
 
 }  // namespace
 
-UpdateChecker::UpdateChecker(UpdateEndpoints endpoints) : endpoints_(std::move(endpoints)) {}
-
-QString UpdateChecker::_checkForUpdate() const {
-  return _updateResultText(_getJson(endpoints_.manifestUrl()));
+UpdateChecker::UpdateChecker(UpdateEndpoints endpoints, QObject* parent)
+    : QObject(parent), endpoints_(std::move(endpoints)), deadline_(new QTimer(this)) {
+  deadline_->setSingleShot(true);
+  connect(deadline_, &QTimer::timeout, this, [this] {
+    _finish(UpdateError(QStringLiteral("检查更新超时（%1 秒）").arg(_seconds(endpoints_.overallTimeout))));
+  });
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    connect(application, &QCoreApplication::aboutToQuit, this, &UpdateChecker::abort);
+  }
 }
 
-store::Json UpdateChecker::_getJson(const QUrl& url) const {
-  std::exception_ptr first;
-  try {
-    return _getJsonOnce(url);
-  } catch (...) {
-    first = std::current_exception();
+UpdateChecker::~UpdateChecker() {
+  deleteWhenDone_ = false;
+  abort();
+}
+
+QFuture<QString> UpdateChecker::_checkForUpdate() {
+  if (run_ != nullptr) {
+    QPromise<QString> busy;
+    busy.start();
+    busy.setException(std::make_exception_ptr(UpdateError(QStringLiteral("更新检查正在进行"))));
+    busy.finish();
+    return busy.future();
   }
-  const std::optional<QUrl> fallback = fallbackApiUrl(url);
-  if (!fallback) {
-    std::rethrow_exception(first);
+  promise_ = std::make_shared<QPromise<QString>>();
+  promise_->start();
+  QFuture<QString> future = promise_->future();
+  run_ = new QObject(this);
+  deadline_->start(endpoints_.overallTimeout);
+  _getJson(endpoints_.manifestUrl(), [this](const JsonOutcome& outcome) {
+    if (const auto* manifest = std::get_if<store::Json>(&outcome)) {
+      _finish(_updateResultText(*manifest));
+    } else {
+      _finish(std::get<UpdateError>(outcome));
+    }
+  });
+  return future;
+}
+
+QFuture<QString> UpdateChecker::checkOnce(UpdateEndpoints endpoints) {
+  auto* checker = new UpdateChecker(std::move(endpoints), QCoreApplication::instance());
+  checker->deleteWhenDone_ = true;
+  return checker->_checkForUpdate();
+}
+
+void UpdateChecker::abort() {
+  if (run_ != nullptr) {
+    _finish(UpdateError(QStringLiteral("更新检查已中止")));
   }
-  try {
-    return _getJsonOnce(*fallback);
-  } catch (...) {
-    // The fallback's own error is dropped: the domain attempt's error says more.
-    std::rethrow_exception(first);
+}
+
+void UpdateChecker::_finish(const std::variant<QString, UpdateError>& outcome) {
+  if (run_ == nullptr) {
+    return;
   }
+  deadline_->stop();
+  QObject* run = run_;
+  run_ = nullptr;  // every callback of this run is stale from here on
+  _abortEverything(run);
+  run->deleteLater();
+  const std::shared_ptr<QPromise<QString>> promise = std::move(promise_);
+  if (const auto* text = std::get_if<QString>(&outcome)) {
+    promise->addResult(*text);
+  } else {
+    promise->setException(std::make_exception_ptr(std::get<UpdateError>(outcome)));
+  }
+  promise->finish();
+  if (deleteWhenDone_) {
+    deleteLater();
+  }
+}
+
+void UpdateChecker::_getJson(const QUrl& url, JsonDone done) {
+  _getJsonOnce(url, [this, url, done](const JsonOutcome& first) {
+    if (std::holds_alternative<store::Json>(first)) {
+      done(first);
+      return;
+    }
+    const std::optional<QUrl> fallback = fallbackApiUrl(url);
+    if (!fallback) {
+      done(first);
+      return;
+    }
+    _getJsonOnce(*fallback, [done, first](const JsonOutcome& second) {
+      // The fallback's own error is dropped: the domain attempt's error says more.
+      done(std::holds_alternative<store::Json>(second) ? second : first);
+    });
+  });
 }
 
 std::optional<QUrl> UpdateChecker::fallbackApiUrl(const QUrl& url) const {
@@ -144,49 +216,67 @@ bool UpdateChecker::_isPinnedFallbackUri(const QUrl& uri) const {
          uri.port(kHttpsPort) == base.port(kHttpsPort);
 }
 
-void UpdateChecker::_verifyPinnedFallbackPeerCertificate(const QUrl& uri) const {
-  if (!_isPinnedFallbackUri(uri)) {
-    return;
-  }
-  QSslSocket socket;
-  // Any certificate is taken here: only its fingerprint matters.
-  socket.setPeerVerifyMode(QSslSocket::QueryPeer);
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  bool timedOut = false;
-  QObject::connect(&socket, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
-  QObject::connect(&socket, &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
-  QObject::connect(&socket, &QSslSocket::disconnected, &loop, &QEventLoop::quit);
-  QObject::connect(&socket, &QSslSocket::sslErrors, &socket,
-                   [&socket](const QList<QSslError>&) { socket.ignoreSslErrors(); });
-  QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    timedOut = true;
-    loop.quit();
-  });
-  socket.connectToHostEncrypted(uri.host(), static_cast<quint16>(uri.port(kHttpsPort)));
-  limit.start(endpoints_.connectTimeout);
-  _runUntil(loop, [&] {
-    return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState;
-  });
-  const bool established = socket.isEncrypted();
-  const QString seen = established ? _fingerprint(socket.peerCertificate()) : QString();
-  const QString reason = socket.errorString();
-  socket.abort();
-  if (!established) {
-    throw UpdateError(timedOut ? QStringLiteral("连接更新服务器超时：%1").arg(uri.host())
-                               : QStringLiteral("%1: %2").arg(reason, uri.host()));
-  }
-  if (seen != endpoints_.peerPin) {
-    throw UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + uri.host());
-  }
+bool UpdateChecker::_redirectStaysOnEndpoint(const QUrl& from, const QUrl& to) {
+  return to.isValid() && to.scheme() == QStringLiteral("https") && !to.host().isEmpty() &&
+         to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+         to.port(kHttpsPort) == from.port(kHttpsPort);
 }
 
-std::unique_ptr<QNetworkAccessManager> UpdateChecker::_createNetworkClient(const QUrl& uri) const {
-  auto client = std::make_unique<QNetworkAccessManager>();
+void UpdateChecker::_verifyPinnedFallbackPeerCertificate(
+    const QUrl& uri, std::function<void(std::optional<UpdateError>)> done) {
+  if (!_isPinnedFallbackUri(uri)) {
+    done(std::nullopt);
+    return;
+  }
+  QPointer<QObject> run = run_;
+  if (run == nullptr) {
+    return;
+  }
+  auto* socket = new QSslSocket(run);
+  // Any certificate is taken here: only its fingerprint matters.
+  socket->setPeerVerifyMode(QSslSocket::QueryPeer);
+  auto* limit = new QTimer(socket);
+  limit->setSingleShot(true);
+  // Settles once: the first of handshake, error, disconnection or time-out.
+  const auto settle = [this, run, socket, done](std::optional<UpdateError> error) {
+    if (run == nullptr || run != run_ || socket->property("settled").toBool()) {
+      return;
+    }
+    socket->setProperty("settled", true);
+    socket->abort();
+    socket->deleteLater();
+    done(std::move(error));
+  };
+  connect(socket, &QSslSocket::encrypted, socket, [this, socket, uri, settle] {
+    if (_fingerprint(socket->peerCertificate()) != endpoints_.peerPin) {
+      settle(UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + uri.host()));
+    } else {
+      settle(std::nullopt);
+    }
+  });
+  connect(socket, &QSslSocket::errorOccurred, socket,
+          [socket, uri, settle](QAbstractSocket::SocketError error) {
+            settle(UpdateError(socketFailureText(error, uri.host(), socket->errorString())));
+          });
+  connect(socket, &QSslSocket::disconnected, socket, [socket, uri, settle] {
+    settle(UpdateError(socketFailureText(QAbstractSocket::RemoteHostClosedError, uri.host(),
+                                         socket->errorString())));
+  });
+  connect(socket, &QSslSocket::sslErrors, socket,
+          [socket](const QList<QSslError>&) { socket->ignoreSslErrors(); });
+  connect(limit, &QTimer::timeout, socket, [this, uri, settle] {
+    settle(UpdateError(QStringLiteral("连接更新服务器超时（%1 秒）：%2")
+                           .arg(_seconds(endpoints_.connectTimeout), uri.host())));
+  });
+  limit->start(endpoints_.connectTimeout);
+  socket->connectToHostEncrypted(uri.host(), static_cast<quint16>(uri.port(kHttpsPort)));
+}
+
+QNetworkAccessManager* UpdateChecker::_createNetworkClient(const QUrl& uri, QObject* parent) const {
+  auto* client = new QNetworkAccessManager(parent);
   client->setAutoDeleteReplies(false);
   if (_isPinnedFallbackUri(uri)) {
-    QObject::connect(client.get(), &QNetworkAccessManager::sslErrors, client.get(),
+    QObject::connect(client, &QNetworkAccessManager::sslErrors, client,
                      [this, uri](QNetworkReply* reply, const QList<QSslError>& errors) {
                        if (_acceptsPinnedCertificate(uri, reply, errors)) {
                          reply->ignoreSslErrors(errors);
@@ -216,103 +306,163 @@ bool UpdateChecker::_acceptsPinnedCertificate(const QUrl& uri, QNetworkReply* re
   return true;
 }
 
-store::Json UpdateChecker::_getJsonOnce(const QUrl& url) const {
+void UpdateChecker::_getJsonOnce(const QUrl& url, JsonDone done) {
   if (!url.isValid() || url.host().isEmpty()) {
-    throw UpdateError(QStringLiteral("无效的更新地址：") + url.toString());
+    done(UpdateError(QStringLiteral("无效的更新地址：") + url.toString()));
+    return;
   }
-  _verifyPinnedFallbackPeerCertificate(url);
-
-  std::unique_ptr<QNetworkAccessManager> client = _createNetworkClient(url);
-  QNetworkRequest request(url);
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  if (!endpoints_.extraTrustedRoots.isEmpty()) {
-    tls.addCaCertificates(endpoints_.extraTrustedRoots);
+  QPointer<QObject> run = run_;
+  if (run == nullptr) {
+    return;
   }
-  request.setSslConfiguration(tls);
-
-  // Closes the client's connections whatever happens below; the reply goes first.
-  struct Closer {
-    QNetworkAccessManager* client;
-    ~Closer() { client->clearConnectionCache(); }
-  } closer{client.get()};
-  std::unique_ptr<QNetworkReply> reply(client->get(request));
-
-  enum class Phase { connecting, awaitingHead, readingBody };
-  Phase phase = Phase::connecting;
-  std::optional<Phase> timedOutIn;
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    timedOutIn = phase;
-    reply->abort();
-  });
-  const auto awaitHead = [&] {
-    if (phase != Phase::readingBody) {
-      phase = Phase::awaitingHead;
-      limit.start(endpoints_.responseTimeout);
+  _verifyPinnedFallbackPeerCertificate(url, [this, run, url, done](std::optional<UpdateError> error) {
+    if (run == nullptr || run != run_) {
+      return;
     }
-  };
-  QObject::connect(reply.get(), &QNetworkReply::encrypted, &loop, awaitHead);
-  QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, awaitHead);
-  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-    // The head has arrived. A body that stops flowing for as long as the response limit is
-    // given up rather than leaving the check hanging.
-    phase = Phase::readingBody;
-    limit.start(endpoints_.responseTimeout);
-  });
-  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&] {
-    if (phase == Phase::readingBody) {
-      limit.start(endpoints_.responseTimeout);
+    if (error) {
+      done(*error);
+      return;
     }
-  });
-  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  limit.start(endpoints_.connectTimeout);
-  _runUntil(loop, [&] { return reply->isFinished(); });
-  limit.stop();
+    QNetworkAccessManager* client = _createNetworkClient(url, run);
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!endpoints_.extraTrustedRoots.isEmpty()) {
+      tls.addCaCertificates(endpoints_.extraTrustedRoots);
+    }
+    request.setSslConfiguration(tls);
+    // Each redirect is looked at: only one that stays on this endpoint is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = client->get(request);
 
-  if (timedOutIn) {
-    switch (*timedOutIn) {
-      case Phase::connecting:
-        throw UpdateError(QStringLiteral("连接更新服务器超时（%1 秒）：%2")
-                              .arg(endpoints_.connectTimeout.count() / 1000.0)
-                              .arg(url.toString()));
-      case Phase::awaitingHead:
-        throw UpdateError(QStringLiteral("等待更新服务器响应超时（%1 秒）：%2")
-                              .arg(endpoints_.responseTimeout.count() / 1000.0)
-                              .arg(url.toString()));
-      case Phase::readingBody:
-        throw UpdateError(QStringLiteral("读取更新清单中断：") + url.toString());
-    }
-  }
-  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!statusAttribute.isValid()) {
-    throw UpdateError(reply->errorString());
-  }
-  const int status = statusAttribute.toInt();
-  const QByteArray body = reply->readAll();
-  const bool success = status >= 200 && status <= 299;
-  if (success && reply->error() != QNetworkReply::NoError) {
-    // The head said yes but the body broke off.
-    throw UpdateError(reply->errorString());
-  }
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = decoder(body);
-  if (decoder.hasError()) {
-    throw UpdateError(QStringLiteral("更新清单不是有效的 UTF-8：") + url.toString());
-  }
-  if (!success) {
-    throw UpdateError(
-        QStringLiteral("HTTP %1: %2, uri = %3").arg(status).arg(text, url.toString()));
-  }
-  store::Json decoded;
-  try {
-    decoded = store::Json::parse(body.constData(), body.constData() + body.size());
-  } catch (const std::exception& error) {
-    throw UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
-                      QString::fromUtf8(error.what()));
-  }
-  return store::_mapValue(decoded);
+    enum class Phase { connecting, awaitingHead, readingBody };
+    struct State {
+      Phase phase = Phase::connecting;
+      std::optional<Phase> timedOutIn;
+      std::optional<UpdateError> refused;  // why the attempt was cut short by us
+    };
+    auto state = std::make_shared<State>();
+    auto* limit = new QTimer(client);
+    limit->setSingleShot(true);
+    const auto cut = [reply, state](UpdateError why) {
+      if (!state->refused && !state->timedOutIn) {
+        state->refused = std::move(why);
+      }
+      reply->abort();
+    };
+    connect(limit, &QTimer::timeout, client, [reply, state] {
+      state->timedOutIn = state->phase;
+      reply->abort();
+    });
+    const auto awaitHead = [this, state, limit] {
+      if (state->phase != Phase::readingBody) {
+        state->phase = Phase::awaitingHead;
+        limit->start(endpoints_.responseTimeout);
+      }
+    };
+    connect(reply, &QNetworkReply::encrypted, client, [this, url, reply, cut, awaitHead] {
+      // On the pinned endpoint every connection must show the pinned certificate, also one
+      // that passes ordinary verification.
+      if (_isPinnedFallbackUri(url) &&
+          _fingerprint(reply->sslConfiguration().peerCertificate()) != endpoints_.peerPin) {
+        cut(UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + url.host()));
+        return;
+      }
+      awaitHead();
+    });
+    connect(reply, &QNetworkReply::requestSent, client, awaitHead);
+    connect(reply, &QNetworkReply::redirected, client, [url, reply, cut](const QUrl& target) {
+      if (_redirectStaysOnEndpoint(url, target)) {
+        emit reply->redirectAllowed();
+      } else {
+        cut(UpdateError(QStringLiteral("更新服务器重定向到其他主机，已拒绝：") +
+                        target.toString(QUrl::RemoveUserInfo)));
+      }
+    });
+    const qint64 cap = endpoints_.maxManifestBytes;
+    const auto tooLarge = [cap, url] {
+      return UpdateError(QStringLiteral("更新清单超过 %1，已停止读取：%2")
+                             .arg(_formatBytes(cap), url.toString()));
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, client, [this, reply, state, limit, cap, cut, tooLarge] {
+      // The head has arrived. A body that stops flowing for as long as the response limit is
+      // given up rather than leaving the attempt hanging; the overall deadline bounds the rest.
+      state->phase = Phase::readingBody;
+      limit->start(endpoints_.responseTimeout);
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid() && length.toLongLong() > cap) {
+        cut(tooLarge());
+      }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, client,
+            [this, state, limit, cap, cut, tooLarge](qint64 received, qint64) {
+              if (received > cap) {
+                cut(tooLarge());
+                return;
+              }
+              if (state->phase == Phase::readingBody) {
+                limit->start(endpoints_.responseTimeout);
+              }
+            });
+    connect(reply, &QNetworkReply::finished, client, [this, run, url, reply, client, state, limit, done] {
+      limit->stop();
+      if (run == nullptr || run != run_) {
+        return;
+      }
+      // The client goes with its connections, whatever the outcome.
+      client->clearConnectionCache();
+      client->deleteLater();
+      done([&]() -> JsonOutcome {
+        if (state->refused) {
+          return *state->refused;
+        }
+        if (state->timedOutIn) {
+          switch (*state->timedOutIn) {
+            case Phase::connecting:
+              return UpdateError(QStringLiteral("连接更新服务器超时（%1 秒）：%2")
+                                     .arg(_seconds(endpoints_.connectTimeout), url.toString()));
+            case Phase::awaitingHead:
+              return UpdateError(QStringLiteral("等待更新服务器响应超时（%1 秒）：%2")
+                                     .arg(_seconds(endpoints_.responseTimeout), url.toString()));
+            case Phase::readingBody:
+              return UpdateError(QStringLiteral("读取更新清单中断：") + url.toString());
+          }
+        }
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusAttribute.isValid()) {
+          return UpdateError(networkFailureText(reply->error(), url.host(), reply->errorString()));
+        }
+        const int status = statusAttribute.toInt();
+        const QByteArray body = reply->readAll();
+        const bool success = status >= 200 && status <= 299;
+        if (success && reply->error() != QNetworkReply::NoError) {
+          // The head said yes but the body broke off.
+          return UpdateError(networkFailureText(reply->error(), url.host(), reply->errorString()));
+        }
+        if (body.size() > endpoints_.maxManifestBytes) {
+          return UpdateError(QStringLiteral("更新清单超过 %1，已停止读取：%2")
+                                 .arg(_formatBytes(endpoints_.maxManifestBytes), url.toString()));
+        }
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decoder(body);
+        if (decoder.hasError()) {
+          return UpdateError(QStringLiteral("更新清单不是有效的 UTF-8：") + url.toString());
+        }
+        if (!success) {
+          return UpdateError(
+              QStringLiteral("HTTP %1: %2, uri = %3").arg(status).arg(text, url.toString()));
+        }
+        try {
+          return store::_mapValue(
+              store::Json::parse(body.constData(), body.constData() + body.size()));
+        } catch (const std::exception& error) {
+          return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                             QString::fromUtf8(error.what()));
+        }
+      }());
+    });
+    limit->start(endpoints_.connectTimeout);
+  });
 }
 
 QString _updateResultText(const store::Json& manifest) {

@@ -29,6 +29,11 @@ struct UpdateEndpoints {
   QList<QSslCertificate> extraTrustedRoots;
   std::chrono::milliseconds connectTimeout{8000};
   std::chrono::milliseconds responseTimeout{12000};
+  // The whole check, both attempts included, ends after this long whatever its state (a body
+  // that trickles in byte by byte included).
+  std::chrono::milliseconds overallTimeout{30000};
+  // A manifest body beyond this many bytes fails the attempt (it is read no further).
+  qint64 maxManifestBytes = 1024 * 1024;
 
   // "https://" + domain (+ ":" + port when not 443) + manifest path.
   QUrl manifestUrl() const;

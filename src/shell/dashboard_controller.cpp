@@ -14,6 +14,9 @@
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
 
+#include "integrations/failure_text.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFutureWatcher>
 #include <QProcess>
@@ -45,11 +48,25 @@ DashboardController::DashboardController(Options options, QObject* parent)
       clock_(options.clock ? options.clock : store::systemClock()),
       options_(std::move(options)) {
   empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    connect(application, &QCoreApplication::aboutToQuit, this, &DashboardController::_stopForQuit);
+  }
 }
 
 DashboardController::~DashboardController() {
-  // A pipeline that is still running is left to finish on its own; its outcome is ignored.
+  if (quitting_ || QCoreApplication::closingDown()) {
+    _stopForQuit();
+  }
+  // Otherwise a pipeline that is still running is left to finish on its own; its outcome is
+  // ignored.
   _releaseProcess();
+}
+
+QString DashboardController::statusDetail() const {
+  if (statusDetail_ && statusMessage_ && statusDetail_->first == *statusMessage_) {
+    return statusDetail_->second;
+  }
+  return {};
 }
 
 void DashboardController::start() {
@@ -77,7 +94,9 @@ PageActions DashboardController::pageActions() {
   actions.addAccount = [self] { if (self) self->_addAccount(); };
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
-  actions.showNotice = [self](const QString& text) { if (self) emit self->noticeRequested(text, 0); };
+  actions.showNotice = [self](const QString& text, const QString& detail) {
+    if (self) emit self->noticeRequested(text, 0, detail);
+  };
   actions.showNoticeFor = [self](const QString& text, int durationMs) {
     if (self) emit self->noticeRequested(text, durationMs);
   };
@@ -202,8 +221,13 @@ void DashboardController::selectPage(AppPage page) {
   emit stateChanged();
 }
 
-void DashboardController::_setStatus(const QString& message) {
+void DashboardController::_setStatus(const QString& message, const QString& detail) {
   statusMessage_ = message;
+  if (detail.isEmpty()) {
+    statusDetail_.reset();
+  } else {
+    statusDetail_.emplace(message, detail);
+  }
   emit stateChanged();
 }
 
@@ -293,7 +317,9 @@ void DashboardController::_runSystemRefresh() {
           [this, process] { processStderr_ += process->readAllStandardError(); });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart && process == process_) {
-      _failSystemRefreshStart(process->errorString());
+      const integrations::FailureText failure =
+          integrations::processFailureText(options_.refreshProgram, error, process->errorString());
+      _failSystemRefreshStart(failure.text, failure.detail);
     }
   });
   connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
@@ -314,13 +340,7 @@ void DashboardController::_runSystemRefresh() {
       return;
     }
     processTimedOut_ = true;
-    process->terminate();  // SIGTERM
-    // A pipeline that ignores SIGTERM is killed a little later.
-    QTimer::singleShot(10000, process, [process] {
-      if (process->state() != QProcess::NotRunning) {
-        process->kill();
-      }
-    });
+    _terminateProcess(process);
   });
   process->start();
   if (process_ == process && process->state() != QProcess::NotRunning) {
@@ -348,7 +368,17 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
   _reload(false, Announce::none);
 }
 
-void DashboardController::_failSystemRefreshStart(const QString& error) {
+void DashboardController::_terminateProcess(QProcess* process) {
+  process->terminate();  // SIGTERM
+  // A pipeline that ignores SIGTERM is killed a little later.
+  QTimer::singleShot(options_.refreshKillGrace, process, [process] {
+    if (process->state() != QProcess::NotRunning) {
+      process->kill();
+    }
+  });
+}
+
+void DashboardController::_failSystemRefreshStart(const QString& error, const QString& detail) {
   if (processLimit_ != nullptr) {
     processLimit_->stop();
     processLimit_->deleteLater();
@@ -363,8 +393,7 @@ void DashboardController::_failSystemRefreshStart(const QString& error) {
     process_ = nullptr;
   }
   systemRefreshRunning_ = false;
-  statusMessage_ = QStringLiteral("系统刷新无法启动：") + error;
-  emit stateChanged();
+  _setStatus(QStringLiteral("系统刷新无法启动：") + error, detail);
   emit systemRefreshFinished();
 }
 
@@ -387,11 +416,42 @@ void DashboardController::_releaseProcess() {
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
   const QString folder = _qt(snapshot.root) + QStringLiteral("/reports/latest");
-  const QString error = options_.launcher ? options_.launcher(folderOpenCommand(folder))
-                                          : QStringLiteral("无法打开");
+  const integrations::FailureText error =
+      options_.launcher ? options_.launcher(folderOpenCommand(folder))
+                        : integrations::FailureText(QStringLiteral("无法打开"));
   if (!error.isEmpty()) {
-    _setStatus(QStringLiteral("打开报告目录失败：") + error);
+    _setStatus(QStringLiteral("打开报告目录失败：") + error.text, error.detail);
   }
+}
+
+void DashboardController::_stopForQuit() {
+  quitting_ = true;
+  if (refreshTimer_ != nullptr) {
+    refreshTimer_->stop();
+  }
+  if (processLimit_ != nullptr) {
+    processLimit_->stop();
+  }
+  if (process_ == nullptr) {
+    return;
+  }
+  QProcess* process = process_;
+  process_ = nullptr;
+  process->disconnect(this);
+  if (process->state() != QProcess::NotRunning) {
+    systemRefreshRunning_ = false;
+    _setStatus(QStringLiteral("程序退出，已停止系统刷新"));
+    if (dialogParent_ && dialogParent_->isVisible()) {
+      dialogParent_->window()->repaint();
+    }
+    process->terminate();  // SIGTERM, as at the time limit
+    const int grace = static_cast<int>(options_.refreshKillGrace.count());
+    if (!process->waitForFinished(grace)) {
+      process->kill();
+      process->waitForFinished(2000);
+    }
+  }
+  delete process;
 }
 
 // ---------------------------------------------------------------------------------------------

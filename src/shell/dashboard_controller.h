@@ -54,6 +54,9 @@ class DashboardController : public QObject {
     QString refreshProgram = QStringLiteral("python3");
     QStringList refreshArguments = {QStringLiteral("scripts/refresh_full_pipeline.py")};
     std::chrono::milliseconds refreshTimeLimit = std::chrono::seconds(1200);
+    // How long a pipeline asked to stop (SIGTERM, at the time limit or at quit) has before it is
+    // killed.
+    std::chrono::milliseconds refreshKillGrace = std::chrono::seconds(10);
     integrations::ProgramLauncher launcher = integrations::startDetachedProgram;
     // Whether a load that finds the disclaimer not accepted opens the required dialog (off for
     // rendering pages to files).
@@ -85,6 +88,9 @@ class DashboardController : public QObject {
   AutoRefreshMode autoRefreshMode() const { return mode_; }
   bool systemRefreshRunning() const { return systemRefreshRunning_; }
   const std::optional<QString>& statusMessage() const { return statusMessage_; }
+  // The system's own text behind the status message when it reports a failure (the status
+  // line's tooltip); empty otherwise.
+  QString statusDetail() const;
   bool disclaimerDialogOpen() const { return disclaimerDialogOpen_; }
   const std::optional<QString>& lastSmartSlot() const { return lastSmartSlot_; }
   // The periodic timer of the automatic refresh (null while the mode is off).
@@ -113,6 +119,11 @@ class DashboardController : public QObject {
   void _handleAutoRefreshTick(AutoRefreshMode mode);
   void _runSystemRefresh();
   void _openReportsFolder(const store::DashboardSnapshot& snapshot);
+  // The program is quitting (connected to QCoreApplication::aboutToQuit; the destructor runs it
+  // too): the refresh timer stops, and a running pipeline is stopped as the time limit stops it
+  // (SIGTERM, then SIGKILL after the grace time) instead of being left to die on a broken pipe.
+  // The status line says so while the window is still up. Blocks at most the grace time.
+  void _stopForQuit();
 
   void _addHolding();
   void _editHolding(const store::HoldingRow& row);
@@ -134,8 +145,8 @@ class DashboardController : public QObject {
   // A dialog was opened by the controller (tests drive it from here).
   void dialogOpened(QDialog* dialog);
   // A transient one-line notice at the bottom of the window, held for `durationMs`
-  // milliseconds (0: the notice's usual time).
-  void noticeRequested(const QString& text, int durationMs);
+  // milliseconds (0: the notice's usual time); `detail` is a failure's system text (its tooltip).
+  void noticeRequested(const QString& text, int durationMs, const QString& detail = QString());
   // The last reload's completion was handled (success or failure).
   void loadFinished();
   // A full system refresh ended (its outcome is in the status message).
@@ -153,7 +164,7 @@ class DashboardController : public QObject {
     std::function<void(bool ok)> done;
   };
 
-  void _setStatus(const QString& message);
+  void _setStatus(const QString& message, const QString& detail = QString());
   void _onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce);
   void _scheduleDisclaimerCheck(const std::shared_ptr<const store::DashboardSnapshot>& snapshot);
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
@@ -172,7 +183,9 @@ class DashboardController : public QObject {
   // One desktop notification for the alerts of `current` that `previous` did not have.
   void _announceNewAlerts(const store::DashboardSnapshot& previous, const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
-  void _failSystemRefreshStart(const QString& error);
+  void _failSystemRefreshStart(const QString& error, const QString& detail = QString());
+  // SIGTERM now, SIGKILL when the child is still there after the grace time.
+  void _terminateProcess(QProcess* process);
   void _releaseProcess();
   QString _nowClockText() const;
 
@@ -194,6 +207,8 @@ class DashboardController : public QObject {
   LiveReload* liveReload_ = nullptr;
   std::optional<QString> lastSmartSlot_;
   std::optional<QString> statusMessage_;
+  // The detail and the message it belongs to (a later message without one hides it).
+  std::optional<std::pair<QString, QString>> statusDetail_;
   bool disclaimerDialogOpen_ = false;
   QPointer<QDialog> currentDialog_;
 
@@ -203,6 +218,8 @@ class DashboardController : public QObject {
   bool processTimedOut_ = false;
   QByteArray processStdout_;
   QByteArray processStderr_;
+
+  bool quitting_ = false;
 
   bool changeRunning_ = false;
   std::deque<PendingChange> pendingChanges_;

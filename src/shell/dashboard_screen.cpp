@@ -5,6 +5,7 @@
 #include "screens/report/palette.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
+#include "shell/header_status.h"
 #include "shell/notice_toast.h"
 #include "shell/shortcut_keys.h"
 #include "shell/top_nav.h"
@@ -136,6 +137,8 @@ void DashboardScreen::_applyState() {
   nav_->setState(controller_->snapshot(), controller_->page(), controller_->loading(),
                  controller_->autoRefreshMode(), controller_->systemRefreshRunning(),
                  controller_->statusMessage());
+  // A failure's system text behind the short status text.
+  nav_->headerStatus()->setToolTip(controller_->statusDetail());
 }
 
 void DashboardScreen::_applySnapshot() {
@@ -163,8 +166,8 @@ void DashboardScreen::_applySnapshot() {
   _applyState();
 }
 
-void DashboardScreen::showNotice(const QString& text, int durationMs) {
-  notice_->showNotice(text, durationMs);
+void DashboardScreen::showNotice(const QString& text, int durationMs, const QString& detail) {
+  notice_->showNotice(text, durationMs, detail);
 }
 
 QImage DashboardScreen::renderFullPage(int width) {

@@ -47,8 +47,8 @@ class DashboardScreen : public QWidget {
   // selected.
   void focusPoolSearch();
 
-  // `durationMs` 0 keeps the notice's usual time.
-  void showNotice(const QString& text, int durationMs = 0);
+  // `durationMs` 0 keeps the notice's usual time; `detail` becomes the notice's tooltip.
+  void showNotice(const QString& text, int durationMs = 0, const QString& detail = QString());
 
   // Draws the whole body for the selected page at `width` (at least the frame's minimum): the
   // top navigation and the full height of the rail and the page, not cut at the window.

@@ -28,8 +28,10 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void NoticeToast::showNotice(const QString& text, int durationMs) {
+void NoticeToast::showNotice(const QString& text, int durationMs, const QString& detail) {
   label_->setText(text);
+  setToolTip(detail);
+  setAttribute(Qt::WA_TransparentForMouseEvents, detail.isEmpty());
   adjustSize();
   _place();
   show();

@@ -20,7 +20,10 @@ class NoticeToast : public QWidget {
 
   static constexpr int kDurationMs = 3200;
 
-  void showNotice(const QString& text, int durationMs = kDurationMs);
+  // `detail` (a failure's system text) becomes the tooltip; without one the notice lets the
+  // mouse through to what lies below.
+  void showNotice(const QString& text, int durationMs = kDurationMs,
+                  const QString& detail = QString());
   QString text() const;
   // How long the current (or last) notice stays up, in milliseconds.
   int durationMs() const;

@@ -4,6 +4,8 @@
 // data-changing callback opens its dialog, writes through the repository off the UI thread and
 // ends with a user-triggered reload; a cancelled dialog changes nothing.
 
+#include "integrations/notify.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,19 +33,21 @@ struct PageActions {
   std::function<void(const store::AppAccount&)> editAccount;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
-  // Transient one-line notice at the bottom of the window, shown for the notice's usual time.
-  std::function<void(const QString& text)> showNotice;
+  // Transient one-line notice at the bottom of the window, shown for the notice's usual time;
+  // a failure's system text (the detail) becomes the notice's tooltip.
+  integrations::Notify showNotice;
   // The same notice held for `durationMs` milliseconds.
   std::function<void(const QString& text, int durationMs)> showNoticeFor;
   std::function<void(AppPage page)> selectPage;
 
   // Shows `text` for `durationMs` when one is given and the frame offers timed notices,
-  // otherwise for the usual time.
-  void notify(const QString& text, std::optional<int> durationMs = std::nullopt) const {
+  // otherwise for the usual time (with `detail` as its tooltip).
+  void notify(const QString& text, std::optional<int> durationMs = std::nullopt,
+              const QString& detail = QString()) const {
     if (durationMs && showNoticeFor) {
       showNoticeFor(text, *durationMs);
     } else if (showNotice) {
-      showNotice(text);
+      showNotice(text, detail);
     }
   }
 };

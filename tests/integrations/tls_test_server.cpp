@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace zorvane::integrations::testing {
 
@@ -28,7 +29,7 @@ QByteArray _reasonPhrase(int status) {
 TlsTestServer::TlsTestServer(QList<ServerIdentity> identities, QObject* parent)
     : QTcpServer(parent), identities_(std::move(identities)) {}
 
-bool TlsTestServer::start() { return listen(QHostAddress(QHostAddress::LocalHost), 0); }
+bool TlsTestServer::start(const QHostAddress& address) { return listen(address, 0); }
 
 void TlsTestServer::incomingConnection(qintptr descriptor) {
   auto* socket = new QSslSocket(this);
@@ -59,7 +60,33 @@ void TlsTestServer::incomingConnection(qintptr descriptor) {
     ++requests_;
     lastRequestHead_ = *head;
     head->clear();
+    if (!redirectTo_.isEmpty()) {
+      socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirectTo_ +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      redirectTo_.clear();
+      socket->disconnectFromHost();
+      return;
+    }
     if (mode_ == Mode::hangAfterHead) {
+      return;
+    }
+    if (mode_ == Mode::endlessBody) {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+      const QByteArray chunk(64 * 1024, ' ');
+      // Another chunk whenever the last one has gone out, until the client hangs up.
+      QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [socket, chunk] {
+        if (socket->encryptedBytesToWrite() == 0 && socket->bytesToWrite() == 0) {
+          socket->write(chunk);
+        }
+      });
+      socket->write(chunk);
+      return;
+    }
+    if (mode_ == Mode::trickle) {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+      auto* drip = new QTimer(socket);
+      QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+      drip->start(trickleMs_);
       return;
     }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " " + _reasonPhrase(status_) +

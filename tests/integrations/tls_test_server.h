@@ -5,6 +5,7 @@
 // the configured reply. The server runs on the thread that owns it.
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -25,12 +26,14 @@ class TlsTestServer : public QTcpServer {
     respond,        // the status and body below, with Content-Length
     hangAfterHead,  // TLS and request fine, never answers
     noHandshake,    // accepts TCP but never speaks TLS
+    endlessBody,    // a 200 head without a length, then body bytes for as long as it is read
+    trickle,        // a 200 head with a large length, then one body byte per trickle interval
   };
 
   explicit TlsTestServer(QList<ServerIdentity> identities, QObject* parent = nullptr);
 
-  // Listens on 127.0.0.1 at a free port.
-  bool start();
+  // Listens on `address` (127.0.0.1 unless given) at a free port.
+  bool start(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
 
   void respondWith(int status, QByteArray body) {
     mode_ = Mode::respond;
@@ -38,6 +41,9 @@ class TlsTestServer : public QTcpServer {
     body_ = std::move(body);
   }
   void setMode(Mode mode) { mode_ = mode; }
+  // The next request is answered with "302 Found" to `location`; later ones as configured.
+  void redirectOnceTo(QByteArray location) { redirectTo_ = std::move(location); }
+  void setTrickleIntervalMs(int ms) { trickleMs_ = ms; }
 
   // Connections accepted, finished TLS handshakes and request heads received so far.
   int connections() const { return connections_; }
@@ -57,6 +63,8 @@ class TlsTestServer : public QTcpServer {
   int handshakes_ = 0;
   int requests_ = 0;
   QByteArray lastRequestHead_;
+  QByteArray redirectTo_;
+  int trickleMs_ = 100;
 };
 
 // A port on 127.0.0.1 where nothing listens (a server was bound there and closed).

@@ -40,7 +40,8 @@ class TestCertificates {
   TestCertificates() {
     ok_ = dir_.isValid() && _makeRoot("rootA") && _makeRoot("rootB") &&
           _makeLeaf("leafA", "rootA") && _makeLeaf("leafB", "rootB") &&
-          _makeLeaf("impostor", "rootB") && _makeSelfSigned("selfSigned");
+          _makeLeaf("impostor", "rootB") && _makeSelfSigned("selfSigned") &&
+          _makeLeaf("elsewhere", "rootA", "127.0.0.2");
   }
 
   bool ok() const { return ok_; }
@@ -91,16 +92,16 @@ class TestCertificates {
                             "keyUsage=critical,keyCertSign,cRLSign"});
   }
 
-  bool _makeLeaf(const QString& name, const QString& root) {
+  bool _makeLeaf(const QString& name, const QString& root, const QString& ip = "127.0.0.1") {
     QFile extensions(_path(name + ".ext"));
     extensions.open(QIODevice::WriteOnly);
     extensions.write(
-        "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+        "subjectAltName=IP:" + ip.toLatin1() + "\nbasicConstraints=CA:FALSE\n"
         "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
     extensions.close();
     return _run(QStringList{"req"} + _ecKey() +
                 QStringList{"-keyout", name + ".key", "-out", name + ".csr", "-subj",
-                            "/CN=127.0.0.1"}) &&
+                            "/CN=" + ip}) &&
            _run({"x509", "-req", "-in", name + ".csr", "-CA", root + ".pem", "-CAkey",
                  root + ".key", "-CAcreateserial", "-out", name + ".pem", "-days", "3", "-extfile",
                  name + ".ext"});
@@ -149,17 +150,17 @@ class UpdateCheckTest : public ::testing::Test {
     return endpoints;
   }
 
-  // Runs the check on a worker thread while this thread serves the test servers.
+  // Runs the check on this thread's event loop, which serves the test servers as well.
   static Outcome check(const UpdateEndpoints& endpoints) {
-    QFuture<Outcome> future = QtConcurrent::run([endpoints]() -> Outcome {
-      try {
-        return UpdateChecker(endpoints)._checkForUpdate();
-      } catch (const std::exception& error) {
-        return std::string(error.what());
-      }
-    });
+    UpdateChecker checker(endpoints);
+    QFuture<QString> future = checker._checkForUpdate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
-    return future.result();
+    checker.abort();  // a check still running after the bound fails here
+    try {
+      return future.result();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
   }
 
   static QString resultText(const Outcome& outcome) {
@@ -316,6 +317,100 @@ TEST_F(UpdateCheckTest, TimeLimitsEndAStalledAttempt) {
   }
 }
 
+TEST_F(UpdateCheckTest, ManifestBodyIsCappedAtOneMegabyte) {
+  // Neither server ever ends its body; the check stops reading at the limit.
+  const std::string expected = "更新清单超过 1.00 MB，已停止读取：https://127.0.0.1:" +
+                               std::to_string(domain_->serverPort()) + "/update/manifest";
+  domain_->setMode(TlsTestServer::Mode::endlessBody);
+  fallback_->setMode(TlsTestServer::Mode::endlessBody);
+  EXPECT_EQ(errorText(check(endpoints())), expected);
+  EXPECT_EQ(fallback_->requests(), 1);  // the fallback was tried and failed the same way
+}
+
+TEST_F(UpdateCheckTest, OneDeadlineEndsTheWholeCheck) {
+  // A body that trickles in one byte at a time never trips the per-phase limits.
+  domain_->setMode(TlsTestServer::Mode::trickle);
+  domain_->setTrickleIntervalMs(50);
+  fallback_->respondWith(200, R"({"version":"0.3.0"})");
+  UpdateEndpoints quick = endpoints();
+  quick.responseTimeout = std::chrono::milliseconds(400);
+  quick.overallTimeout = std::chrono::milliseconds(1500);
+  EXPECT_EQ(errorText(check(quick)), "检查更新超时（1.5 秒）");
+  EXPECT_EQ(fallback_->connections(), 0);  // the deadline ends the check, not only the attempt
+}
+
+TEST_F(UpdateCheckTest, RedirectsLeavingTheEndpointAreNotFollowed) {
+  // Another host (127.0.0.2) whose certificate verifies ordinarily.
+  TlsTestServer elsewhere(QList<ServerIdentity>{certificates_->identity("elsewhere")});
+  ASSERT_TRUE(elsewhere.start(QHostAddress(QStringLiteral("127.0.0.2"))));
+  elsewhere.respondWith(200, R"({"version":"9.9.9","notes":"elsewhere"})");
+  const QByteArray away = "https://127.0.0.2:" + QByteArray::number(elsewhere.serverPort()) +
+                          "/update/manifest";
+  {
+    SCOPED_TRACE("domain redirects away: the fallback answers");
+    domain_->redirectOnceTo(away);
+    fallback_->respondWith(200, R"({"version":"0.3","notes":"备用线路"})");
+    EXPECT_EQ(resultText(check(endpoints())), "当前已是最新版本 0.3.0 · 备用线路");
+  }
+  {
+    SCOPED_TRACE("pinned fallback redirects away: the domain's error");
+    domain_->respondWith(500, "down");
+    fallback_->redirectOnceTo(away);
+    const std::string error = errorText(check(endpoints()));
+    EXPECT_EQ(error.rfind("HTTP 500: down, uri = https://127.0.0.1:", 0), 0u) << error;
+  }
+  EXPECT_EQ(elsewhere.connections(), 0);
+  {
+    SCOPED_TRACE("a redirect on the same endpoint is followed");
+    domain_->respondWith(200, R"({"version":"0.4.0"})");
+    domain_->redirectOnceTo("https://127.0.0.1:" + QByteArray::number(domain_->serverPort()) +
+                            "/update/manifest-v2");
+    EXPECT_EQ(resultText(check(endpoints())), "发现新版本 0.4.0");
+    EXPECT_TRUE(domain_->lastRequestHead().startsWith("GET /update/manifest-v2 HTTP/1.1\r\n"));
+  }
+}
+
+TEST_F(UpdateCheckTest, PinnedFallbackRequiresThePinEvenWhenTheCertificateVerifies) {
+  // The pre-check sees the pinned leaf; the connection that carries the request presents a leaf
+  // that passes ordinary verification (root A is trusted) but is not the pinned one.
+  fallback_ = std::make_unique<TlsTestServer>(QList<ServerIdentity>{
+      certificates_->identity("leafB", "rootB"), certificates_->identity("leafA")});
+  ASSERT_TRUE(fallback_->start());
+  fallback_->respondWith(200, R"({"version":"7.0"})");
+  domain_->respondWith(404, "missing");
+
+  const std::string error = errorText(check(endpoints()));
+  EXPECT_EQ(error.rfind("HTTP 404: missing, uri = https://127.0.0.1:", 0), 0u) << error;
+  EXPECT_EQ(fallback_->connections(), 2);
+  EXPECT_EQ(fallback_->requests(), 0);
+}
+
+TEST_F(UpdateCheckTest, NetworkFailuresReadInChineseWithTheSystemTextAsDetail) {
+  UpdateEndpoints refused = endpoints(testing::refusedLoopbackPort());
+  refused.fallbackBaseUrl = QStringLiteral("https://127.0.0.1:%1").arg(testing::refusedLoopbackPort());
+  UpdateChecker checker(refused);
+  QFuture<QString> future = checker._checkForUpdate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+  try {
+    future.result();
+    ADD_FAILURE() << "check succeeded";
+  } catch (const UpdateError& error) {
+    EXPECT_EQ(error.text(), "服务器拒绝连接 127.0.0.1");
+    EXPECT_FALSE(error.detail().isEmpty());
+  }
+}
+
+TEST_F(UpdateCheckTest, AbortEndsTheCheckAtOnce) {
+  domain_->setMode(TlsTestServer::Mode::noHandshake);
+  UpdateChecker checker(endpoints());
+  QFuture<QString> future = checker._checkForUpdate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return domain_->connections() == 1; }, 10000));
+  checker.abort();
+  ASSERT_TRUE(future.isFinished());
+  EXPECT_THROW(future.result(), UpdateError);
+  EXPECT_FALSE(checker.running());
+}
+
 TEST(UpdateCheckTls, BackendIsInstalled) {
   // The OpenSSL plugin of Qt Network (libqt6network6) and libssl must be present at run time.
   EXPECT_TRUE(QSslSocket::supportsSsl())
@@ -339,6 +434,8 @@ TEST(UpdateCheckUrls, BuiltInSettingsAreWellFormed) {
   EXPECT_TRUE(endpoints.extraTrustedRoots.isEmpty());
   EXPECT_EQ(endpoints.connectTimeout, std::chrono::seconds(8));
   EXPECT_EQ(endpoints.responseTimeout, std::chrono::seconds(12));
+  EXPECT_EQ(endpoints.overallTimeout, std::chrono::seconds(30));
+  EXPECT_EQ(endpoints.maxManifestBytes, 1024 * 1024);
 }
 
 TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {

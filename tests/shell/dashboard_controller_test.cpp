@@ -11,12 +11,14 @@
 #include "store/json_values.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace zorvane::shell {
@@ -441,6 +443,60 @@ TEST_F(ControllerTest, TimeLimitTerminatesAndReportsFailure) {
   controller->_runSystemRefresh();
   ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }, 20000));
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新失败：still working"));
+}
+
+TEST_F(ControllerTest, AProgramThatCannotStartIsNamedInChinese) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("zorvane-no-such-python3"), QStringLiteral("系统刷新无法启动：找不到程序 zorvane-no-such-python3")},
+      {QStringLiteral("/nonexistent/zorvane-python3"), QStringLiteral("系统刷新无法启动：找不到程序 /nonexistent/zorvane-python3")},
+  };
+  for (const auto& [program, expected] : cases) {
+    DashboardController::Options options;
+    options.refreshProgram = program;
+    auto controller = startedController(std::move(options));
+    controller->_runSystemRefresh();
+    ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }));
+    EXPECT_EQ(controller->statusMessage(), expected);
+    // The system's own words stay available for the status line's tooltip.
+    EXPECT_FALSE(controller->statusDetail().isEmpty());
+  }
+}
+
+TEST_F(ControllerTest, QuitStopsARunningPipelineAsTheTimeLimitDoes) {
+  struct Case {
+    const char* name;
+    QByteArray onTerm;  // what the pipeline does on SIGTERM
+    bool sigtermSeen;
+  };
+  const Case cases[] = {
+      {"stops on SIGTERM", "open('terminated.txt', 'w').write('1')\n    sys.exit(143)", true},
+      {"ignores SIGTERM, killed after the grace time", "open('terminated.txt', 'w').write('1')", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(project_.root() + QStringLiteral("/terminated.txt"));
+    QFile::remove(project_.root() + QStringLiteral("/pid.txt"));
+    project_.writeRefreshScript(
+        "import signal\n"
+        "def stop(*_):\n    " + c.onTerm + "\n"
+        "signal.signal(signal.SIGTERM, stop)\n"
+        "open('pid.txt', 'w').write(str(os.getpid()))\n"
+        "while True:\n    print('working', flush=True)\n    time.sleep(0.1)");
+    DashboardController::Options options;
+    options.refreshKillGrace = std::chrono::milliseconds(300);
+    auto controller = startedController(std::move(options));
+    controller->_runSystemRefresh();
+    ASSERT_TRUE(waitFor([&] { return !project_.read("/pid.txt").isEmpty(); }, 20000));
+    const int pid = project_.read("/pid.txt").toInt();
+
+    controller->_stopForQuit();
+    EXPECT_FALSE(controller->systemRefreshRunning());
+    EXPECT_EQ(controller->statusMessage(), QStringLiteral("程序退出，已停止系统刷新"));
+    EXPECT_EQ(QFile::exists(project_.root() + QStringLiteral("/terminated.txt")), c.sigtermSeen);
+    // The child is gone by the time the controller lets the program end.
+    EXPECT_NE(::kill(pid, 0), 0);
+    ::kill(pid, SIGKILL);
+  }
 }
 
 TEST_F(ControllerTest, OpenReportsFolderUsesTheDesktopOpener) {

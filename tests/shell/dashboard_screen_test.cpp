@@ -77,6 +77,37 @@ class ScreenTest : public ::testing::Test {
   FakeClock clock_;
 };
 
+TEST_F(ScreenTest, FailureDetailsBecomeTooltipsOfTheStatusLineAndTheNotice) {
+  DashboardController::Options options;
+  options.root = project_.rootText();
+  options.clock = clock_.clock();
+  options.launcher = [](const integrations::LaunchCommand&) {
+    return integrations::FailureText(QStringLiteral("找不到程序 xdg-open"),
+                                     QStringLiteral("xdg-open: not found in PATH"));
+  };
+  DashboardScreen screen(std::move(options));
+  screen.resize(1400, 900);
+  screen.show();
+  loadScreen(screen);
+  HeaderStatus* status = screen.topNav()->headerStatus();
+
+  screen.controller()->_openReportsFolder(*screen.controller()->snapshot());
+  EXPECT_TRUE(status->secondLineText().endsWith(QStringLiteral("打开报告目录失败：找不到程序 xdg-open")))
+      << status->secondLineText().toStdString();
+  EXPECT_EQ(status->toolTip(), QStringLiteral("xdg-open: not found in PATH"));
+  // The next message has no detail: the tooltip goes with the message it belonged to.
+  screen.controller()->_setAutoRefreshMode(AutoRefreshMode::off);
+  EXPECT_TRUE(status->toolTip().isEmpty());
+
+  screen.controller()->pageActions().showNotice(QStringLiteral("打开同花顺失败：找不到程序 同花顺"),
+                                                QStringLiteral("同花顺: not found in PATH"));
+  EXPECT_EQ(screen.notice()->text(), QStringLiteral("打开同花顺失败：找不到程序 同花顺"));
+  EXPECT_EQ(screen.notice()->toolTip(), QStringLiteral("同花顺: not found in PATH"));
+  EXPECT_FALSE(screen.notice()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  screen.controller()->pageActions().showNotice(QStringLiteral("已尝试打开同花顺"));
+  EXPECT_TRUE(screen.notice()->toolTip().isEmpty());
+}
+
 TEST_F(ScreenTest, BeforeTheFirstLoadTheHeaderShowsTheEmptySnapshot) {
   auto screen = makeScreen();
   screen->start();

@@ -10,6 +10,7 @@
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
+#include "integrations/update_error.h"
 #include "shell/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
@@ -251,8 +252,9 @@ void SettingsPage::_setActionRunning(bool running) {
   product_->setActionRunning(running);
 }
 
-void SettingsPage::_notify(const QString& text, std::optional<int> durationMs) const {
-  actions_.notify(text, durationMs);
+void SettingsPage::_notify(const QString& text, std::optional<int> durationMs,
+                           const QString& detail) const {
+  actions_.notify(text, durationMs, detail);
 }
 
 void SettingsPage::save() {
@@ -292,16 +294,20 @@ void SettingsPage::runTool(int index) {
   const std::shared_ptr<const store::DashboardSnapshot> snapshot = snapshot_;
   switch (index) {
     case 0:
-      _runAction([tools] { return tools.checkForUpdate(); });
+      _runAction([tools] { return tools.checkForUpdate.start(); });
       break;
     case 1:
       _runAction([tools, snapshot] {
-        return QStringLiteral("已创建备份：") + tools.createLocalBackup(*snapshot);
+        return AsyncTool::offUiThread([tools, snapshot] {
+          return QStringLiteral("已创建备份：") + tools.createLocalBackup(*snapshot);
+        });
       });
       break;
     case 2:
       _runAction([tools, snapshot] {
-        return QStringLiteral("已导出调参方案：") + tools.exportTuningProposal(*snapshot);
+        return AsyncTool::offUiThread([tools, snapshot] {
+          return QStringLiteral("已导出调参方案：") + tools.exportTuningProposal(*snapshot);
+        });
       });
       break;
     default:
@@ -309,20 +315,37 @@ void SettingsPage::runTool(int index) {
   }
 }
 
-void SettingsPage::_runAction(std::function<QString()> action) {
+void SettingsPage::_runAction(const std::function<QFuture<QString>()>& start) {
   if (actionRunning_) {
     return;
   }
   _setActionRunning(true);
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);
-  _runOffUiThread(this, std::move(action), [self, session](const Outcome& outcome) {
+  auto* watcher = new QFutureWatcher<QString>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [self, session, watcher] {
+    watcher->deleteLater();
+    QString text;
+    QString detail;
+    bool ok = false;
+    try {
+      text = watcher->result();
+      ok = true;
+    } catch (const integrations::UpdateError& error) {
+      text = error.text();
+      detail = error.detail();
+    } catch (const std::exception& error) {
+      text = QString::fromUtf8(error.what());
+    } catch (...) {
+      text = QStringLiteral("未知错误");
+    }
     if (!self || !self->_stillShown(session)) {
       return;
     }
-    self->_notify(outcome.ok ? outcome.text : QStringLiteral("操作失败：") + outcome.text);
+    self->_notify(ok ? text : QStringLiteral("操作失败：") + text, std::nullopt, detail);
     self->_setActionRunning(false);
   });
+  watcher->setFuture(start());
 }
 
 }  // namespace zorvane::manage

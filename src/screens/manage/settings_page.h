@@ -6,15 +6,16 @@
 // The page's state (the client name typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
 // not reset it while the page stays shown and the user has changed something (a page not on
-// screen, or one whose state is untouched, takes each new snapshot). Saving and the tools run off
-// the UI thread; a save or tool that ends after the page was left completes without its message or
-// flag reset.
+// screen, or one whose state is untouched, takes each new snapshot). Saving and the file tools run off
+// the UI thread, the update check asynchronously on it; a save or tool that ends after the page
+// was left completes without its message or flag reset.
 
 #include "screens/manage/product_tools.h"
 #include "shell/page_actions.h"
 #include "store/app_config.h"
 #include "store/dashboard_snapshot.h"
 
+#include <QFuture>
 #include <QString>
 #include <QWidget>
 
@@ -89,8 +90,10 @@ class SettingsPage : public QWidget {
   void _initialiseState();
   void _setSaving(bool saving);
   void _setActionRunning(bool running);
-  void _runAction(std::function<QString()> action);
-  void _notify(const QString& text, std::optional<int> durationMs = std::nullopt) const;
+  // Starts a tool (on the UI thread) and reports its outcome when its future finishes.
+  void _runAction(const std::function<QFuture<QString>()>& start);
+  void _notify(const QString& text, std::optional<int> durationMs = std::nullopt,
+               const QString& detail = QString()) const;
   // The state still holds exactly what it was initialised with and nothing runs.
   bool _isPristine() const;
   // True while the page shows the same state as when `session` was taken.
