@@ -1,5 +1,6 @@
 // zorvane-cli: Zorvane without a window.
 
+#include "cli/export_command.h"
 #include "cli/render_command.h"
 #include "cli/snapshot_command.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   }
   if (command == "snapshot") {
     return zorvane::cli::runSnapshotCommand(rest, std::cout, std::cerr);
+  }
+  if (command == "export") {
+    return zorvane::cli::runExportCommand(rest, std::cout, std::cerr);
   }
   if (command == "render") {
     return zorvane::cli::runRenderCommand(rest);
