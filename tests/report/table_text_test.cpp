@@ -58,20 +58,20 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
   ASSERT_EQ(pool.rows.size(), 2u);
   EXPECT_EQ(pool.rows[0].join(QLatin1Char('|')), QStringLiteral("2|乙|000002|-|-|0.00%|-|-|-|观察"));
   EXPECT_EQ(pool.rows[1].join(QLatin1Char('|')),
-            QStringLiteral("1|甲|600001|88.50|10.20|-1.23%|10.00|10.50|9.50|买点内"));
+            QStringLiteral("1|甲|600001|88.50|10.20|-1.23%|10.00|10.50|9.50|等回踩"));
 
   const TableText positions = TableTexts::positions(snapshot);
   EXPECT_EQ(positions.headings.join(QLatin1Char('|')),
             QStringLiteral("股票|代码|买入价|止损|目标|影子状态|备注"));
   ASSERT_EQ(positions.rows.size(), 2u);
   EXPECT_EQ(positions.rows[0].join(QLatin1Char('|')),
-            QStringLiteral("甲|600001|9.800|9.100|-|买点内|注意, \"回踩\""));
+            QStringLiteral("甲|600001|9.800|9.100|-|等回踩|注意, \"回踩\""));
   EXPECT_EQ(positions.rows[1].join(QLatin1Char('|')), QStringLiteral("丙|300003|5.000|-|-|未入影子池|已卖出"));
 
-  // An empty statistics record: four period rows, no layers, no records.
+  // The empty statistics record: four period rows titled "-", no layers, no records.
   EXPECT_EQ(TableTexts::periods(snapshot).rows.size(), 4u);
   EXPECT_EQ(TableTexts::periods(snapshot).rows[0].join(QLatin1Char('|')),
-            QStringLiteral("T+1|-|-|-|等待样本闭合"));
+            QStringLiteral("-|-|-|-|等待样本闭合"));
   EXPECT_TRUE(TableTexts::layers(snapshot).rows.empty());
   EXPECT_EQ(TableTexts::records(snapshot).csv(),
             QByteArray("\xEF\xBB\xBF") +

@@ -156,7 +156,13 @@ void PaintedRowList::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void PaintedRowList::mouseReleaseEvent(QMouseEvent* event) {
-  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) {
+    QListView::mouseReleaseEvent(event);
+  } else {
+    // The view reports a click for any button; only the left one runs the row action (a
+    // right-click opens the copy menu).
+    event->accept();
+  }
   if (pressedRow_ >= 0) {
     pressedRow_ = -1;
     viewport()->update();

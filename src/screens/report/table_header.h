@@ -15,6 +15,8 @@ class PaintedRowList;
 // row width (the viewport, without the scroll bar), so they stay over their cells whether the
 // scroll bar shows or not; a right-click on the band opens the list's copy menu.
 class TableHeader : public QWidget {
+  Q_OBJECT
+
  public:
   TableHeader(TableColumns columns, int height, QWidget* parent = nullptr);
 
