@@ -1,5 +1,6 @@
 // zorvane-cli: Zorvane without a window.
 
+#include "cli/export_command.h"
 #include "cli/render_command.h"
 #include "cli/snapshot_command.h"
 #include "cli/watch_command.h"
@@ -23,6 +24,11 @@ constexpr const char* _usage =
     "      every change of the input files that gives a different snapshot; a failed load\n"
     "      prints {\"error\": TEXT}. Checks the files every --interval seconds (default 1);\n"
     "      ends with exit 0 on SIGINT or SIGTERM.\n"
+    "  export [--root DIR] --table NAME [--now YYYY-MM-DDTHH:MM:SS] [--out FILE.csv]\n"
+    "      Writes one table of rows as CSV with the texts the window shows (UTF-8 with a\n"
+    "      byte-order mark, CRLF line ends); without --out to standard output. Tables: shadow,\n"
+    "      positions, alerts, sell-advice, watchlist, periods, layers, records, factors, steps.\n"
+    "      An unknown table name lists the valid ones and exits 2.\n"
     "  render ...\n"
     "      Draws screens of the application off screen.\n"
     "  help\n"
@@ -47,6 +53,9 @@ int main(int argc, char** argv) {
   }
   if (command == "watch") {
     return zorvane::cli::runWatchCommand(rest, std::cout, std::cerr);
+  }
+  if (command == "export") {
+    return zorvane::cli::runExportCommand(rest, std::cout, std::cerr);
   }
   if (command == "render") {
     return zorvane::cli::runRenderCommand(rest);

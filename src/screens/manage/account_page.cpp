@@ -56,6 +56,8 @@ AccountPage::AccountPage(const shell::PageActions& actions, QWidget* parent)
       new report::PanelTitleBar(QStringLiteral("当前账号自选股"), watchCaption_));
   watchlist_ = new report::PaintedRowList(AccountWatchlistRow::kHeight);
   watchlist_->setEmptyText(QStringLiteral("暂无自选股，左侧点 + 添加。"));
+  watchlist_->setCopySource([this] { return AccountWatchlistRow::table(watchRows_); },
+                            QStringLiteral("watchlist"));
   watch->contentLayout()->addWidget(watchlist_, 1);
   column->addWidget(watch);
 

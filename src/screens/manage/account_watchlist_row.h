@@ -6,6 +6,9 @@
 
 #include "analytics/watchlist_row.h"
 #include "screens/report/table_columns.h"
+#include "screens/report/table_text.h"
+
+#include <QStringList>
 
 #include <QColor>
 #include <QString>
@@ -17,6 +20,11 @@ namespace zorvane::manage {
 class AccountWatchlistRow {
  public:
   static const report::TableColumns& tableColumns();
+  // Name, code, rank cell, price, change and note, as shown.
+  static QStringList cellTexts(const analytics::WatchlistRow& row);
+  static QStringList textHeadings();
+  // The heading line and the cell texts of `rows`.
+  static report::TableText table(const std::vector<analytics::WatchlistRow>& rows);
   static void paint(QPainter& painter, const QRect& rect, const analytics::WatchlistRow& row);
 
   // `rankText` when the stock is in today's pool, else "未入影子池".

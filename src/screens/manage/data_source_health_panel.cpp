@@ -11,8 +11,10 @@ DataSourceHealthPanel::DataSourceHealthPanel(QWidget* parent)
   setFixedHeight(kHeight);
   caption_ = addTitleBar(QStringLiteral("数据源健康"));
   setStrategyVersion(QString());
-  contentLayout()->addWidget(new report::TableHeader(DataSourceHealthTile::tableColumns(), 34));
+  auto* header = new report::TableHeader(DataSourceHealthTile::tableColumns(), 34);
+  contentLayout()->addWidget(header);
   list_ = new report::PaintedRowList(DataSourceHealthTile::kHeight);
+  header->followList(list_);
   contentLayout()->addWidget(list_, 1);
 }
 

@@ -11,8 +11,10 @@ namespace zorvane::manage {
 PipelineFullPanel::PipelineFullPanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
   caption_ = addTitleBar(QStringLiteral("刷新日志详情"));
-  contentLayout()->addWidget(new report::TableHeader(report::PipelineStepRow::tableColumns(), 34));
+  auto* header = new report::TableHeader(report::PipelineStepRow::tableColumns(), 34);
+  contentLayout()->addWidget(header);
   list_ = new report::PaintedRowList(report::PipelineStepRow::kHeight);
+  header->followList(list_);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
   contentLayout()->addWidget(list_, 1);
   setStatus(store::PipelineStatus::empty());
@@ -31,6 +33,15 @@ QString PipelineFullPanel::shownCaption() const { return caption_->text(); }
 void PipelineFullPanel::setStatus(const store::PipelineStatus& status) {
   caption_->setText(captionText(status));
   steps_ = status.steps;
+  list_->setCopySource(
+      [steps = steps_] {
+        report::TableText table{report::TableText::headingsOf(report::PipelineStepRow::tableColumns()), {}};
+        for (const store::PipelineStep& step : steps) {
+          table.rows.push_back(report::PipelineStepRow::cellTexts(step));
+        }
+        return table;
+      },
+      QStringLiteral("steps"));
   list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     report::PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
   });

@@ -9,6 +9,7 @@
 #include "screens/report/palette.h"
 #include "screens/report/sell_advice_panel.h"
 #include "screens/report/table_header.h"
+#include "screens/report/table_texts.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -66,8 +67,10 @@ AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(par
   auto* risk = new DashboardPanel;
   risk->setFixedHeight(kRiskHeight);
   riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
-  risk->contentLayout()->addWidget(new TableHeader(HoldingRiskRow::tableColumns(), 36));
+  auto* riskHeader = new TableHeader(HoldingRiskRow::tableColumns(), 36);
+  risk->contentLayout()->addWidget(riskHeader);
   riskList_ = new PaintedRowList(HoldingRiskRow::kHeight);
+  riskHeader->followList(riskList_);
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
   risk->contentLayout()->addWidget(riskList_, 1);
   column->addWidget(risk);
@@ -120,6 +123,8 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
   riskCaption_->setText(QStringLiteral("持仓 ") + QString::number(s.positions.size()) +
                         QStringLiteral(" 只"));
   paired_ = pairedShadowRows(s);
+  riskList_->setCopySource([snapshot = snapshot_] { return TableTexts::positions(*snapshot); },
+                           QStringLiteral("positions"));
   riskList_->setRows(int(s.positions.size()), [this](QPainter& painter, const QRect& rect, int index) {
     HoldingRiskRow::paint(painter, rect, snapshot_->positions[std::size_t(index)],
                           paired_[std::size_t(index)]);

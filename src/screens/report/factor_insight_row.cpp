@@ -32,17 +32,20 @@ QString FactorInsightRow::winCell(const effectiveness::FactorInsight& insight) {
   return QString::fromStdString(store::formatNumber(insight.winRate, 2)) + QStringLiteral("%");
 }
 
+QStringList FactorInsightRow::cellTexts(const effectiveness::FactorInsight& insight) {
+  return {QString::fromStdString(insight.reason), QString::number(insight.count), winCell(insight),
+          ReturnText::text(insight.avgReturn, true), QString::fromStdString(insight.suggestion)};
+}
+
 void FactorInsightRow::paint(QPainter& painter, const QRect& rect,
                              const effectiveness::FactorInsight& insight) {
   const auto cells = tableColumns().cells(rect);
-  CellPainter::text(painter, cells[0], QString::fromStdString(insight.reason), Palette::boldFont(13),
-                    Palette::ink());
-  CellPainter::text(painter, cells[1], QString::number(insight.count), Palette::font(13),
-                    Palette::ink());
-  CellPainter::text(painter, cells[2], winCell(insight), Palette::font(13), Palette::ink());
+  const QStringList texts = cellTexts(insight);
+  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(13), Palette::ink());
+  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[2], texts[2], Palette::font(13), Palette::ink());
   ReturnText::paint(painter, cells[3], insight.avgReturn, true);
-  CellPainter::badge(painter, cells[4], QString::fromStdString(insight.suggestion),
-                     suggestionColor(insight.suggestion));
+  CellPainter::badge(painter, cells[4], texts[4], suggestionColor(insight.suggestion));
 }
 
 }  // namespace zorvane::report

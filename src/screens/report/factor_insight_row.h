@@ -6,6 +6,8 @@
 #include "effectiveness/factor_insight.h"
 #include "screens/report/table_columns.h"
 
+#include <QStringList>
+
 #include <QColor>
 
 class QPainter;
@@ -16,6 +18,8 @@ class FactorInsightRow {
  public:
   // 因子/理由 28, 样本 12, 胜率 14, 均值 14, 建议 18 (relative).
   static const TableColumns& tableColumns();
+  // Reason, samples, win rate, average and suggestion, as shown.
+  static QStringList cellTexts(const effectiveness::FactorInsight& insight);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::FactorInsight& insight);
 
   // "建议加权" red, "建议降权" green, anything else amber.

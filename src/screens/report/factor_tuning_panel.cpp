@@ -4,6 +4,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/factor_insight_row.h"
 #include "screens/report/painted_row_list.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <vector>
@@ -25,6 +26,8 @@ void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
+  list()->setCopySource([snapshot = snapshot_] { return TableTexts::factors(*snapshot); },
+                        QStringLiteral("factors"));
   auto insights = std::make_shared<const std::vector<effectiveness::FactorInsight>>(
       effectiveness::factorInsights(*snapshot_));
   list()->setRows(int(insights->size()), [insights](QPainter& painter, const QRect& rect, int index) {

@@ -3,6 +3,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/history_layer_row.h"
 #include "screens/report/painted_row_list.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::report {
@@ -22,6 +23,8 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
+  list()->setCopySource([snapshot = snapshot_] { return TableTexts::layers(*snapshot); },
+                        QStringLiteral("layers"));
   list()->setRows(int(snapshot_->effectiveness.layers.size()),
                   [this](QPainter& painter, const QRect& rect, int index) {
                     HistoryLayerRow::paint(painter, rect,

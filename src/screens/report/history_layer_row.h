@@ -6,6 +6,8 @@
 #include "effectiveness/layer_stats.h"
 #include "screens/report/table_columns.h"
 
+#include <QStringList>
+
 class QPainter;
 
 namespace zorvane::report {
@@ -14,6 +16,8 @@ class HistoryLayerRow {
  public:
   // 分层, T+3胜率, T+3均值, T+10胜率, T+10均值, 样本.
   static const TableColumns& tableColumns();
+  // Layer, T+3 win and average, T+10 win and average, samples, as shown.
+  static QStringList cellTexts(const effectiveness::LayerStats& layer);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::LayerStats& layer);
 
   static constexpr int kHeight = 46;

@@ -3,6 +3,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/history_period_row.h"
 #include "screens/report/painted_row_list.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -21,6 +22,8 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   snapshot_ = std::move(snapshot);
+  list()->setCopySource([snapshot = snapshot_] { return TableTexts::periods(*snapshot); },
+                        QStringLiteral("periods"));
   const auto& stats = snapshot_->effectiveness;
   caption()->setText(QStringLiteral("来源 recommendations.jsonl · ") +
                      QString::fromStdString(store::_shortDateTime(stats.generatedAt)));

@@ -41,18 +41,21 @@ QString HistoryPeriodRow::averageCell(const effectiveness::PeriodStats& period) 
                           : QStringLiteral("-");
 }
 
+QStringList HistoryPeriodRow::cellTexts(const effectiveness::PeriodStats& period) {
+  return {QString::fromStdString(period.title), countCell(period),
+          QString::fromStdString(period.winText()), averageCell(period), verdict(period).first};
+}
+
 void HistoryPeriodRow::paint(QPainter& painter, const QRect& rect,
                              const effectiveness::PeriodStats& period) {
   const auto cells = tableColumns().cells(rect);
-  CellPainter::text(painter, cells[0], QString::fromStdString(period.title), Palette::heavyFont(14),
-                    Palette::ink());
-  CellPainter::text(painter, cells[1], countCell(period), Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], QString::fromStdString(period.winText()),
-                    Palette::boldFont(13), Palette::red());
-  CellPainter::text(painter, cells[3], averageCell(period), Palette::boldFont(13),
+  const QStringList texts = cellTexts(period);
+  CellPainter::text(painter, cells[0], texts[0], Palette::heavyFont(14), Palette::ink());
+  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[2], texts[2], Palette::boldFont(13), Palette::red());
+  CellPainter::text(painter, cells[3], texts[3], Palette::boldFont(13),
                     Palette::signColor(period.avgReturn));
-  const auto [label, color] = verdict(period);
-  CellPainter::badge(painter, cells[4], label, color);
+  CellPainter::badge(painter, cells[4], texts[4], verdict(period).second);
 }
 
 }  // namespace zorvane::report

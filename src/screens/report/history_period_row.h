@@ -6,6 +6,8 @@
 #include "effectiveness/period_stats.h"
 #include "screens/report/table_columns.h"
 
+#include <QStringList>
+
 #include <QColor>
 #include <QString>
 
@@ -19,6 +21,8 @@ class HistoryPeriodRow {
  public:
   // 周期 1, 闭合样本 1, 胜率 1, 平均收益 1, 判断 2 (relative).
   static const TableColumns& tableColumns();
+  // Period, samples, win rate, average and verdict, as shown.
+  static QStringList cellTexts(const effectiveness::PeriodStats& period);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period);
 
   // "等待样本闭合" (no samples), "偏有效" (win >= 55 and mean >= 0), "中性观察" (win >= 45),

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -21,6 +22,10 @@ class HoldingRiskRow {
   // `shadow` is the pool's row of the position's code, or null.
   static void paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
                     const store::ShadowRow* shadow);
+
+  // Name, code, buy price, stop, target, shadow state and note, as shown.
+  static QStringList cellTexts(const store::HoldingRow& holding, const store::ShadowRow* shadow);
+  static QStringList textHeadings();
 
   // "未入影子池" in muted grey without a shadow row, else the shadow row's signal.
   static std::pair<QString, QColor> shadowState(const store::ShadowRow* shadow);

@@ -1,35 +1,44 @@
 #include "screens/report/left_table_header.h"
 
-#include "screens/report/elided_label.h"
+#include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
 #include "screens/report/rail_empty.h"
 
-#include <QHBoxLayout>
+#include <QPainter>
 
 namespace zorvane::report {
 
-LeftTableHeader::LeftTableHeader(const QString& first, const QString& second, const QString& third,
-                                 QWidget* parent)
-    : QWidget(parent) {
-  setFixedHeight(kHeight);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(RailEmpty::kIndent, 0, 4, 0);
-  row->setSpacing(kColumnSpacing);
-  const QFont font = Palette::boldFont(12);
-  first_ = new ElidedLabel(first, font, Palette::secondaryGrey());
-  second_ = new ElidedLabel(second, font, Palette::secondaryGrey(), Qt::AlignRight | Qt::AlignVCenter);
-  third_ = new ElidedLabel(third, font, Palette::secondaryGrey(), Qt::AlignRight | Qt::AlignVCenter);
-  for (auto* label : {first_, second_, third_}) {
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  }
-  row->addWidget(first_, kFirstStretch);
-  row->addWidget(second_, kSecondStretch);
-  row->addWidget(third_, kThirdStretch);
-  row->addSpacing(kMenuWidth);
+const TableColumns& LeftTableHeader::tableColumns() {
+  static const TableColumns columns(
+      {
+          TableColumns::relativeColumn(QString(), kFirstStretch),
+          TableColumns::relativeColumn(QString(), kSecondStretch, Qt::AlignRight | Qt::AlignVCenter),
+          TableColumns::relativeColumn(QString(), kThirdStretch, Qt::AlignRight | Qt::AlignVCenter),
+          TableColumns::fixedColumn(QString(), kMenuWidth),
+      },
+      0, kColumnSpacing);
+  return columns;
 }
 
-QStringList LeftTableHeader::labels() const {
-  return {first_->text(), second_->text(), third_->text()};
+std::vector<QRect> LeftTableHeader::cells(const QRect& row) {
+  return tableColumns().cells(row.adjusted(RailEmpty::kIndent, 0, -kRightPadding, 0));
+}
+
+LeftTableHeader::LeftTableHeader(const QString& first, const QString& second, const QString& third,
+                                 QWidget* parent)
+    : QWidget(parent), labels_{first, second, third} {
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void LeftTableHeader::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const auto cells = headingCells();
+  const auto& columns = tableColumns().columns();
+  for (int i = 0; i < labels_.size(); ++i) {
+    CellPainter::text(painter, cells[std::size_t(i)], labels_[i], Palette::boldFont(12),
+                      Palette::secondaryGrey(), columns[std::size_t(i)].alignment);
+  }
 }
 
 }  // namespace zorvane::report

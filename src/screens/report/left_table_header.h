@@ -1,14 +1,17 @@
 #pragma once
 
 // The column heading of the left rail's watchlist, 30 high: three labels in the relative widths
-// 90 : 70 : 70 (left, right, right aligned), then the room of the rows' menu button.
+// 90 : 70 : 70 (left, right, right aligned), then the room of the rows' menu button. The
+// watchlist rows place their cells with the same column layout (tableColumns()), so the values
+// sit under their headings.
+
+#include "screens/report/table_columns.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace zorvane::report {
-
-class ElidedLabel;
 
 class LeftTableHeader : public QWidget {
   Q_OBJECT
@@ -17,7 +20,16 @@ class LeftTableHeader : public QWidget {
   LeftTableHeader(const QString& first, const QString& second, const QString& third,
                   QWidget* parent = nullptr);
 
-  QStringList labels() const;
+  QStringList labels() const { return labels_; }
+
+  // 名称 90 (left), 最新价 70 (right), 涨跌幅 70 (right), the menu button (fixed kMenuWidth);
+  // the headings of this layout are empty: each header and row brings its own texts.
+  static const TableColumns& tableColumns();
+  // The cells of a heading or watchlist row `row`: indented like the rail's rows on the left,
+  // kRightPadding on the right.
+  static std::vector<QRect> cells(const QRect& row);
+  // The heading cells as painted.
+  std::vector<QRect> headingCells() const { return cells(rect()); }
 
   static constexpr int kHeight = 30;
   static constexpr int kFirstStretch = 90;
@@ -26,11 +38,13 @@ class LeftTableHeader : public QWidget {
   // Width of the menu button column at the end of every watchlist row.
   static constexpr int kMenuWidth = 26;
   static constexpr int kColumnSpacing = 6;
+  static constexpr int kRightPadding = 4;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  ElidedLabel* first_;
-  ElidedLabel* second_;
-  ElidedLabel* third_;
+  QStringList labels_;
 };
 
 }  // namespace zorvane::report

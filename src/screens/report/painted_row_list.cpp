@@ -2,8 +2,11 @@
 
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
+#include "screens/report/thin_scroll_bar.h"
 
 #include <QAbstractListModel>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -73,6 +76,7 @@ PaintedRowList::PaintedRowList(int rowHeight, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  ThinScrollBar::apply(verticalScrollBar());
   setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_Hover, true);
   QPalette colours = palette();
@@ -104,6 +108,17 @@ void PaintedRowList::setEmptyText(const QString& text) {
   viewport()->update();
 }
 
+void PaintedRowList::setCopySource(TableCopyMenu::Source source, const QString& fileStem) {
+  copySource_ = std::move(source);
+  fileStem_ = fileStem;
+}
+
+void PaintedRowList::openCopyMenu(const QPoint& globalPos, std::optional<int> row) {
+  TableCopyMenu::open(this, globalPos, copySource_, row, fileStem_);
+}
+
+QRect PaintedRowList::rowRect(int index) const { return visualRect(model_->index(index)); }
+
 int PaintedRowList::rowCount() const { return model_->rowCount(); }
 
 void PaintedRowList::paintEvent(QPaintEvent* event) {
@@ -128,8 +143,26 @@ void PaintedRowList::mousePressEvent(QMouseEvent* event) {
   QListView::mousePressEvent(event);
 }
 
+void PaintedRowList::contextMenuEvent(QContextMenuEvent* event) {
+  if (!copySource_) {
+    QListView::contextMenuEvent(event);
+    return;
+  }
+  // Events of the viewport arrive here in viewport coordinates, like the mouse events.
+  const QModelIndex index = indexAt(event->pos());
+  openCopyMenu(event->globalPos(),
+               index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+  event->accept();
+}
+
 void PaintedRowList::mouseReleaseEvent(QMouseEvent* event) {
-  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) {
+    QListView::mouseReleaseEvent(event);
+  } else {
+    // The view reports a click for any button; only the left one runs the row action (a
+    // right-click opens the copy menu).
+    event->accept();
+  }
   if (pressedRow_ >= 0) {
     pressedRow_ = -1;
     viewport()->update();

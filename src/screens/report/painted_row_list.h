@@ -1,12 +1,17 @@
 #pragma once
 
 // A lazily built scrolling list of equal-height rows drawn by a paint function: only the rows in
-// view are painted, whatever the row count. Each row gets a separator along its top edge.
+// view are painted, whatever the row count. Each row gets a separator along its top edge. The
+// scroll bar is thin, in the palette's colours, and sits inside the list's own width; a heading
+// band that follows the list (TableHeader::followList) lays its columns over the same width.
+
+#include "screens/report/table_copy_menu.h"
 
 #include <QListView>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zorvane::report {
 
@@ -25,6 +30,16 @@ class PaintedRowList : public QListView {
   // Text shown centred in muted grey while there are no rows.
   void setEmptyText(const QString& text);
 
+  // Gives the rows the copy menu (right-click on a row): the shown rows' texts and the stem of
+  // the suggested CSV file name.
+  void setCopySource(TableCopyMenu::Source source, const QString& fileStem);
+  bool hasCopySource() const { return bool(copySource_); }
+  // Opens the copy menu; `row` is the row under the pointer, none on the heading.
+  void openCopyMenu(const QPoint& globalPos, std::optional<int> row);
+
+  // The rectangle of row `index` in the viewport (the row painters' rectangle).
+  QRect rowRect(int index) const;
+
   int rowCount() const;
   int rowHeight() const { return rowHeight_; }
   const RowPainter& rowPainter() const { return painter_; }
@@ -33,6 +48,7 @@ class PaintedRowList : public QListView {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   class Model;
@@ -42,6 +58,8 @@ class PaintedRowList : public QListView {
   RowPainter painter_;
   RowAction action_;
   QString emptyText_;
+  TableCopyMenu::Source copySource_;
+  QString fileStem_;
   int pressedRow_ = -1;
   Model* model_;
 };

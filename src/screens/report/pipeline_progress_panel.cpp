@@ -5,6 +5,7 @@
 #include "screens/report/painted_row_list.h"
 #include "screens/report/pipeline_step_row.h"
 #include "screens/report/table_header.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -17,8 +18,10 @@ PipelineProgressPanel::PipelineProgressPanel(QWidget* parent) : QWidget(parent) 
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(QStringLiteral("系统刷新进度"));
-  column->addWidget(new TableHeader(PipelineStepRow::tableColumns(), 34));
+  auto* header = new TableHeader(PipelineStepRow::tableColumns(), 34);
+  column->addWidget(header);
   list_ = new PaintedRowList(PipelineStepRow::kHeight);
+  header->followList(list_);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
   column->addWidget(list_, 1);
 }
@@ -43,6 +46,7 @@ void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSn
   }
   caption_->setText(captionText(snapshot->pipeline));
   steps_ = shownSteps(snapshot->pipeline);
+  list_->setCopySource([snapshot] { return TableTexts::steps(*snapshot); }, QStringLiteral("steps"));
   list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
   });

@@ -21,16 +21,18 @@ QString PipelineStepRow::messageText(const store::PipelineStep& step) {
   return step.message.empty() ? QStringLiteral("-") : QString::fromStdString(step.message);
 }
 
+QStringList PipelineStepRow::cellTexts(const store::PipelineStep& step) {
+  return {QString::fromStdString(step.name), QString::fromStdString(step.statusLabel()),
+          QString::fromStdString(step.elapsedText()), messageText(step)};
+}
+
 void PipelineStepRow::paint(QPainter& painter, const QRect& rect, const store::PipelineStep& step) {
   const auto cells = tableColumns().cells(rect);
-  CellPainter::text(painter, cells[0], QString::fromStdString(step.name), Palette::boldFont(12),
-                    Palette::ink());
-  CellPainter::badge(painter, cells[1], QString::fromStdString(step.statusLabel()),
-                     Palette::fromArgb(step.color()));
-  CellPainter::text(painter, cells[2], QString::fromStdString(step.elapsedText()),
-                    Palette::boldFont(12), Palette::ink());
-  CellPainter::text(painter, cells[3], messageText(step), Palette::font(12),
-                    Palette::secondaryGrey());
+  const QStringList texts = cellTexts(step);
+  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(12), Palette::ink());
+  CellPainter::badge(painter, cells[1], texts[1], Palette::fromArgb(step.color()));
+  CellPainter::text(painter, cells[2], texts[2], Palette::boldFont(12), Palette::ink());
+  CellPainter::text(painter, cells[3], texts[3], Palette::font(12), Palette::secondaryGrey());
 }
 
 }  // namespace zorvane::report

@@ -22,23 +22,38 @@ const TableColumns& ReviewRecordRow::tableColumns() {
   return columns;
 }
 
+QStringList ReviewRecordRow::textHeadings() {
+  return {QStringLiteral("日期"), QStringLiteral("排名"), QStringLiteral("股票"), QStringLiteral("代码"),
+          QStringLiteral("评分"), QStringLiteral("T+1"),  QStringLiteral("T+3"),  QStringLiteral("T+5"),
+          QStringLiteral("T+10"), QStringLiteral("买点")};
+}
+
+QStringList ReviewRecordRow::cellTexts(const effectiveness::ShadowHistoryRecord& record) {
+  return {QString::fromStdString(record.tradeDate),
+          QStringLiteral("#") + QString::number(record.rank),
+          QString::fromStdString(record.name),
+          QString::fromStdString(record.code),
+          QString::fromStdString(store::formatNumber(record.score, 2)),
+          ReturnText::text(record.t1Return, record.hasT1),
+          ReturnText::text(record.t3Return, record.hasT3),
+          ReturnText::text(record.t5Return, record.hasT5),
+          ReturnText::text(record.t10Return, record.hasT10),
+          QString::fromStdString(record.buyableSummary)};
+}
+
 void ReviewRecordRow::paint(QPainter& painter, const QRect& rect,
                             const effectiveness::ShadowHistoryRecord& record) {
   const auto cells = tableColumns().cells(rect);
-  CellPainter::text(painter, cells[0], QString::fromStdString(record.tradeDate), Palette::font(13),
-                    Palette::ink());
-  CellPainter::text(painter, cells[1], QStringLiteral("#") + QString::number(record.rank),
-                    Palette::boldFont(13), Palette::ink());
-  CellPainter::stockCell(painter, cells[2], QString::fromStdString(record.name),
-                         QString::fromStdString(record.code));
-  CellPainter::text(painter, cells[3], QString::fromStdString(store::formatNumber(record.score, 2)),
-                    Palette::font(13), Palette::ink());
+  const QStringList texts = cellTexts(record);
+  CellPainter::text(painter, cells[0], texts[0], Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[1], texts[1], Palette::boldFont(13), Palette::ink());
+  CellPainter::stockCell(painter, cells[2], texts[2], texts[3]);
+  CellPainter::text(painter, cells[3], texts[4], Palette::font(13), Palette::ink());
   ReturnText::paint(painter, cells[4], record.t1Return, record.hasT1);
   ReturnText::paint(painter, cells[5], record.t3Return, record.hasT3);
   ReturnText::paint(painter, cells[6], record.t5Return, record.hasT5);
   ReturnText::paint(painter, cells[7], record.t10Return, record.hasT10);
-  CellPainter::text(painter, cells[8], QString::fromStdString(record.buyableSummary),
-                    Palette::font(12), Palette::secondaryGrey());
+  CellPainter::text(painter, cells[8], texts[9], Palette::font(12), Palette::secondaryGrey());
 }
 
 }  // namespace zorvane::report

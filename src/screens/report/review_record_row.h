@@ -5,6 +5,8 @@
 #include "effectiveness/shadow_history_record.h"
 #include "screens/report/table_columns.h"
 
+#include <QStringList>
+
 class QPainter;
 
 namespace zorvane::report {
@@ -13,6 +15,9 @@ class ReviewRecordRow {
  public:
   // 日期 14, 排名 (56), 股票 22, 评分 10, T+1 10, T+3 10, T+5 10, T+10 10, 买点 22.
   static const TableColumns& tableColumns();
+  // Date, rank, name, code, score, T+1, T+3, T+5, T+10 and the buy point, as shown.
+  static QStringList cellTexts(const effectiveness::ShadowHistoryRecord& record);
+  static QStringList textHeadings();
   static void paint(QPainter& painter, const QRect& rect,
                     const effectiveness::ShadowHistoryRecord& record);
 

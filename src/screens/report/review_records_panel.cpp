@@ -3,6 +3,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/review_record_row.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::report {
@@ -20,6 +21,8 @@ void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   snapshot_ = std::move(snapshot);
+  list()->setCopySource([snapshot = snapshot_] { return TableTexts::records(*snapshot); },
+                        QStringLiteral("records"));
   const std::size_t count = std::min(kMaxRows, snapshot_->effectiveness.recentRecords.size());
   caption()->setText(QStringLiteral("最近 ") + QString::number(count) +
                      QStringLiteral(" 条 · Top20 历史记录"));

@@ -5,6 +5,7 @@
 #include "screens/report/painted_row_list.h"
 #include "screens/report/sell_advice_tile.h"
 #include "screens/report/table_header.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QVBoxLayout>
@@ -15,8 +16,10 @@ SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
   DashboardPanel* panel = DashboardPanel::fill(this);
   caption_ = panel->addTitleBar(QStringLiteral("持仓卖出策略"));
-  panel->contentLayout()->addWidget(new TableHeader(SellAdviceTile::tableColumns(), 36));
+  auto* header = new TableHeader(SellAdviceTile::tableColumns(), 36);
+  panel->contentLayout()->addWidget(header);
   list_ = new PaintedRowList(SellAdviceTile::kHeight);
+  header->followList(list_);
   list_->setEmptyText(QStringLiteral("暂无持仓，先添加持仓后生成卖出策略"));
   panel->contentLayout()->addWidget(list_, 1);
 }
@@ -26,6 +29,8 @@ void SellAdvicePanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
     return;
   }
   rows_ = analytics::sellAdviceRows(*snapshot);
+  list_->setCopySource([snapshot] { return TableTexts::sellAdvice(*snapshot); },
+                       QStringLiteral("sell-advice"));
   caption_->setText(QString::number(rows_.size()) + QStringLiteral(" 只持仓 · ") +
                     QString::fromStdString(snapshot->settings.config.riskStyle) +
                     QStringLiteral("模式"));

@@ -20,21 +20,32 @@ const TableColumns& SellAdviceTile::tableColumns() {
   return columns;
 }
 
+QStringList SellAdviceTile::textHeadings() {
+  return {QStringLiteral("股票"), QStringLiteral("代码"), QStringLiteral("现价"), QStringLiteral("成本"),
+          QStringLiteral("盈亏"), QStringLiteral("动作"), QStringLiteral("原因")};
+}
+
+QStringList SellAdviceTile::cellTexts(const analytics::SellAdviceRow& row) {
+  return {QString::fromStdString(row.name),
+          QString::fromStdString(row.code),
+          QString::fromStdString(store::formatNumber(row.currentPrice, 3)),
+          QString::fromStdString(store::formatNumber(row.buyPrice, 3)),
+          QString::fromStdString(store::formatSignedPercent(row.pnlPercent)),
+          QString::fromStdString(row.action),
+          QString::fromStdString(row.reason)};
+}
+
 void SellAdviceTile::paint(QPainter& painter, const QRect& rect,
                            const analytics::SellAdviceRow& row) {
   const auto cells = tableColumns().cells(rect);
-  CellPainter::stockCell(painter, cells[0], QString::fromStdString(row.name),
-                         QString::fromStdString(row.code));
-  CellPainter::text(painter, cells[1], QString::fromStdString(store::formatNumber(row.currentPrice, 3)),
-                    Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], QString::fromStdString(store::formatNumber(row.buyPrice, 3)),
-                    Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[3], QString::fromStdString(store::formatSignedPercent(row.pnlPercent)),
-                    Palette::heavyFont(13), Palette::signColor(row.pnlPercent));
-  CellPainter::badge(painter, cells[4], QString::fromStdString(row.action),
-                     Palette::fromArgb(row.color));
-  CellPainter::text(painter, cells[5], QString::fromStdString(row.reason), Palette::font(12),
-                    Palette::secondaryGrey());
+  const QStringList texts = cellTexts(row);
+  CellPainter::stockCell(painter, cells[0], texts[0], texts[1]);
+  CellPainter::text(painter, cells[1], texts[2], Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[2], texts[3], Palette::font(13), Palette::ink());
+  CellPainter::text(painter, cells[3], texts[4], Palette::heavyFont(13),
+                    Palette::signColor(row.pnlPercent));
+  CellPainter::badge(painter, cells[4], texts[5], Palette::fromArgb(row.color));
+  CellPainter::text(painter, cells[5], texts[6], Palette::font(12), Palette::secondaryGrey());
 }
 
 }  // namespace zorvane::report

@@ -8,6 +8,7 @@
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,20 +47,40 @@ double ShadowOnlyDataRow::referenceScore(const store::DashboardSnapshot& snapsho
   return 1.0;
 }
 
+QStringList ShadowOnlyDataRow::textHeadings() {
+  return {QStringLiteral("排名"), QStringLiteral("股票"), QStringLiteral("代码"),
+          QStringLiteral("评分"), QStringLiteral("现价"), QStringLiteral("涨跌幅"),
+          QStringLiteral("参考买点"), QStringLiteral("不追高"), QStringLiteral("失效价"),
+          QStringLiteral("执行")};
+}
+
+QStringList ShadowOnlyDataRow::cellTexts(int rank, const store::ShadowRow& row) {
+  return {QString::number(rank),
+          QString::fromStdString(row.name),
+          QString::fromStdString(row.code),
+          _number(row.score),
+          _number(row.price),
+          QString::fromStdString(store::formatSignedPercent(row.pctChange)),
+          _number(row.entryTarget),
+          _number(row.noChaseAbove),
+          _number(row.invalidBelow),
+          QString::fromStdString(analytics::_shadowSignal(row).label)};
+}
+
 void ShadowOnlyDataRow::paintCells(QPainter& painter, const QRect& rect, int rank,
                                    const store::ShadowRow& row, double referenceScore) {
   const auto cells = ShadowOnlyHeader::tableColumns().cells(rect);
   const QColor ink = Palette::ink();
+  const QStringList texts = cellTexts(rank, row);
 
-  CellPainter::text(painter, cells[0], QString::number(rank), Palette::boldFont(15), ink);
-  CellPainter::stockCell(painter, cells[1], QString::fromStdString(row.name),
-                         QString::fromStdString(row.code));
+  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(15), ink);
+  CellPainter::stockCell(painter, cells[1], texts[1], texts[2]);
 
   // Score: the number in a 44-wide cell, then the bar over the rest.
   const QRect scoreCell = cells[2];
   const QRect scoreText(scoreCell.left(), scoreCell.top(), std::min(44, scoreCell.width()),
                         scoreCell.height());
-  CellPainter::text(painter, scoreText, _number(row.score), Palette::boldFont(13), ink);
+  CellPainter::text(painter, scoreText, texts[3], Palette::boldFont(13), ink);
   const int barLeft = scoreText.right() + 1;
   const int barWidth = scoreCell.right() + 1 - barLeft - 6;
   if (barWidth > 0) {
@@ -77,17 +98,16 @@ void ShadowOnlyDataRow::paintCells(QPainter& painter, const QRect& rect, int ran
     painter.restore();
   }
 
-  CellPainter::text(painter, cells[3], _number(row.price), Palette::boldFont(13), ink);
-  CellPainter::text(painter, cells[4], QString::fromStdString(store::formatSignedPercent(row.pctChange)),
-                    Palette::heavyFont(13), Palette::signColor(row.pctChange));
-  CellPainter::text(painter, cells[5], _number(row.entryTarget), Palette::boldFont(13),
-                    Palette::red());
-  CellPainter::text(painter, cells[6], _number(row.noChaseAbove), Palette::font(13), ink);
-  CellPainter::text(painter, cells[7], _number(row.invalidBelow), Palette::font(13), ink);
+  CellPainter::text(painter, cells[3], texts[4], Palette::boldFont(13), ink);
+  CellPainter::text(painter, cells[4], texts[5], Palette::heavyFont(13),
+                    Palette::signColor(row.pctChange));
+  CellPainter::text(painter, cells[5], texts[6], Palette::boldFont(13), Palette::red());
+  CellPainter::text(painter, cells[6], texts[7], Palette::font(13), ink);
+  CellPainter::text(painter, cells[7], texts[8], Palette::font(13), ink);
 
   const analytics::ExecutionSignal signal = analytics::_shadowSignal(row);
-  CellPainter::badge(painter, cells[8], QString::fromStdString(signal.label),
-                     Palette::fromArgb(signal.color), QString::fromStdString(signal.icon));
+  CellPainter::badge(painter, cells[8], texts[9], Palette::fromArgb(signal.color),
+                     QString::fromStdString(signal.icon));
 }
 
 void ShadowOnlyDataRow::paintEvent(QPaintEvent*) {
@@ -116,6 +136,15 @@ void ShadowOnlyDataRow::mouseReleaseEvent(QMouseEvent* event) {
   if (click && onClick_) {
     onClick_();
   }
+}
+
+void ShadowOnlyDataRow::contextMenuEvent(QContextMenuEvent* event) {
+  if (!onMenu_) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  onMenu_(event->globalPos());
+  event->accept();
 }
 
 void ShadowOnlyDataRow::enterEvent(QEnterEvent*) {

@@ -6,6 +6,7 @@
 
 #include "store/shadow_row.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,14 @@ class ShadowOnlyDataRow : public QWidget {
 
   // Called when the row is clicked.
   void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  // Called with the global position on a right-click (the copy menu); the click is unaffected.
+  void setOnContextMenu(std::function<void(const QPoint&)> onMenu) { onMenu_ = std::move(onMenu); }
+
+  // The texts of the row's cells as shown: rank, name, code, score, price, change, reference
+  // buy point, no-chase line, invalidation price and the execution label.
+  static QStringList cellTexts(int rank, const store::ShadowRow& row);
+  // The headings of those texts.
+  static QStringList textHeadings();
 
   // Paints the row's cells into `rect` (without background or separator).
   static void paintCells(QPainter& painter, const QRect& rect, int rank,
@@ -40,6 +49,7 @@ class ShadowOnlyDataRow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   int rank_;
@@ -48,6 +58,7 @@ class ShadowOnlyDataRow : public QWidget {
   bool pressed_ = false;
   bool hovered_ = false;
   std::function<void()> onClick_;
+  std::function<void(const QPoint&)> onMenu_;
 };
 
 }  // namespace zorvane::report

@@ -8,6 +8,8 @@
 #include "screens/report/shadow_only_header.h"
 #include "screens/report/shadow_tier.h"
 #include "screens/report/show_shadow_detail.h"
+#include "screens/report/table_copy_menu.h"
+#include "screens/report/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QLabel>
@@ -21,7 +23,9 @@ ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* par
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(QStringLiteral("影子推荐"));
-  column->addWidget(new ShadowOnlyHeader);
+  auto* header = new ShadowOnlyHeader;
+  header->setCopySource([this] { return _tableText(); }, QStringLiteral("shadow"));
+  column->addWidget(header);
 
   rowsLayout_ = new QVBoxLayout;
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +42,17 @@ ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* par
 
   footer_ = new ElidedLabel(QString(), Palette::font(11), Palette::mutedGrey());
   panel->addFooter(footer_, 36);
+}
+
+TableText ShadowOnlyPanel::_tableText() const {
+  if (!snapshot_) {
+    return TableText{ShadowOnlyDataRow::textHeadings(), {}};
+  }
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < std::min<std::size_t>(10, snapshot_->shadowRows.size()); ++i) {
+    positions.push_back(i);
+  }
+  return TableTexts::shadow(*snapshot_, positions);
 }
 
 void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
@@ -69,6 +84,10 @@ void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
       const store::ShadowRow& clicked = snapshot->shadowRows[i];
       showShadowDetail(this, *snapshot, clicked, rank, ShadowTier::of(rank, clicked).label,
                        actions_.showNotice);
+    });
+    row->setOnContextMenu([this, i](const QPoint& globalPos) {
+      TableCopyMenu::open(this, globalPos, [this] { return _tableText(); }, int(i),
+                          QStringLiteral("shadow"));
     });
     rowsLayout_->addWidget(row);
     rows_.push_back(row);

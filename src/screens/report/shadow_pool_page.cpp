@@ -14,6 +14,7 @@
 #include "screens/report/shadow_pool_selection.h"
 #include "screens/report/shadow_tier.h"
 #include "screens/report/show_shadow_detail.h"
+#include "screens/report/table_texts.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -111,8 +112,16 @@ ShadowPoolPage::ShadowPoolPage(const shell::PageActions& actions, QWidget* paren
   auto* pool = new DashboardPanel;
   pool->setFixedHeight(kPoolHeight);
   caption_ = pool->addTitleBar(QStringLiteral("完整影子池"));
-  pool->contentLayout()->addWidget(new ShadowOnlyHeader);
+  auto* header = new ShadowOnlyHeader;
+  pool->contentLayout()->addWidget(header);
   list_ = new PaintedRowList(ShadowOnlyDataRow::kHeight);
+  header->followList(list_);
+  list_->setCopySource(
+      [this] {
+        const std::vector<std::size_t> positions(shown_.begin(), shown_.end());
+        return snapshot_ ? TableTexts::shadow(*snapshot_, positions) : TableText{};
+      },
+      QStringLiteral("shadow"));
   list_->setEmptyText(QStringLiteral("没有匹配的影子候选"));
   list_->setRowAction([this](int index) {
     if (!snapshot_ || index < 0 || std::size_t(index) >= shown_.size()) {

@@ -16,8 +16,10 @@ TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidge
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(layout.title);
-  column->addWidget(new TableHeader(columns, layout.headingHeight));
+  header_ = new TableHeader(columns, layout.headingHeight);
+  column->addWidget(header_);
   list_ = new PaintedRowList(layout.rowHeight);
+  header_->followList(list_);
   list_->setEmptyText(layout.emptyText);
   if (!layout.scrolls) {
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,6 +12,7 @@ namespace zorvane::report {
 
 class ElidedLabel;
 class PaintedRowList;
+class TableHeader;
 
 class TablePanel : public QWidget {
  public:
@@ -31,10 +32,12 @@ class TablePanel : public QWidget {
 
   ElidedLabel* caption() const { return caption_; }
   PaintedRowList* list() const { return list_; }
+  TableHeader* header() const { return header_; }
   ElidedLabel* footer() const { return footer_; }
 
  private:
   ElidedLabel* caption_;
+  TableHeader* header_;
   PaintedRowList* list_;
   ElidedLabel* footer_ = nullptr;
 };

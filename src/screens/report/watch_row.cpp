@@ -24,11 +24,10 @@ WatchRow::WatchRow(const analytics::WatchlistRow& row, std::function<void()> edi
                    std::function<void()> remove, QWidget* parent)
     : QWidget(parent), background_(background(row)) {
   setFixedHeight(kHeight);
-  auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(RailEmpty::kIndent, 0, 4, 1);
-  line->setSpacing(LeftTableHeader::kColumnSpacing);
-
-  auto* nameColumn = new QWidget;
+  // The cells are placed by the heading's column layout (resizeEvent), not by a box layout, so
+  // that they line up with the headings whatever the texts' size hints.
+  auto* nameColumn = new QWidget(this);
+  nameColumn_ = nameColumn;
   auto* names = new QVBoxLayout(nameColumn);
   names->setContentsMargins(0, 0, 0, 0);
   names->setSpacing(1);
@@ -38,27 +37,31 @@ WatchRow::WatchRow(const analytics::WatchlistRow& row, std::function<void()> edi
   names->addWidget(name_);
   names->addWidget(rank_);
   names->addStretch(1);
-  nameColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   price_ = new ElidedLabel(QString::fromStdString(store::formatNumber(row.price, 2)), Palette::boldFont(13),
-                           Palette::ink(), Qt::AlignRight | Qt::AlignVCenter);
+                           Palette::ink(), Qt::AlignRight | Qt::AlignVCenter, this);
   if (row.inShadowPool) {
     change_ = new ElidedLabel(QString::fromStdString(store::formatSignedPercent(row.pctChange)),
                               Palette::boldFont(13), Palette::signColor(row.pctChange),
-                              Qt::AlignRight | Qt::AlignVCenter);
+                              Qt::AlignRight | Qt::AlignVCenter, this);
   } else {
     change_ = new ElidedLabel(QStringLiteral("-"), Palette::boldFont(13), Palette::mutedGrey(),
-                              Qt::AlignRight | Qt::AlignVCenter);
+                              Qt::AlignRight | Qt::AlignVCenter, this);
   }
-  price_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  change_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
   menu_ = IconButton::rowMenu(QStringLiteral("自选股操作"), std::move(edit), std::move(remove), this);
+  menu_->setParent(this);
+}
 
-  line->addWidget(nameColumn, LeftTableHeader::kFirstStretch);
-  line->addWidget(price_, LeftTableHeader::kSecondStretch);
-  line->addWidget(change_, LeftTableHeader::kThirdStretch);
-  line->addWidget(menu_, 0);
+void WatchRow::resizeEvent(QResizeEvent*) {
+  // The row's cells above the one-pixel separator at the bottom.
+  const auto cells = LeftTableHeader::cells(QRect(0, 0, width(), height() - 1));
+  nameColumn_->setGeometry(cells[0]);
+  price_->setGeometry(cells[1]);
+  change_->setGeometry(cells[2]);
+  const QSize button = menu_->size();
+  menu_->setGeometry(QRect(QPoint(cells[3].left(), cells[3].top() + (cells[3].height() - button.height()) / 2),
+                           button));
 }
 
 void WatchRow::paintEvent(QPaintEvent*) {

@@ -37,9 +37,11 @@ class WatchRow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QColor background_;
+  QWidget* nameColumn_;
   ElidedLabel* name_;
   ElidedLabel* rank_;
   ElidedLabel* price_;

@@ -1,0 +1,108 @@
+#include "cli/export_command.h"
+
+#include "cli/snapshot_command.h"
+#include "screens/report/table_texts.h"
+#include "store/dashboard_snapshot.h"
+#include "store/json_file.h"
+#include "store/stock_report_repository.h"
+
+#include <exception>
+#include <optional>
+#include <ostream>
+
+namespace zorvane::cli {
+
+namespace {
+
+constexpr const char* _exportUsage =
+    "usage: zorvane-cli export [--root DIR] --table NAME [--now YYYY-MM-DDTHH:MM:SS] "
+    "[--out FILE.csv]\n";
+
+void _exportUsageError(std::ostream& err, const std::string& message) {
+  err << "zorvane-cli export: " << message << "\n" << _exportUsage;
+}
+
+void _listTables(std::ostream& err) {
+  err << "tables:";
+  for (const QString& name : report::TableTexts::names()) {
+    err << ' ' << name.toStdString();
+  }
+  err << "\n";
+}
+
+}  // namespace
+
+int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> root;
+  std::optional<std::string> table;
+  std::optional<std::string> target;
+  std::optional<store::TimePoint> now;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (name != "--root" && name != "--table" && name != "--now" && name != "--out") {
+      _exportUsageError(err, "unknown argument " + arg);
+      return 2;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        _exportUsageError(err, name + " needs a value");
+        return 2;
+      }
+      value = args[++i];
+    }
+    if (name == "--root") {
+      root = *value;
+    } else if (name == "--table") {
+      table = *value;
+    } else if (name == "--out") {
+      target = *value;
+    } else {
+      now = _parseNowArgument(*value);
+      if (!now) {
+        _exportUsageError(err, "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + *value);
+        return 2;
+      }
+    }
+  }
+  if (!table) {
+    _exportUsageError(err, "--table is required");
+    _listTables(err);
+    return 2;
+  }
+  if (!report::TableTexts::names().contains(QString::fromStdString(*table))) {
+    err << "zorvane-cli export: unknown table " << *table << "\n";
+    _listTables(err);
+    return 2;
+  }
+  if (target && target->empty()) {
+    _exportUsageError(err, "--out needs a file name");
+    return 2;
+  }
+
+  const store::Clock clock =
+      now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
+  std::string bytes;
+  try {
+    const store::StockReportRepository repository(root);
+    const auto snapshot = repository.load(clock);
+    bytes = report::TableTexts::byName(*table, *snapshot)->csv().toStdString();
+    if (target) {
+      store::writeFileAtomically(*target, bytes);
+      return 0;
+    }
+  } catch (const std::exception& error) {
+    err << error.what() << "\n";
+    return 1;
+  }
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.flush();
+  return out ? 0 : 1;
+}
+
+}  // namespace zorvane::cli

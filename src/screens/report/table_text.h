@@ -1,0 +1,37 @@
+#pragma once
+
+// The texts of a table as shown: one heading line and one line of cell texts per shown row. A
+// stock cell gives two texts (name, code), so the heading line names both. Copies and CSV files
+// of a table are written from this record, never from the painted pixels.
+
+#include "screens/report/table_columns.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <vector>
+
+namespace zorvane::report {
+
+struct TableText {
+  QStringList headings;
+  std::vector<QStringList> rows;
+
+  // Tab-separated lines, the heading line first, each line ended by "\n", for the clipboard (a
+  // spreadsheet pastes it as columns). A field holding a tab, a line break or a double quote
+  // is put in double quotes with its quotes doubled, which spreadsheets read back as one cell.
+  QString tabText() const;
+  // The heading line and row `row` alone, in the same form.
+  QString rowTabText(std::size_t row) const;
+
+  // The CSV file: UTF-8 with a byte-order mark, CRLF line ends, the heading line first; a field
+  // holding a comma, a double quote, CR or LF is quoted with its quotes doubled (RFC 4180).
+  QByteArray csv() const;
+
+  // The headings of a row layout whose columns each show one text.
+  static QStringList headingsOf(const TableColumns& columns);
+};
+
+}  // namespace zorvane::report

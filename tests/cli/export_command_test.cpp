@@ -1,0 +1,184 @@
+// `zorvane-cli export` writes the rows `zorvane-cli snapshot` reports, as the window shows them.
+
+#include "cli/export_command.h"
+#include "cli/snapshot_command.h"
+#include "store/text_formats.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace zorvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Rows = std::vector<std::vector<std::string>>;
+
+// RFC 4180 reading, enough for the files under test.
+Rows parseCsv(const std::string& bytes) {
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  Rows rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 3; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last line ends with CRLF";
+  rows.pop_back();
+  return rows;
+}
+
+class ExportCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("zorvane-export-" + std::to_string(::getpid())));
+    fs::remove_all(*root_);
+    const std::string command = "python3 '" ZORVANE_SOURCE_DIR "/scripts/make_demo_project.py' '" +
+                                root_->string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ostringstream out, err;
+    ASSERT_EQ(runSnapshotCommand({"--root", root_->string(), "--now", kNow}, out, err), 0) << err.str();
+    doc_ = new Json(Json::parse(out.str()));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*root_);
+    delete root_;
+    delete doc_;
+  }
+
+  static Rows exportRows(const std::string& table) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runExportCommand({"--root", root_->string(), "--table", table, "--now", kNow}, out, err), 0)
+        << err.str();
+    return parseCsv(out.str());
+  }
+
+  static constexpr const char* kNow = "2026-05-08T14:30:00";
+  static inline fs::path* root_ = nullptr;
+  static inline Json* doc_ = nullptr;
+};
+
+TEST_F(ExportCommandTest, SellAdviceAndShadowRowsMatchTheSnapshot) {
+  const Rows advice = exportRows("sell-advice");
+  const Json& adviceRows = (*doc_)["sellAdviceRows"];
+  ASSERT_FALSE(adviceRows.empty());
+  ASSERT_EQ(advice.size(), adviceRows.size() + 1);
+  EXPECT_EQ(advice[0], (std::vector<std::string>{"股票", "代码", "现价", "成本", "盈亏", "动作", "原因"}));
+  for (std::size_t i = 0; i < adviceRows.size(); ++i) {
+    const Json& row = adviceRows[i];
+    EXPECT_EQ(advice[i + 1], (std::vector<std::string>{
+                                 row["name"], row["code"],
+                                 store::formatNumber(row["currentPrice"].get<double>(), 3),
+                                 store::formatNumber(row["buyPrice"].get<double>(), 3),
+                                 store::formatSignedPercent(row["pnlPercent"].get<double>()),
+                                 row["action"], row["reason"]}));
+  }
+
+  const Rows shadow = exportRows("shadow");
+  const Json& pool = (*doc_)["shadowRows"];
+  ASSERT_EQ(shadow.size(), pool.size() + 1);
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const Json& row = pool[i];
+    EXPECT_EQ(shadow[i + 1], (std::vector<std::string>{
+                                 std::to_string(i + 1), row["name"], row["code"],
+                                 store::formatNumber(row["score"].get<double>(), 2),
+                                 store::formatNumber(row["price"].get<double>(), 2),
+                                 store::formatSignedPercent(row["pctChange"].get<double>()),
+                                 store::formatNumber(row["entryTarget"].get<double>(), 2),
+                                 store::formatNumber(row["noChaseAbove"].get<double>(), 2),
+                                 store::formatNumber(row["invalidBelow"].get<double>(), 2),
+                                 row["signal"]["label"]}));
+  }
+}
+
+TEST_F(ExportCommandTest, RecordsAndStepsAreTheShownOnes) {
+  const Rows records = exportRows("records");
+  const Json& recent = (*doc_)["effectiveness"]["recentRecords"];
+  ASSERT_GT(recent.size(), 80u);
+  ASSERT_EQ(records.size(), 81u);  // the panel shows the first 80
+  for (std::size_t i = 0; i < 80; ++i) {
+    const Json& record = recent[i];
+    const auto& row = records[i + 1];
+    ASSERT_EQ(row.size(), 10u);
+    EXPECT_EQ(row[0], record["tradeDate"]);
+    EXPECT_EQ(row[1], "#" + std::to_string(record["rank"].get<int>()));
+    EXPECT_EQ(row[3], record["code"]);
+    EXPECT_EQ(row[8], record["hasT10"].get<bool>()
+                          ? store::formatSignedPercent(record["t10Return"].get<double>())
+                          : "-");
+  }
+
+  const Rows steps = exportRows("steps");
+  const Json& all = (*doc_)["pipeline"]["steps"];
+  const std::size_t shown = std::min<std::size_t>(8, all.size());
+  ASSERT_EQ(steps.size(), shown + 1);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const Json& step = all[all.size() - shown + i];
+    EXPECT_EQ(steps[i + 1][0], step["name"]);
+    EXPECT_EQ(steps[i + 1][1], step["statusLabel"]);
+    EXPECT_EQ(steps[i + 1][2], step["elapsedText"]);
+  }
+}
+
+TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
+  std::ostringstream out, err;
+  ASSERT_EQ(runExportCommand({"--root", root_->string(), "--table", "positions", "--now", kNow}, out, err), 0);
+  const fs::path file = *root_ / "out" / "positions.csv";
+  std::ostringstream silent, fileErr;
+  ASSERT_EQ(runExportCommand({"--root=" + root_->string(), "--table=positions", "--now", kNow,
+                              "--out", file.string()},
+                             silent, fileErr),
+            0)
+      << fileErr.str();
+  EXPECT_TRUE(silent.str().empty());
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), out.str());
+  EXPECT_EQ(parseCsv(written.str()).size(), (*doc_)["positions"].size() + 1);
+
+  std::ostringstream none, why;
+  EXPECT_EQ(runExportCommand({"--root", root_->string(), "--table", "holdings"}, none, why), 2);
+  EXPECT_TRUE(none.str().empty());
+  EXPECT_NE(why.str().find("unknown table holdings"), std::string::npos) << why.str();
+  EXPECT_NE(why.str().find("shadow positions alerts sell-advice watchlist periods layers records "
+                           "factors steps"),
+            std::string::npos)
+      << why.str();
+  std::ostringstream none2, why2;
+  EXPECT_EQ(runExportCommand({"--root", root_->string()}, none2, why2), 2);
+  std::ostringstream none3, why3;
+  EXPECT_EQ(runExportCommand({"--root", (*root_ / "missing").string(), "--table", "alerts"}, none3, why3), 1);
+}
+
+}  // namespace
+}  // namespace zorvane::cli
