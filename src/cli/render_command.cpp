@@ -1,5 +1,6 @@
 #include "cli/render_command.h"
 
+#include "cli/offscreen_environment.h"
 #include "cli/snapshot_command.h"
 #include "screens/manage/system_status_page.h"
 #include "screens/report/exact_desktop_dashboard.h"
@@ -131,9 +132,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
   }
 
   // No display needed: draw off screen unless the caller chose a platform.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
+  const OffscreenEnvironment offscreen;
   std::unique_ptr<QApplication> ownApp;
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (app == nullptr) {

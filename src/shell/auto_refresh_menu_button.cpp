@@ -22,6 +22,12 @@ AutoRefreshMenuButton::AutoRefreshMenuButton(AutoRefreshMode mode,
   setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
   menu_ = new QMenu(this);
   menu_->setFont(Palette::font(13));
+  // The entry under the pointer gets a pale red band with dark text, so the red mark of the
+  // current mode stays visible on it (the window's highlight is solid red).
+  QPalette colors = menu_->palette();
+  colors.setColor(QPalette::Highlight, Palette::withOpacity(Palette::red(), 0.10));
+  colors.setColor(QPalette::HighlightedText, Palette::ink());
+  menu_->setPalette(colors);
   setMenu(menu_);
   setMode(mode);
 }
@@ -52,7 +58,7 @@ void AutoRefreshMenuButton::_rebuildMenu() {
       }
     });
   }
-  menu_->setActiveAction(menu_->actions().value(static_cast<int>(mode_)));
+  // The current mode is shown by its filled red mark; the menu opens with nothing highlighted.
 }
 
 void AutoRefreshMenuButton::paintEvent(QPaintEvent*) {

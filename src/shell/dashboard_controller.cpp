@@ -93,6 +93,7 @@ PageActions DashboardController::pageActions() {
   actions.setActiveAccount = [self](const QString& id) { if (self) self->_setActiveAccount(id); };
   actions.addAccount = [self] { if (self) self->_addAccount(); };
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
+  actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
   actions.showNotice = [self](const QString& text, const QString& detail) {
     if (self) emit self->noticeRequested(text, 0, detail);
@@ -599,6 +600,18 @@ void DashboardController::_editAccount(const store::AppAccount& initial) {
   _editThenWrite(new manage::AccountEditorDialog(initial, clock_, dialogParent_),
                  [](const store::StockReportRepository& repository, const store::AppAccount& account,
                     const store::Clock& clock) { repository.upsertAccount(account, false, clock); });
+}
+
+void DashboardController::_deleteAccount(const store::AppAccount& account) {
+  if (account.id == snapshot()->settings.activeAccountId) {
+    return;
+  }
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + _qt(account.name) +
+                        QStringLiteral(" 及其自选股吗？"),
+                    QStringLiteral("删除账号"),
+                    [id = account.id, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteAccount(id, clock);
+                    });
 }
 
 }  // namespace zorvane::shell

@@ -134,6 +134,8 @@ class DashboardController : public QObject {
   void _setActiveAccount(const QString& activeAccountId);
   void _addAccount();
   void _editAccount(const store::AppAccount& account);
+  // After confirmation removes the account and its watchlist; never the active one.
+  void _deleteAccount(const store::AppAccount& account);
   void _showRequiredDisclaimer();
 
  signals:

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -30,6 +31,9 @@ DisclaimerDialog::DisclaimerDialog(bool required, QWidget* parent)
     // No close button in the title bar: the only way on is the confirm button.
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                    ~Qt::WindowCloseButtonHint);
+  } else {
+    // A pop-up closes on a click outside it (a modal window would swallow that click).
+    setWindowFlags(Qt::Popup);
   }
 
   auto* column = new QVBoxLayout(this);
@@ -110,6 +114,16 @@ void DisclaimerDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void DisclaimerDialog::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!required_) {
+    // The pop-up has no window frame of its own.
+    QPainter painter(this);
+    painter.setPen(Palette::lineGrey());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 bool showDisclaimerAgreementDialog(QWidget* parent, bool required) {

@@ -2,7 +2,8 @@
 
 // The disclaimer as a modal dialog. Required form: cannot be dismissed by clicking outside, a
 // checkbox that must be ticked before "确认并继续使用" is enabled. Reading form: the version line
-// and "关闭". Only the confirm button of the required form accepts.
+// and "关闭"; a click outside it closes it (it is a pop-up window, as a menu is). Only the
+// confirm button of the required form accepts.
 
 #include <QDialog>
 
@@ -26,6 +27,7 @@ class DisclaimerDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool required_;

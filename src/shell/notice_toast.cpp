@@ -12,7 +12,7 @@ namespace zorvane::shell {
 
 using report::Palette;
 
-NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent) {
+NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), anchor_(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(18, 10, 18, 10);
@@ -25,17 +25,34 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent) {
   hide_->setInterval(kDurationMs);
   connect(hide_, &QTimer::timeout, this, &QWidget::hide);
   parent->installEventFilter(this);
+  // Once moved onto the window, the notice still ends with the widget it was made for.
+  connect(parent, &QObject::destroyed, this, &QObject::deleteLater);
   hide();
+}
+
+void NoticeToast::_raiseOnWindow() {
+  if (!anchor_) {
+    return;
+  }
+  QWidget* host = anchor_->window();
+  if (host != parentWidget()) {
+    if (parentWidget() != nullptr) {
+      parentWidget()->removeEventFilter(this);
+    }
+    setParent(host);
+    host->installEventFilter(this);
+  }
+  raise();
 }
 
 void NoticeToast::showNotice(const QString& text, int durationMs, const QString& detail) {
   label_->setText(text);
   setToolTip(detail);
   setAttribute(Qt::WA_TransparentForMouseEvents, detail.isEmpty());
+  _raiseOnWindow();
   adjustSize();
   _place();
   show();
-  raise();
   hide_->start(durationMs > 0 ? durationMs : kDurationMs);
 }
 

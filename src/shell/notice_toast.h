@@ -2,8 +2,11 @@
 
 // The transient one-line notice at the bottom of the window: a dark rounded bar that hides
 // itself after a few seconds (kDurationMs unless the caller names another time). A new notice
-// replaces the one shown and starts its own time.
+// replaces the one shown and starts its own time. It is shown on the top-level window of the
+// widget it was made for, above everything in it (a dialog's dimmed overlay included), and goes
+// with that widget.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +37,10 @@ class NoticeToast : public QWidget {
 
  private:
   void _place();
+  // Moves the notice onto the top-level window of the anchor, above its other children.
+  void _raiseOnWindow();
+
+  QPointer<QWidget> anchor_;
 
   QLabel* label_;
   QTimer* hide_;

@@ -31,6 +31,8 @@ struct PageActions {
   std::function<void(const QString& activeAccountId)> setActiveAccount;
   std::function<void()> addAccount;
   std::function<void(const store::AppAccount&)> editAccount;
+  // Asks for confirmation, then removes the account (never the active one).
+  std::function<void(const store::AppAccount&)> deleteAccount;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
   // Transient one-line notice at the bottom of the window, shown for the notice's usual time;

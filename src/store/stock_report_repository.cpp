@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace zorvane::store {
@@ -177,6 +178,19 @@ void StockReportRepository::upsertAccount(const AppAccount& account, bool makeAc
 
 void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
   _writeAppSettings(_loadAppSettings(root_).copyWith({.activeAccountId = id}), clock);
+}
+
+void StockReportRepository::deleteAccount(const std::string& id, const Clock& clock) const {
+  const AppSettings settings = _loadAppSettings(root_);
+  if (id == settings.activeAccountId) {
+    throw std::invalid_argument("当前账号不能删除");
+  }
+  std::vector<AppAccount> accounts;
+  for (const AppAccount& account : settings.accounts) {
+    if (account.id != id) accounts.push_back(account);
+  }
+  if (accounts.size() == settings.accounts.size()) return;
+  _writeAppSettings(settings.copyWith({.accounts = std::move(accounts)}), clock);
 }
 
 void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,

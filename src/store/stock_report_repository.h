@@ -72,6 +72,10 @@ class StockReportRepository {
   void upsertAccount(const AppAccount& account, bool makeActive = false,
                      const Clock& clock = systemClock()) const;
   void setActiveAccount(const std::string& id, const Clock& clock = systemClock()) const;
+  // Removes every account with `id`, its watchlist with it. The active account (as the file names
+  // it now) cannot be removed: std::invalid_argument, nothing written. No account with `id`:
+  // nothing written.
+  void deleteAccount(const std::string& id, const Clock& clock = systemClock()) const;
   void upsertWatchlistItem(const WatchlistItem& item, const Clock& clock = systemClock()) const;
   void deleteWatchlistItem(const std::string& code, const Clock& clock = systemClock()) const;
   void updateAppConfig(const AppConfig& config, const Clock& clock = systemClock()) const;

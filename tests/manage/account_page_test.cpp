@@ -45,6 +45,9 @@ class AccountPageTest : public ::testing::Test {
     actions_.editAccount = [this](const store::AppAccount& account) {
       editCalls_.push_back(account.id);
     };
+    actions_.deleteAccount = [this](const store::AppAccount& account) {
+      deleteCalls_.push_back(account.id);
+    };
   }
 
   testing::ProjectFolder folder_;
@@ -52,6 +55,7 @@ class AccountPageTest : public ::testing::Test {
   std::vector<QString> setCurrentCalls_;
   int addCalls_ = 0;
   std::vector<std::string> editCalls_;
+  std::vector<std::string> deleteCalls_;
 };
 
 TEST_F(AccountPageTest, MarksTheCurrentAccountAndCallsBack) {
@@ -78,6 +82,13 @@ TEST_F(AccountPageTest, MarksTheCurrentAccountAndCallsBack) {
   EXPECT_EQ(setCurrentCalls_, std::vector<QString>{"main"});
   EXPECT_EQ(editCalls_, std::vector<std::string>{"swing"});
   EXPECT_EQ(addCalls_, 1);
+
+  // Any account but the current one can be deleted.
+  EXPECT_EQ(rows[1]->deleteButton(), nullptr);
+  ASSERT_NE(rows[0]->deleteButton(), nullptr);
+  EXPECT_EQ(rows[0]->deleteButton()->text(), "删除账号");
+  rows[0]->deleteButton()->click();
+  EXPECT_EQ(deleteCalls_, std::vector<std::string>{"main"});
 }
 
 TEST_F(AccountPageTest, SetCurrentFlowSwitchesTheWatchlist) {

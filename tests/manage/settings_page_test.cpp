@@ -8,14 +8,19 @@
 #include "screens/manage/product_action_tile.h"
 #include "screens/manage/product_ops_panel.h"
 #include "screens/manage/windows_packaging_panel.h"
+#include "screens/report/palette.h"
 #include "store/json_file.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <atomic>
 #include <filesystem>
@@ -23,6 +28,8 @@
 
 namespace zorvane::manage {
 namespace {
+
+using report::Palette;
 
 constexpr const char* kSettingsFile = "/data-cache/app/user_accounts.json";
 
@@ -133,6 +140,85 @@ TEST_F(SettingsPageTest, UntouchedStateShownDuringTheFirstLoadTakesTheLoadedSett
   EXPECT_EQ(page.clientNameField()->text(), "同花顺远航版");
   EXPECT_EQ(page.defaultShadowLimit(), 20);
   EXPECT_EQ(page.riskStyle(), "均衡");
+}
+
+TEST_F(SettingsPageTest, UntouchedLoadedStateIsKeptAcrossAReloadWhileShown) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.show();
+  ASSERT_EQ(page.shadowLimitField()->value(), "20");
+
+  // The file changes behind the page (another window saved); the reload keeps the form.
+  folder_.write(kSettingsFile, R"({
+    "accounts": [{"id": "main", "name": "主账号", "watchlist": []}],
+    "config": {"tonghuashun_app_name": "同花顺", "default_shadow_limit": 50, "risk_style": "进取"}
+  })");
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.shadowLimitField()->value(), "20");
+  EXPECT_EQ(page.riskStyleField()->value(), "均衡");
+  EXPECT_EQ(page.clientNameField()->text(), "同花顺远航版");
+  EXPECT_EQ(page.defaultShadowLimit(), 20);
+  EXPECT_EQ(page.riskStyle(), "均衡");
+}
+
+TEST_F(SettingsPageTest, StartingAToolKeepsTheFocusAndThePageWhereTheyWere) {
+  std::atomic<bool> release{false};
+  ProductTools tools;
+  tools.checkForUpdate = [&] {
+    while (!release) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return QStringLiteral("当前已是最新版本 0.3.0");
+  };
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* page = new SettingsPage(actions_);
+  page->setTools(tools);
+  area.setWidget(page);
+  area.resize(1200, 500);
+  area.show();
+  QApplication::setActiveWindow(&area);
+  page->setSnapshot(folder_.load());
+  QApplication::processEvents();
+  QScrollBar* bar = area.verticalScrollBar();
+  bar->setValue(bar->maximum());
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+
+  ProductActionTile* tile = page->productPanel()->tile(0);
+  tile->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tile->hasFocus());
+  tile->click();
+  EXPECT_TRUE(page->actionRunning());
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), scrolled);
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == nullptr || page->productPanel()->isAncestorOf(focused) ||
+              focused == page->productPanel())
+      << (focused != nullptr ? focused->metaObject()->className() : "");
+  release = true;
+  ASSERT_TRUE(testing::waitFor([&] { return !page->actionRunning(); }));
+}
+
+TEST(ProductOpsPanelLayout, TileTextsAreWholeAtTheMinimumWindowWidthAndTilesShareWideRows) {
+  // 982: the page's width in a 1280 window (less the rail and the page margins).
+  for (const int width : {982, 1700}) {
+    ProductOpsPanel panel(false, {});
+    panel.resize(width, ProductOpsPanel::kHeight);
+    panel.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+      ProductActionTile* tile = panel.tile(i);
+      const int subtitle = QFontMetrics(Palette::font(12)).horizontalAdvance(tile->subtitle());
+      EXPECT_GT(tile->sizeHint().width(), subtitle + 16 + 36 + 14) << i;
+      EXPECT_GE(tile->width(), tile->sizeHint().width()) << width << " " << i;
+      EXPECT_LE(tile->mapTo(&panel, QPoint(0, tile->height())).y(), panel.height())
+          << width << " " << i;
+    }
+    if (width == 1700) {
+      EXPECT_EQ(panel.columns(), 3);
+    }
+  }
 }
 
 TEST_F(SettingsPageTest, ToolsRunOneAtATime) {

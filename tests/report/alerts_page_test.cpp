@@ -9,11 +9,48 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 
 namespace zorvane::report {
 namespace {
 
 using namespace testing;
+
+TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
+  std::vector<std::string> edited, deleted;
+  shell::PageActions actions;
+  actions.editHolding = [&](const store::HoldingRow& row) { edited.push_back(row.code); };
+  actions.deleteHolding = [&](const store::HoldingRow& row) { deleted.push_back(row.code); };
+  QWidget window;
+  window.resize(1300, 1500);
+  auto* page = new AlertsPage(actions, &window);
+  page->resize(1200, page->height());
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  for (int i = 0; i < 6; ++i) {  // more than the rail's three
+    snapshot.positions.push_back(holding(std::to_string(600000 + i), "股" + std::to_string(i), 10));
+  }
+  page->setSnapshot(share(snapshot));
+  window.show();
+
+  // A click on the fifth row opens the menu for that position.
+  PaintedRowList* list = page->riskList();
+  const QRect fifth = list->visualRect(list->model()->index(4, 0));
+  ASSERT_TRUE(fifth.isValid());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fifth.center());
+  ASSERT_NE(page->riskMenu(), nullptr);
+  const QList<QAction*> entries = page->riskMenu()->actions();
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0]->text(), QStringLiteral("编辑"));
+  EXPECT_EQ(entries[1]->text(), QStringLiteral("删除"));
+  entries[0]->trigger();
+  EXPECT_EQ(edited, std::vector<std::string>{"600004"});
+
+  page->openRiskMenu(5);
+  ASSERT_NE(page->riskMenu(), nullptr);
+  page->riskMenu()->actions()[1]->trigger();
+  EXPECT_EQ(deleted, std::vector<std::string>{"600005"});
+}
 
 TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
   AlertsPage page{shell::PageActions{}};

@@ -118,6 +118,33 @@ TEST_F(ShadowPoolPageTest, TypingFiltersAndReloadKeepsSearchAndLimit) {
   EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 0 / 80 · 数据日 2026-05-08"));
 }
 
+TEST_F(ShadowPoolPageTest, StateCreatedDuringTheFirstLoadTakesTheLoadedLimitUntilAChipIsChosen) {
+  store::DashboardSnapshot loaded = baseSnapshot();
+  loaded.shadowRows = numberedPool(40);
+  loaded.settings.config.defaultShadowLimit = 20;
+
+  // Selected before the first load: filled from the placeholder, then the loaded snapshot.
+  ShadowPoolPage page(actions);
+  page.setSnapshot(share(store::DashboardSnapshot::empty()));
+  EXPECT_EQ(page.limit(), 10);
+  page.setSnapshot(share(loaded));
+  EXPECT_EQ(page.limit(), 20);
+  EXPECT_TRUE(page.chips()[1]->isChecked());
+  EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 20 / 40 · 数据日 2026-05-08"));
+
+  // From a loaded snapshot on, a reload keeps the limit.
+  loaded.settings.config.defaultShadowLimit = 50;
+  page.setSnapshot(share(loaded));
+  EXPECT_EQ(page.limit(), 20);
+
+  // A chip chosen while the placeholder shows is kept by the first load.
+  ShadowPoolPage chosen(actions);
+  chosen.setSnapshot(share(store::DashboardSnapshot::empty()));
+  chosen.chips()[3]->click();  // 全部
+  chosen.setSnapshot(share(loaded));
+  EXPECT_FALSE(chosen.limit().has_value());
+}
+
 TEST_F(ShadowPoolPageTest, StateIsDiscardedWhenAnotherPageIsShown) {
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(60);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -92,6 +94,30 @@ TEST(MetricStrip, CountsOverTheTopTen) {
   snapshot.shadowRows = numberedPool(25);
   strip.setSnapshot(share(snapshot));
   EXPECT_EQ(strip.cards()[2]->value(), QStringLiteral("10"));
+}
+
+TEST(MetricStrip, CaptionsAreReadableAtTheMinimumWindowWidth) {
+  // The strip's width in a 1280 window: less the rail and the page margins.
+  MetricStrip strip;
+  strip.resize(1280 - 262 - 36, MetricStrip::kHeight);
+  strip.show();
+  QApplication::processEvents();
+  for (MetricCard* card : strip.cards()) {
+    const int width = card->captionWidth();
+    ASSERT_GT(width, 40);
+    const QStringList lines = MetricCard::captionLines(card->caption(), MetricCard::captionFont(), width);
+    EXPECT_LE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), card->caption());  // nothing cut
+    for (const QString& line : lines) {
+      EXPECT_LE(QFontMetrics(MetricCard::captionFont()).horizontalAdvance(line), width)
+          << line.toStdString();
+    }
+  }
+  // A narrow room breaks the risk caption onto two lines instead of cutting it.
+  const QString risk = QStringLiteral("已追高/已失效/异常标记");
+  const QStringList two = MetricCard::captionLines(risk, MetricCard::captionFont(), 90);
+  ASSERT_EQ(two.size(), 2);
+  EXPECT_EQ(two.join(QString()), risk);
 }
 
 TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {

@@ -263,6 +263,37 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
   EXPECT_EQ(controller->snapshot()->settings.activeAccountId, "sim");
 }
 
+TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
+  auto controller = startedController();
+  ASSERT_EQ(controller->snapshot()->settings.accounts.size(), 2u);
+  const store::AppAccount active = controller->snapshot()->activeAccount();
+  const store::AppAccount other = controller->snapshot()->settings.accounts[1];  // 模拟盘
+
+  // The active account: no dialog, nothing written.
+  controller->_deleteAccount(active);
+  QTest::qWait(50);
+  EXPECT_TRUE(lastDialog_.isNull());
+
+  controller->_deleteAccount(other);
+  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除账号"));
+  EXPECT_EQ(confirm->message(), QStringLiteral("确认删除账号 模拟盘 及其自选股吗？"));
+  confirm->cancelButton()->click();
+  QTest::qWait(100);
+  EXPECT_EQ(readJson("/data-cache/app/user_accounts.json")["accounts"].size(), 2u);
+
+  controller->_deleteAccount(other);
+  auto* yes = dialogOf<manage::ConfirmDialog>();
+  ASSERT_NE(yes, nullptr);
+  yes->confirmButton()->click();
+  waitIdle(*controller);
+  const store::AppSettings& settings = controller->snapshot()->settings;
+  ASSERT_EQ(settings.accounts.size(), 1u);
+  EXPECT_EQ(settings.accounts.front().id, "main");
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+}
+
 TEST_F(ControllerTest, FailedWriteReportsAndDoesNotReload) {
   project_.write("/data-cache/manual-trading/manual_positions.json", "{ not json");
   auto controller = makeController();

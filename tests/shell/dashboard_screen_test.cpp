@@ -13,6 +13,7 @@
 #include "screens/report/rail_empty.h"
 #include "screens/report/rail_section_header.h"
 #include "screens/report/watch_row.h"
+#include "screens/report/stock_detail_dialog.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/dashboard_screen.h"
 #include "shell/disclaimer_notice_banner.h"
@@ -22,10 +23,12 @@
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,17 @@ TEST_F(ScreenTest, MenuEntriesSwitchTheModeAndTooltipFollows) {
   EXPECT_EQ(screen->controller()->refreshTimer(), nullptr);
 }
 
+TEST(AutoRefreshMenu, OpensWithoutARedBandOverTheCurrentMark) {
+  AutoRefreshMenuButton button(AutoRefreshMode::report30, {});
+  button.setMode(AutoRefreshMode::smart);
+  QMenu* menu = button.modeMenu();
+  EXPECT_EQ(menu->activeAction(), nullptr);
+  // Hover and keyboard highlight: a pale band with dark text, never the mark's red.
+  const QColor band = menu->palette().color(QPalette::Highlight);
+  EXPECT_LT(band.alpha(), 64);
+  EXPECT_EQ(menu->palette().color(QPalette::HighlightedText), Palette::ink());
+}
+
 TEST_F(ScreenTest, FrameIsAtLeast1280WideAndScrollsHorizontally) {
   auto screen = makeScreen();
   loadScreen(*screen);
@@ -303,6 +317,34 @@ TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
   actions.notify(QStringLiteral("已复制股票代码 600519"));
   EXPECT_EQ(toast->text(), "已复制股票代码 600519");
   EXPECT_EQ(toast->durationMs(), NoticeToast::kDurationMs);
+}
+
+TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
+  // As in the program: the screen inside a window, the detail dialog covering that window.
+  QWidget window;
+  window.resize(1400, 900);
+  auto* screen = new DashboardScreen([this] {
+    DashboardController::Options options;
+    options.root = project_.rootText();
+    options.clock = clock_.clock();
+    return options;
+  }());
+  auto* column = new QVBoxLayout(&window);
+  column->addWidget(screen);
+  window.show();
+  auto* dialog = report::showStockDetailDialog(screen, QStringLiteral("600519"), {}, {}, QString(),
+                                               QString(), QStringLiteral("贵州茅台"),
+                                               QStringLiteral("同花顺"), {});
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->parentWidget(), &window);
+
+  screen->showNotice(QStringLiteral("已复制股票代码 600519"), 0);
+  NoticeToast* toast = screen->notice();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->isVisible());
+  ASSERT_EQ(toast->parentWidget(), &window);
+  EXPECT_GT(window.children().indexOf(toast), window.children().indexOf(dialog));
+  EXPECT_GT(toast->geometry().bottom(), window.height() - 60);
 }
 
 TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {

@@ -65,6 +65,24 @@ TEST(DisclaimerDialogForms, ReadingFormShowsVersionAndNeverAccepts) {
   EXPECT_FALSE(showDisclaimerAgreementDialog(nullptr, false));
 }
 
+TEST(DisclaimerDialogForms, OnlyTheReadingFormClosesOnAClickOutside) {
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  for (const bool required : {false, true}) {
+    DisclaimerDialog dialog(required, &window);
+    dialog.open();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(dialog.width() / 2, 8));  // inside
+    EXPECT_TRUE(dialog.isVisible()) << required;
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(-40, -40));  // outside
+    EXPECT_EQ(dialog.isVisible(), required) << required;
+    if (!required) {
+      EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+  }
+}
+
 TEST(DisclaimerDialogForms, BannerReadingFormWritesNothing) {
   testing::ProjectFixture project;
   project.writeAcceptedSettings();

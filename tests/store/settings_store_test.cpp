@@ -296,6 +296,35 @@ TEST(SettingsStore, UpsertAccountSwitchesOnlyWhenAskedTo) {
   EXPECT_EQ(settings.accounts.size(), 3u);
 }
 
+TEST(SettingsStore, DeleteAccountRemovesItWithItsWatchlistButNeverTheActiveOne) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"active_account_id": "b",
+    "config": {"default_shadow_limit": 30, "risk_style": "进取"},
+    "disclaimer_accepted_version": "2026-06-30-v1", "disclaimer_accepted_at": "2026-05-01T09:00:00.000",
+    "accounts": [{"id": "a", "name": "甲", "watchlist": [{"code": "X"}]},
+                 {"id": "b", "name": "乙", "watchlist": [{"code": "1"}]},
+                 {"id": "c", "name": "丙"}, {"id": "a", "name": "甲二"}]})");
+  const StockReportRepository repository(folder.path());
+  const std::string before = folder.read(kSettingsFile);
+
+  // The active account stays, and so does the file.
+  EXPECT_THROW(repository.deleteAccount("b"), std::invalid_argument);
+  EXPECT_EQ(folder.read(kSettingsFile), before);
+  // An id no account has writes nothing either.
+  repository.deleteAccount("zzz");
+  EXPECT_EQ(folder.read(kSettingsFile), before);
+
+  repository.deleteAccount("a", pinnedClock());
+  const AppSettings settings = _loadAppSettings(folder.path());
+  ASSERT_EQ(settings.accounts.size(), 2u);  // both accounts with the id, watchlist and all
+  EXPECT_EQ(settings.accounts[0].id, "b");
+  EXPECT_EQ(settings.accounts[1].id, "c");
+  EXPECT_EQ(settings.activeAccountId, "b");
+  EXPECT_EQ(codesOf(settings.activeAccount()), (std::vector<std::string>{"1:-"}));
+  EXPECT_EQ(settings.config.defaultShadowLimit, 30);
+  EXPECT_TRUE(settings.disclaimerAccepted());
+}
+
 TEST(SettingsStore, UndecodableFileFailsEveryChangeBeforeWriting) {
   TempFolder folder;
   const std::string original = "{\"accounts\": [}";

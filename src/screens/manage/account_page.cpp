@@ -105,6 +105,11 @@ void AccountPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sn
           if (actions_.editAccount) {
             actions_.editAccount(chosen);
           }
+        },
+        [this](const store::AppAccount& chosen) {
+          if (actions_.deleteAccount) {
+            actions_.deleteAccount(chosen);
+          }
         });
     accountColumn_->insertWidget(position++, tile);
   }

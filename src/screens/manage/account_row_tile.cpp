@@ -17,6 +17,7 @@ using report::TableColumns;
 AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
                                std::function<void(const QString& id)> onSetCurrent,
                                std::function<void(const store::AppAccount& account)> onEdit,
+                               std::function<void(const store::AppAccount& account)> onDelete,
                                QWidget* parent)
     : QWidget(parent), account_(account), current_(isCurrent) {
   setFixedHeight(kHeight);
@@ -37,6 +38,15 @@ AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
   setCurrent_->setEnabled(!current_);
   row->addWidget(edit_);
   row->addWidget(setCurrent_);
+  if (!current_) {
+    delete_ = new report::ActionButton(QStringLiteral("删除账号"), report::ActionButton::Kind::Text);
+    row->addWidget(delete_);
+    connect(delete_, &QPushButton::clicked, this, [this, onDelete] {
+      if (onDelete) {
+        onDelete(account_);
+      }
+    });
+  }
   row->addStretch(1);
 
   connect(edit_, &QToolButton::clicked, this, [this, onEdit] {

@@ -1,8 +1,9 @@
 #pragma once
 
 // One local account in the account list (62 high, a line-grey line above): its name in bold,
-// the badge "当前账号" for the current account, the edit button ("编辑账号") and "设为当前"
-// (disabled for the current account). The current account's row has a faint red background.
+// the badge "当前账号" for the current account, the edit button ("编辑账号"), "设为当前"
+// (disabled for the current account) and "删除账号" (absent for the current account, which cannot
+// be deleted). The current account's row has a faint red background.
 
 #include "screens/report/table_columns.h"
 #include "store/app_account.h"
@@ -28,6 +29,7 @@ class AccountRowTile : public QWidget {
   AccountRowTile(const store::AppAccount& account, bool isCurrent,
                  std::function<void(const QString& id)> onSetCurrent,
                  std::function<void(const store::AppAccount& account)> onEdit,
+                 std::function<void(const store::AppAccount& account)> onDelete = {},
                  QWidget* parent = nullptr);
 
   // 账号, 状态, 操作.
@@ -39,6 +41,8 @@ class AccountRowTile : public QWidget {
   report::BadgePill* badge() const { return badge_; }
   QToolButton* editButton() const { return edit_; }
   QPushButton* setCurrentButton() const { return setCurrent_; }
+  // Null for the current account.
+  QPushButton* deleteButton() const { return delete_; }
 
   static constexpr int kHeight = 62;
 
@@ -54,6 +58,7 @@ class AccountRowTile : public QWidget {
   QWidget* operations_;
   QToolButton* edit_;
   QPushButton* setCurrent_;
+  QPushButton* delete_ = nullptr;
 };
 
 }  // namespace zorvane::manage

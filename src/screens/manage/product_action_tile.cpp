@@ -3,7 +3,10 @@
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace zorvane::manage {
 
@@ -25,6 +28,19 @@ ProductActionTile::ProductActionTile(const QString& title, const QString& subtit
     }
   });
   setAction(std::move(action));
+}
+
+namespace {
+// Inner padding (left, right), the icon column and the gap after it.
+constexpr int kPadLeft = 16;
+constexpr int kPadRight = 14;
+constexpr int kIconColumn = 24 + 12;
+}  // namespace
+
+QSize ProductActionTile::sizeHint() const {
+  const int text = std::max(QFontMetrics(Palette::boldFont(14)).horizontalAdvance(title_),
+                            QFontMetrics(Palette::font(12)).horizontalAdvance(subtitle_));
+  return {kPadLeft + kIconColumn + text + kPadRight + 2, kHeight};
 }
 
 void ProductActionTile::setAction(std::function<void()> action) {
@@ -58,10 +74,10 @@ void ProductActionTile::paintEvent(QPaintEvent*) {
       QPen(enabled ? Palette::withOpacity(Palette::red(), 0.35) : Palette::lineGrey(), 1));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 
-  const QRect inner = rect().adjusted(16, 0, -14, 0);
+  const QRect inner = rect().adjusted(kPadLeft, 0, -kPadRight, 0);
   CellPainter::icon(painter, QRect(inner.left(), inner.top(), 24, inner.height()), icon_, 24,
                     enabled ? Palette::red() : Palette::mutedGrey());
-  const QRect text = inner.adjusted(24 + 12, 0, 0, 0);
+  const QRect text = inner.adjusted(kIconColumn, 0, 0, 0);
   const int middle = text.center().y();
   CellPainter::text(painter, QRect(text.left(), middle - 22, text.width(), 22), title_,
                     Palette::boldFont(14), enabled ? Palette::ink() : Palette::mutedGrey());

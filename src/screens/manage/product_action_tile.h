@@ -23,7 +23,8 @@ class ProductActionTile : public QAbstractButton {
   // Replaces the action; none disables the tile.
   void setAction(std::function<void()> action);
 
-  QSize sizeHint() const override { return {260, kHeight}; }
+  // As wide as the title and the subtitle need to show whole on one line.
+  QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {160, kHeight}; }
 
   static constexpr int kHeight = 84;

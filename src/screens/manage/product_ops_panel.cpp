@@ -5,8 +5,13 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/panel_title_bar.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorvane::manage {
 
@@ -19,8 +24,8 @@ ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, QWidget* p
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(16, 16, 16, 16);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  grid_ = new QGridLayout;
+  grid_->setSpacing(12);
   const struct {
     const char16_t* title;
     const char16_t* subtitle;
@@ -34,9 +39,9 @@ ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, QWidget* p
     tiles_[i] = new ProductActionTile(QString::fromUtf16(tiles[i].title),
                                       QString::fromUtf16(tiles[i].subtitle),
                                       QString::fromLatin1(tiles[i].icon), nullptr);
-    row->addWidget(tiles_[i], 1);
   }
-  column->addLayout(row);
+  _arrange(int(tiles_.size()));
+  column->addLayout(grid_);
   column->addStretch(1);
   contentLayout()->addWidget(body, 1);
   running_ = !actionRunning;  // forces the first update
@@ -52,12 +57,55 @@ QString ProductOpsPanel::captionText(bool actionRunning) {
 
 QString ProductOpsPanel::shownCaption() const { return caption_->text(); }
 
+void ProductOpsPanel::resizeEvent(QResizeEvent* event) {
+  report::DashboardPanel::resizeEvent(event);
+  // The body's padding (16 each side) and the gaps between tiles.
+  const int room = width() - 2 * 16 - 2;
+  int needed = 0;
+  for (const ProductActionTile* tile : tiles_) {
+    needed = std::max(needed, tile->sizeHint().width());
+  }
+  int columns = int(tiles_.size());
+  while (columns > 1 && (room - (columns - 1) * grid_->horizontalSpacing()) / columns < needed) {
+    --columns;
+  }
+  _arrange(columns);
+}
+
+void ProductOpsPanel::_arrange(int columns) {
+  if (columns == columns_) {
+    return;
+  }
+  columns_ = columns;
+  for (ProductActionTile* tile : tiles_) {
+    grid_->removeWidget(tile);
+  }
+  for (int i = 0; i < grid_->columnCount(); ++i) {
+    grid_->setColumnStretch(i, 0);
+  }
+  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+    grid_->addWidget(tiles_[i], int(i) / columns, int(i) % columns);
+  }
+  for (int i = 0; i < columns; ++i) {
+    grid_->setColumnStretch(i, 1);
+  }
+}
+
 void ProductOpsPanel::setActionRunning(bool running) {
   if (running == running_) {
     return;
   }
   running_ = running;
   caption_->setText(captionText(running));
+  if (running) {
+    // Disabling the tile that holds the focus would pass the focus along the chain, and the
+    // page's scroll area would scroll to wherever it lands (the top of the page). The panel
+    // keeps the focus instead, so the page stays where the user clicked.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && isAncestorOf(focused)) {
+      setFocus(Qt::OtherFocusReason);
+    }
+  }
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     tiles_[i]->setAction(running ? std::function<void()>() : actions_[i]);
   }

@@ -2,11 +2,14 @@
 
 // "产品化工具": the three tool tiles (update check, backup, tuning proposal export) and, at the
 // right of the title bar, "执行中..." while a tool runs or else the application version. Every
-// tile is disabled while a tool runs.
+// tile is disabled while a tool runs. The tiles stand three in a row when each then has the width
+// its texts need, else two (or one) in a row, so no subtitle is cut.
 
 #include "screens/report/dashboard_panel.h"
 
 #include <array>
+
+class QGridLayout;
 #include <functional>
 
 namespace zorvane::report {
@@ -34,8 +37,17 @@ class ProductOpsPanel : public report::DashboardPanel {
   ProductActionTile* tile(int index) const { return tiles_[std::size_t(index)]; }
 
   static constexpr int kHeight = 320;
+  // Tiles in a row at the current width.
+  int columns() const { return columns_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void _arrange(int columns);
+
+  QGridLayout* grid_ = nullptr;
+  int columns_ = 0;
   Actions actions_;
   bool running_ = false;
   report::ElidedLabel* caption_;

@@ -11,6 +11,7 @@
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
 #include "integrations/update_error.h"
+#include "screens/report/placeholder_snapshot.h"
 #include "shell/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
@@ -157,10 +158,11 @@ void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   disclaimer_ = disclaimer;
 
   // The state belongs to the page as it is shown: a page not on screen takes the newest snapshot;
-  // one on screen keeps what the user sees. A state the user has not touched yet (nothing typed
-  // or chosen, nothing running) follows the newer snapshot, so a page shown during the first load
-  // does not keep the placeholder's defaults and save them over the real settings.
-  if (!stateLive_ || !isVisible() || _isPristine()) {
+  // one on screen keeps what the user sees. Only a state filled from the first-load placeholder
+  // and not touched yet (nothing typed or chosen, nothing running) takes the loaded snapshot, so
+  // a page shown during the first load does not keep the placeholder's defaults and save them
+  // over the real settings.
+  if (!stateLive_ || !isVisible() || (stateFromPlaceholder_ && _isPristine())) {
     _initialiseState();
   }
 }
@@ -197,6 +199,7 @@ void SettingsPage::_initialiseState() {
   ++session_;
   const store::AppConfig& config = snapshot_->settings.config;
   initialConfig_ = config;
+  stateFromPlaceholder_ = report::isPlaceholderSnapshot(*snapshot_);
   defaultShadowLimit_ = config.defaultShadowLimit;
   riskStyle_ = QString::fromStdString(config.riskStyle);
 

@@ -5,10 +5,10 @@
 //
 // The page's state (the client name typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
-// not reset it while the page stays shown and the user has changed something (a page not on
-// screen, or one whose state is untouched, takes each new snapshot). Saving and the file tools run off
-// the UI thread, the update check asynchronously on it; a save or tool that ends after the page
-// was left completes without its message or flag reset.
+// not reset it while the page stays shown (a page not on screen takes each new snapshot, and an
+// untouched state filled from the first-load placeholder takes the first loaded snapshot). Saving
+// and the file tools run off the UI thread, the update check asynchronously on it; a save or tool
+// that ends after the page was left completes without its message or flag reset.
 
 #include "screens/manage/product_tools.h"
 #include "shell/page_actions.h"
@@ -106,6 +106,8 @@ class SettingsPage : public QWidget {
   // Page state.
   bool stateLive_ = false;
   store::AppConfig initialConfig_;
+  // The state was filled from the placeholder shown until the first load.
+  bool stateFromPlaceholder_ = false;
   unsigned long long session_ = 0;
   int defaultShadowLimit_ = 10;
   QString riskStyle_;

@@ -5,13 +5,16 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/holding_risk_row.h"
+#include "screens/report/icon_button.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/sell_advice_panel.h"
 #include "screens/report/table_header.h"
 #include "screens/report/table_texts.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,7 +34,8 @@ QLabel* _emptyText(const QString& text) {
 
 }  // namespace
 
-AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(parent) {
+AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
+    : QWidget(parent), actions_(actions) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);
@@ -72,6 +76,8 @@ AlertsPage::AlertsPage(const shell::PageActions&, QWidget* parent) : QWidget(par
   riskList_ = new PaintedRowList(HoldingRiskRow::kHeight);
   riskHeader->followList(riskList_);
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
+  riskList_->setToolTip(QStringLiteral("点击持仓行编辑或删除"));
+  riskList_->setRowAction([this](int index) { openRiskMenu(index); });
   risk->contentLayout()->addWidget(riskList_, 1);
   column->addWidget(risk);
 
@@ -129,6 +135,30 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
     HoldingRiskRow::paint(painter, rect, snapshot_->positions[std::size_t(index)],
                           paired_[std::size_t(index)]);
   });
+}
+
+QMenu* AlertsPage::riskMenu() const { return riskMenu_.data(); }
+
+void AlertsPage::openRiskMenu(int index) {
+  if (!snapshot_ || index < 0 || std::size_t(index) >= snapshot_->positions.size()) {
+    return;
+  }
+  if (riskMenu_) {
+    riskMenu_->close();
+    riskMenu_->deleteLater();
+  }
+  // The row as it was clicked: a reload while the menu is open does not change its target.
+  const store::HoldingRow row = snapshot_->positions[std::size_t(index)];
+  riskMenu_ = IconButton::rowActionsMenu(
+      [this, row] {
+        if (actions_.editHolding) actions_.editHolding(row);
+      },
+      [this, row] {
+        if (actions_.deleteHolding) actions_.deleteHolding(row);
+      },
+      this, this);
+  riskMenu_->setAttribute(Qt::WA_DeleteOnClose);
+  riskMenu_->popup(QCursor::pos());
 }
 
 }  // namespace zorvane::report

@@ -1,18 +1,22 @@
 #pragma once
 
 // The alerts page: the full alert list, the sell advice for every open position, and every
-// recorded position against the shadow pool's verdict. No controls; rebuilt from each snapshot.
+// recorded position against the shadow pool's verdict. Rebuilt from each snapshot. A position's
+// row opens the menu "编辑" / "删除" of the rail's position rows, so every position (not only
+// the few the rail shows) can be changed.
 
 #include "analytics/alert_row.h"
 #include "shell/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QVBoxLayout;
 
 namespace zorvane::report {
@@ -36,12 +40,17 @@ class AlertsPage : public QWidget {
   SellAdvicePanel* sellAdvice() const { return sellAdvice_; }
   ElidedLabel* riskCaption() const { return riskCaption_; }
   PaintedRowList* riskList() const { return riskList_; }
+  // Opens the edit / delete menu of the position at `index` of the risk table (a click on the
+  // row does this); the menu stays reachable through riskMenu() while it is open.
+  void openRiskMenu(int index);
+  QMenu* riskMenu() const;
 
   static constexpr int kAlertsHeight = 260;
   static constexpr int kRiskHeight = 420;
   static constexpr int kSpacing = 14;
 
  private:
+  shell::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   std::vector<const store::ShadowRow*> paired_;
   ElidedLabel* alertsCaption_;
@@ -53,6 +62,7 @@ class AlertsPage : public QWidget {
   SellAdvicePanel* sellAdvice_;
   ElidedLabel* riskCaption_;
   PaintedRowList* riskList_;
+  QPointer<QMenu> riskMenu_;
 };
 
 }  // namespace zorvane::report

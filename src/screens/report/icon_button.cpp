@@ -47,7 +47,13 @@ IconButton* IconButton::rowMenu(const QString& toolTip, std::function<void()> ed
                                 std::function<void()> remove, QObject* context) {
   auto* button = new IconButton(QStringLiteral("more_vert"), Palette::secondaryGrey(), toolTip, 16);
   button->setFixedSize(LeftTableHeader::kMenuWidth, 28);
-  auto* actions = new QMenu(button);
+  button->setMenu(rowActionsMenu(std::move(edit), std::move(remove), context, button));
+  return button;
+}
+
+QMenu* IconButton::rowActionsMenu(std::function<void()> edit, std::function<void()> remove,
+                                  QObject* context, QWidget* parent) {
+  auto* actions = new QMenu(parent);
   actions->setFont(Palette::font(13));
   QObject::connect(actions->addAction(QStringLiteral("编辑")), &QAction::triggered, context,
                    [edit = std::move(edit)] {
@@ -57,8 +63,7 @@ IconButton* IconButton::rowMenu(const QString& toolTip, std::function<void()> ed
                    [remove = std::move(remove)] {
                      if (remove) remove();
                    });
-  button->setMenu(actions);
-  return button;
+  return actions;
 }
 
 }  // namespace zorvane::report

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace zorvane::report {
 
 class IconButton : public QToolButton {
@@ -28,6 +30,9 @@ class IconButton : public QToolButton {
   // high, with the menu "编辑" / "删除" calling `edit` / `remove` while `context` lives.
   static IconButton* rowMenu(const QString& toolTip, std::function<void()> edit,
                              std::function<void()> remove, QObject* context);
+  // The menu of such a button on its own ("编辑" / "删除"), for rows without a button.
+  static QMenu* rowActionsMenu(std::function<void()> edit, std::function<void()> remove,
+                               QObject* context, QWidget* parent);
 
  private:
   void _applyStyle();

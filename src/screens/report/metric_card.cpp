@@ -5,8 +5,24 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace zorvane::report {
+
+namespace {
+
+constexpr int kBarLeft = 14;
+constexpr int kBadgeRight = 12;
+constexpr int kBadgeSize = 58;
+
+// Left edge and width of the text column of a face `faceWidth` wide.
+std::pair<int, int> _textColumn(int faceWidth) {
+  const int textLeft = kBarLeft + 3 + 12;
+  const int badgeLeft = faceWidth - kBadgeRight - kBadgeSize;
+  return {textLeft, std::max(0, badgeLeft - 8 - textLeft)};
+}
+
+}  // namespace
 
 class MetricCard::Face : public QWidget {
  public:
@@ -17,8 +33,8 @@ class MetricCard::Face : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor tone = card_->tone_;
-    const int left = 14;
-    const int right = width() - 12;
+    const int left = kBarLeft;
+    const int right = width() - kBadgeRight;
     const int midY = height() / 2;
 
     // Accent bar, 3 x 74, fully rounded.
@@ -27,20 +43,20 @@ class MetricCard::Face : public QWidget {
     painter.drawRoundedRect(QRectF(left, midY - 37, 3, 74), 1.5, 1.5);
 
     // Round badge, 58 across.
-    const QRectF badge(right - 58, midY - 29, 58, 58);
+    const QRectF badge(right - kBadgeSize, midY - kBadgeSize / 2, kBadgeSize, kBadgeSize);
     painter.setPen(QPen(Palette::withOpacity(tone, 0.12), 1));
     painter.setBrush(Palette::withOpacity(tone, 0.08));
     painter.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
     CellPainter::icon(painter, badge.toRect(), card_->icon_, 31, tone);
 
     // Title, value, caption.
-    const int textLeft = left + 3 + 12;
-    const int textWidth = std::max(0, int(badge.left()) - 8 - textLeft);
+    const auto [textLeft, textWidth] = _textColumn(width());
     const QFont titleFont = Palette::heavyFont(14);
-    const QFont captionFont = Palette::boldFont(12);
+    const QFont captionFont = MetricCard::captionFont();
+    const QStringList captionLines = MetricCard::captionLines(card_->caption_, captionFont, textWidth);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int captionHeight = QFontMetrics(captionFont).height();
-    const int block = titleHeight + 4 + 32 + 4 + captionHeight;
+    const int block = titleHeight + 4 + 32 + 4 + captionHeight * int(captionLines.size());
     int y = midY - block / 2;
     CellPainter::text(painter, QRect(textLeft, y, textWidth, titleHeight), card_->title_, titleFont,
                       tone);
@@ -52,8 +68,11 @@ class MetricCard::Face : public QWidget {
     CellPainter::fittedText(painter, QRect(textLeft, y - 4, textWidth, 40), card_->value_,
                             valueFont, Palette::ink());
     y += 32 + 4;
-    CellPainter::text(painter, QRect(textLeft, y, textWidth, captionHeight), card_->caption_,
-                      captionFont, Palette::secondaryGrey());
+    for (const QString& line : captionLines) {
+      CellPainter::text(painter, QRect(textLeft, y, textWidth, captionHeight), line, captionFont,
+                        Palette::secondaryGrey());
+      y += captionHeight;
+    }
   }
 
  private:
@@ -70,6 +89,31 @@ MetricCard::MetricCard(const QString& title, const QString& value, const QString
       tone_(tone) {
   face_ = new Face(this);
   contentLayout()->addWidget(face_);
+}
+
+QFont MetricCard::captionFont() { return Palette::boldFont(12); }
+
+int MetricCard::captionWidth() const { return _textColumn(face_->width()).second; }
+
+QStringList MetricCard::captionLines(const QString& caption, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  if (width <= 0 || metrics.horizontalAdvance(caption) <= width) {
+    return {caption};
+  }
+  // Break where the text allows it (between CJK characters, after "/"), two lines at most.
+  QTextLayout layout(caption, font);
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == 1) {
+      lines << metrics.elidedText(caption.mid(line.textStart()), Qt::ElideRight, width);
+      break;
+    }
+    lines << caption.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return lines;
 }
 
 void MetricCard::setValue(const QString& value) {

@@ -1,12 +1,15 @@
 #pragma once
 
 // One card of the metric strip: accent bar, title / value / caption, and a round icon badge,
-// all in the card's tone.
+// all in the card's tone. A caption too wide for its room wraps onto a second line rather than
+// being cut.
 
 #include "screens/report/dashboard_panel.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace zorvane::report {
 
@@ -22,6 +25,14 @@ class MetricCard : public DashboardPanel {
   QColor tone() const { return tone_; }
 
   void setValue(const QString& value);
+
+  // The caption's font, and the width left for the caption beside the badge at the card's
+  // current size.
+  static QFont captionFont();
+  int captionWidth() const;
+  // `caption` as drawn in `width`: one line when it fits, else broken onto two lines (the second
+  // cut with an ellipsis only when even two lines are not enough).
+  static QStringList captionLines(const QString& caption, const QFont& font, int width);
 
  private:
   class Face;

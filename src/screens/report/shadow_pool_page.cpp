@@ -8,6 +8,7 @@
 #include "screens/report/icon_label.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
+#include "screens/report/placeholder_snapshot.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/shadow_only_header.h"
@@ -147,11 +148,20 @@ void ShadowPoolPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot>
     resetState();
     return;
   }
+  // A state created from the placeholder shown during the first load has no configured limit
+  // yet: until a chip is chosen, it takes the limit of the first loaded snapshot.
+  if (stateFromPlaceholder_ && !limitChosen_) {
+    limit_ = snapshot_->settings.config.defaultShadowLimit;
+    stateFromPlaceholder_ = isPlaceholderSnapshot(*snapshot_);
+    _syncChips();
+  }
   _rebuild();
 }
 
 void ShadowPoolPage::resetState() {
   stateCreated_ = snapshot_ != nullptr;
+  stateFromPlaceholder_ = snapshot_ && isPlaceholderSnapshot(*snapshot_);
+  limitChosen_ = false;
   limit_ = snapshot_ ? std::optional<int>(snapshot_->settings.config.defaultShadowLimit)
                      : std::optional<int>(10);
   searchText_.clear();
@@ -174,6 +184,7 @@ void ShadowPoolPage::setSearchText(const QString& text) {
 
 void ShadowPoolPage::setLimit(std::optional<int> limit) {
   limit_ = limit;
+  limitChosen_ = true;
   _syncChips();
   _rebuild();
 }

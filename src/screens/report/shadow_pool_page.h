@@ -73,6 +73,9 @@ class ShadowPoolPage : public QWidget {
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   integrations::ProgramLauncher launcher_ = integrations::startDetachedProgram;
   bool stateCreated_ = false;
+  // The state was created from the first-load placeholder, and whether a chip was chosen since.
+  bool stateFromPlaceholder_ = false;
+  bool limitChosen_ = false;
   QString searchText_;
   std::optional<int> limit_;
   std::vector<int> shown_;
