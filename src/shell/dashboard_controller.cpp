@@ -266,7 +266,7 @@ void DashboardController::_liveReload() {
 
 void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& previous,
                                              const store::DashboardSnapshot& current) {
-  if (!options_.notifier) {
+  if (!options_.notifier || !current.settings.config.desktopNotifications) {
     return;
   }
   if (const auto announcement =

@@ -4,6 +4,22 @@
 
 namespace zorvane::store {
 
+namespace {
+
+// Off only for false, the number 0 or the text "false" / "0"; anything else (absent included)
+// keeps notifications on.
+bool _notificationsFlag(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return _numberValue(value) != 0;
+  if (value.is_string()) {
+    const std::string text = _stringValue(value);
+    return text != "false" && text != "0";
+  }
+  return true;
+}
+
+}  // namespace
+
 int AppConfig::clampShadowLimit(double value) {
   // NaN (the text "NaN" reads as a number) is no limit at all: the default.
   if (std::isnan(value)) return 10;
@@ -21,6 +37,7 @@ AppConfig AppConfig::fromJson(const Json& value) {
   const Json& limit = _field(object, "default_shadow_limit");
   config.defaultShadowLimit = clampShadowLimit(limit.is_null() ? 10.0 : _numberValue(limit));
   config.riskStyle = _stringValue(_field(object, "risk_style"), "稳健");
+  config.desktopNotifications = _notificationsFlag(_field(object, "desktop_notifications"));
   return config;
 }
 
@@ -30,6 +47,7 @@ Json AppConfig::toJson() const {
   out["update_manifest_url"] = "";
   out["default_shadow_limit"] = defaultShadowLimit;
   out["risk_style"] = riskStyle;
+  if (!desktopNotifications) out["desktop_notifications"] = false;
   return out;
 }
 
@@ -38,6 +56,7 @@ AppConfig AppConfig::copyWith(const Changes& changes) const {
   if (changes.tonghuashunAppName) config.tonghuashunAppName = *changes.tonghuashunAppName;
   if (changes.defaultShadowLimit) config.defaultShadowLimit = *changes.defaultShadowLimit;
   if (changes.riskStyle) config.riskStyle = *changes.riskStyle;
+  if (changes.desktopNotifications) config.desktopNotifications = *changes.desktopNotifications;
   return config;
 }
 

@@ -16,17 +16,21 @@ struct AppConfig {
   int defaultShadowLimit = 10;
   // "稳健", "均衡" or "进取".
   std::string riskStyle = "稳健";
+  // Whether new alerts raise a desktop notification ("desktop_notifications"; on unless the
+  // file says false).
+  bool desktopNotifications = true;
 
   struct Changes {
     std::optional<std::string> tonghuashunAppName{};
     std::optional<int> defaultShadowLimit{};
     std::optional<std::string> riskStyle{};
+    std::optional<bool> desktopNotifications{};
   };
 
   // Lenient; "default_shadow_limit" is rounded (halves away from zero) and clamped to 10..50.
   static AppConfig fromJson(const Json& object);
   // {"tonghuashun_app_name", "update_manifest_url" (always ""), "default_shadow_limit",
-  // "risk_style"}.
+  // "risk_style"}, then "desktop_notifications": false only when notifications are off.
   Json toJson() const;
 
   AppConfig copyWith(const Changes& changes) const;

@@ -154,7 +154,7 @@ TEST_P(LiveNotificationTest, NewAlertsOfAReReadAreAnnouncedOnceUnlessSwitchedOff
   EXPECT_EQ(calls[0].body, "贵州茅台 跌破硬止损\n五粮液 跌破硬止损");
 }
 
-INSTANTIATE_TEST_SUITE_P(Setting, LiveNotificationTest, ::testing::Values(true),
+INSTANTIATE_TEST_SUITE_P(Setting, LiveNotificationTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "SwitchedOn" : "SwitchedOff");
                          });

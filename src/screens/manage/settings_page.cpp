@@ -16,6 +16,7 @@
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -86,6 +87,11 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   formHost_ = new QVBoxLayout(formRow);
   formHost_->setContentsMargins(0, 0, 0, 0);
   bodyColumn->addWidget(formRow);
+  notifications_ = new QCheckBox(QStringLiteral("新提醒时发送桌面通知"));
+  notifications_->setFont(Palette::font(13));
+  notifications_->setToolTip(QStringLiteral("重新读取报告后出现新的提醒时，发送一条桌面通知"));
+  connect(notifications_, &QCheckBox::toggled, this, [this](bool on) { desktopNotifications_ = on; });
+  bodyColumn->addWidget(notifications_);
   bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"),
                                             QStringLiteral("自动清单 · 可下载"),
                                             QStringLiteral("system_update")));
@@ -105,12 +111,13 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
 }
 
 store::AppConfig SettingsPage::configToSave(const QString& clientName, int defaultShadowLimit,
-                                            const QString& riskStyle) {
+                                            const QString& riskStyle, bool desktopNotifications) {
   store::AppConfig config;
   const std::string name = store::_trim(clientName.toStdString());
   config.tonghuashunAppName = name.empty() ? std::string("同花顺") : name;
   config.defaultShadowLimit = defaultShadowLimit;
   config.riskStyle = riskStyle.toStdString();
+  config.desktopNotifications = desktopNotifications;
   return config;
 }
 
@@ -171,7 +178,8 @@ bool SettingsPage::_isPristine() const {
   return stateLive_ && !saving_ && !actionRunning_ && thsField_ != nullptr &&
          thsField_->text().toStdString() == initialConfig_.tonghuashunAppName &&
          defaultShadowLimit_ == initialConfig_.defaultShadowLimit &&
-         riskStyle_.toStdString() == initialConfig_.riskStyle;
+         riskStyle_.toStdString() == initialConfig_.riskStyle &&
+         desktopNotifications_ == initialConfig_.desktopNotifications;
 }
 
 void SettingsPage::showEvent(QShowEvent* event) {
@@ -202,6 +210,8 @@ void SettingsPage::_initialiseState() {
   stateFromPlaceholder_ = report::isPlaceholderSnapshot(*snapshot_);
   defaultShadowLimit_ = config.defaultShadowLimit;
   riskStyle_ = QString::fromStdString(config.riskStyle);
+  desktopNotifications_ = config.desktopNotifications;
+  notifications_->setChecked(desktopNotifications_);
 
   while (QLayoutItem* item = formHost_->takeAt(0)) {
     if (QLayout* layout = item->layout()) {
@@ -265,7 +275,7 @@ void SettingsPage::save() {
     return;
   }
   _setSaving(true);
-  const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_);
+  const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_, desktopNotifications_);
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);

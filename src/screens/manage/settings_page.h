@@ -1,7 +1,7 @@
 #pragma once
 
-// The settings page: the three user settings with "保存设置", the Windows packaging hint, the
-// product tools and the disclaimer panel.
+// The settings page: the three user settings and the desktop-notification switch with
+// "保存设置", the Windows packaging hint, the product tools and the disclaimer panel.
 //
 // The page's state (the client name typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QPushButton;
 class QVBoxLayout;
 
@@ -48,10 +49,10 @@ class SettingsPage : public QWidget {
   // Replaces the work behind the tool tiles (tests).
   void setTools(ProductTools tools) { tools_ = std::move(tools); }
 
-  // The configuration "保存设置" stores: the trimmed client name ("同花顺" when blank) and the
-  // two choices.
+  // The configuration "保存设置" stores: the trimmed client name ("同花顺" when blank), the
+  // two choices and the notification switch.
   static store::AppConfig configToSave(const QString& clientName, int defaultShadowLimit,
-                                       const QString& riskStyle);
+                                       const QString& riskStyle, bool desktopNotifications = true);
   // The choices offered; a stored value that is not among them is offered as well, so saving
   // without touching the choice keeps it.
   static std::vector<std::pair<QString, QString>> shadowLimitChoices(int current);
@@ -66,10 +67,13 @@ class SettingsPage : public QWidget {
   bool actionRunning() const { return actionRunning_; }
   int defaultShadowLimit() const { return defaultShadowLimit_; }
   const QString& riskStyle() const { return riskStyle_; }
+  bool desktopNotifications() const { return desktopNotifications_; }
 
   HoldingTextField* clientNameField() const { return thsField_; }
   HoldingChoiceField* shadowLimitField() const { return limitField_; }
   HoldingChoiceField* riskStyleField() const { return riskField_; }
+  // "新提醒时发送桌面通知".
+  QCheckBox* notificationsBox() const { return notifications_; }
   QPushButton* saveButton() const { return save_; }
   ProductOpsPanel* productPanel() const { return product_; }
   WindowsPackagingPanel* packagingPanel() const { return packaging_; }
@@ -111,6 +115,7 @@ class SettingsPage : public QWidget {
   unsigned long long session_ = 0;
   int defaultShadowLimit_ = 10;
   QString riskStyle_;
+  bool desktopNotifications_ = true;
   bool saving_ = false;
   bool actionRunning_ = false;
 
@@ -118,6 +123,7 @@ class SettingsPage : public QWidget {
   HoldingTextField* thsField_ = nullptr;
   HoldingChoiceField* limitField_ = nullptr;
   HoldingChoiceField* riskField_ = nullptr;
+  QCheckBox* notifications_;
   QPushButton* save_;
   WindowsPackagingPanel* packaging_;
   ProductOpsPanel* product_;
