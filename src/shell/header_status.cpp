@@ -18,7 +18,9 @@ constexpr int kDotRoom = kDotSize + 6;
 }  // namespace
 
 HeaderStatus::HeaderStatus(QWidget* parent) : QWidget(parent) {
-  setFixedWidth(300);
+  // At least 300 wide; the header gives it all its free width (the text is right-aligned).
+  setMinimumWidth(kMinimumWidth);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
@@ -77,6 +79,10 @@ QString HeaderStatus::firstLineText() const {
 
 QString HeaderStatus::secondLineText() const {
   return second_->text();
+}
+
+bool HeaderStatus::secondLineCut() const {
+  return second_->isElided();
 }
 
 void HeaderStatus::paintEvent(QPaintEvent*) {

@@ -69,10 +69,11 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
     navItems_.push_back(item);
     row->addWidget(item);
   }
-  row->addStretch(1);
+  row->addSpacing(16);
 
+  // The status block takes all the free width, so a failure's cause stays readable.
   status_ = new HeaderStatus;
-  row->addWidget(status_);
+  row->addWidget(status_, 1);
   row->addSpacing(12);
   autoRefresh_ = new AutoRefreshMenuButton(AutoRefreshMode::off, [this](AutoRefreshMode mode) {
     if (callbacks_.setAutoRefreshMode) {
