@@ -1,4 +1,5 @@
 #include "cli/export_command.h"
+#include "cli/command_options.h"
 
 #include "cli/snapshot_command.h"
 #include "screens/report/table_texts.h"
@@ -37,38 +38,25 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::optional<std::string> table;
   std::optional<std::string> target;
   std::optional<store::TimePoint> now;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (name != "--root" && name != "--table" && name != "--now" && name != "--out") {
-      _exportUsageError(err, "unknown argument " + arg);
-      return 2;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        _exportUsageError(err, name + " needs a value");
-        return 2;
-      }
-      value = args[++i];
-    }
+  const auto take = [&](const std::string& name,
+                        const std::string& value) -> std::optional<std::string> {
     if (name == "--root") {
-      root = *value;
+      root = value;
     } else if (name == "--table") {
-      table = *value;
+      table = value;
     } else if (name == "--out") {
-      target = *value;
+      target = value;
     } else {
-      now = _parseNowArgument(*value);
+      now = _parseNowArgument(value);
       if (!now) {
-        _exportUsageError(err, "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + *value);
-        return 2;
+        return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
       }
     }
+    return std::nullopt;
+  };
+  if (const auto error = _readOptions(args, {"--root", "--table", "--now", "--out"}, take)) {
+    _exportUsageError(err, *error);
+    return 2;
   }
   if (!table) {
     _exportUsageError(err, "--table is required");

@@ -1,4 +1,5 @@
 #include "cli/snapshot_command.h"
+#include "cli/command_options.h"
 
 #include "cli/snapshot_json.h"
 #include "store/dashboard_snapshot.h"
@@ -35,34 +36,21 @@ std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
 int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> root;
   std::optional<store::TimePoint> now;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (name != "--root" && name != "--now") {
-      _usageError(err, "unknown argument " + arg);
-      return 2;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        _usageError(err, name + " needs a value");
-        return 2;
-      }
-      value = args[++i];
-    }
+  const auto take = [&](const std::string& name,
+                        const std::string& value) -> std::optional<std::string> {
     if (name == "--root") {
-      root = *value;
-    } else {
-      now = _parseNowArgument(*value);
-      if (!now) {
-        _usageError(err, "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + *value);
-        return 2;
-      }
+      root = value;
+      return std::nullopt;
     }
+    now = _parseNowArgument(value);
+    if (!now) {
+      return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
+    }
+    return std::nullopt;
+  };
+  if (const auto error = _readOptions(args, {"--root", "--now"}, take)) {
+    _usageError(err, *error);
+    return 2;
   }
 
   const store::Clock clock =

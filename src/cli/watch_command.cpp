@@ -1,4 +1,5 @@
 #include "cli/watch_command.h"
+#include "cli/command_options.h"
 
 #include "cli/snapshot_command.h"
 #include "cli/snapshot_watcher.h"
@@ -41,41 +42,27 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::optional<std::string> root;
   std::optional<store::TimePoint> now;
   double interval = 1.0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (name != "--root" && name != "--now" && name != "--interval") {
-      _usageError(err, "unknown argument " + arg);
-      return 2;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        _usageError(err, name + " needs a value");
-        return 2;
-      }
-      value = args[++i];
-    }
+  const auto take = [&](const std::string& name,
+                        const std::string& value) -> std::optional<std::string> {
     if (name == "--root") {
-      root = *value;
+      root = value;
     } else if (name == "--now") {
-      now = _parseNowArgument(*value);
+      now = _parseNowArgument(value);
       if (!now) {
-        _usageError(err, "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + *value);
-        return 2;
+        return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
       }
     } else {
-      const auto seconds = _parseInterval(*value);
+      const auto seconds = _parseInterval(value);
       if (!seconds) {
-        _usageError(err, "--interval expects seconds from 0.01 to 86400, got " + *value);
-        return 2;
+        return "--interval expects seconds from 0.01 to 86400, got " + value;
       }
       interval = *seconds;
     }
+    return std::nullopt;
+  };
+  if (const auto error = _readOptions(args, {"--root", "--now", "--interval"}, take)) {
+    _usageError(err, *error);
+    return 2;
   }
 
   // Blocked before any thread starts, so the loads' worker threads inherit the mask and the
