@@ -25,6 +25,7 @@ class Palette {
   static QColor secondaryGrey() { return QColor::fromRgba(0xFF64748B); }
   static QColor ink() { return QColor::fromRgba(0xFF111827); }
   static QColor lineGrey() { return QColor::fromRgba(0xFFE5E7EB); }
+  static QColor scrollHandle() { return QColor::fromRgba(0xFFCBD5E1); }
   static QColor slate() { return QColor::fromRgba(0xFF334155); }
   static QColor white() { return QColor::fromRgba(0xFFFFFFFF); }
 

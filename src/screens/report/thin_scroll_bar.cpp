@@ -6,6 +6,8 @@
 
 namespace zorvane::report {
 
+QColor ThinScrollBar::handle() { return Palette::scrollHandle(); }
+
 QColor ThinScrollBar::handleHover() { return Palette::mutedGrey(); }
 
 QString ThinScrollBar::styleSheet() {

@@ -13,7 +13,7 @@ namespace zorvane::report {
 class ThinScrollBar {
  public:
   // Slate 300 at rest, the palette's muted grey under the pointer or while dragged.
-  static QColor handle() { return QColor::fromRgba(0xFFCBD5E1); }
+  static QColor handle();
   static QColor handleHover();
   // Width of the bar, its margins included: a 6-wide handle with 2 of margin on each side.
   static constexpr int kWidth = 10;
