@@ -415,6 +415,9 @@ TEST(ShadowHistoryLoader, ErrorMessagesQuoteNoLongInput) {
 }
 
 TEST(ShadowHistoryLoader, AMemoryFailureNamesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the process itself when an allocation fails";
+#endif
   TempDir dir;
   const std::string good = row("2026-05-08", 1, "a").dump();
   std::string reasons;

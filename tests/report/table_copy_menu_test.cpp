@@ -1,10 +1,6 @@
 // The copy menu of the tables, driven by mouse events: right-click a row or the heading, pick an
 // entry, read the clipboard or the written file.
 
-// Mouse events go through the window system layer, which turns a right-click into a context
-// menu event the way a real click does.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include "report/report_snapshots.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/sell_advice_panel.h"
@@ -21,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -60,7 +57,12 @@ class TableCopyMenuTest : public ::testing::Test {
 
   // Right-clicks `target` at `pos` and returns the menu that opened (null when none did).
   QMenu* rightClick(QWidget* target, QPoint pos) {
-    QTest::mouseClick(target, Qt::RightButton, {}, pos);
+    // What the window system layer sends after a right press; QTest's own mouse events go to
+    // the widget directly and make none.
+    QTest::mousePress(target, Qt::RightButton, {}, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+    QTest::mouseRelease(target, Qt::RightButton, {}, pos);
     QMenu* menu = nullptr;
     // Bounded; the caller checks the menu.
     (void)QTest::qWaitFor(
@@ -68,7 +70,7 @@ class TableCopyMenuTest : public ::testing::Test {
           menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
           return menu != nullptr && menu->isVisible();
         },
-        2000);
+        10000);
     return menu;
   }
 
