@@ -311,7 +311,7 @@ TEST(ShadowHistoryLoader, ALineLongerThanTheReadBuffer) {
   EXPECT_EQ(loadFrom(dir).sampleCount, 3);
 }
 
-// DECISIONS 11: lone surrogates, reals beyond the double range and integers beyond 64 bits
+// Lone surrogates, reals beyond the double range and integers beyond 64 bits
 // read leniently instead of failing the load.
 TEST(ShadowHistoryLoader, LenientValuesNeverFailTheLoad) {
   TempDir dir;
