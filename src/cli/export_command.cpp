@@ -73,8 +73,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 2;
   }
 
-  const store::Clock clock =
-      now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
+  const store::Clock clock = _commandClock(now);
   std::string bytes;
   try {
     const store::StockReportRepository repository(root);

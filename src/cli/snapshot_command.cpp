@@ -33,6 +33,10 @@ std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
   return store::_parseDateTime(text);
 }
 
+store::Clock _commandClock(const std::optional<store::TimePoint>& now) {
+  return now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
+}
+
 int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> root;
   std::optional<store::TimePoint> now;
@@ -53,8 +57,7 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, 
     return 2;
   }
 
-  const store::Clock clock =
-      now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
+  const store::Clock clock = _commandClock(now);
   std::string document;
   try {
     const store::StockReportRepository repository(root);

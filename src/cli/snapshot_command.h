@@ -21,4 +21,7 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, 
 // out of range.
 std::optional<store::TimePoint> _parseNowArgument(std::string_view text);
 
+// The clock of a command: fixed at --now when given, else the system's.
+store::Clock _commandClock(const std::optional<store::TimePoint>& now);
+
 }  // namespace zorvane::cli

@@ -1,5 +1,6 @@
 #include "cli/snapshot_watcher.h"
 
+#include "cli/snapshot_command.h"
 #include "cli/snapshot_json.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
@@ -61,8 +62,7 @@ std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long
 }
 
 std::string SnapshotWatcher::_render(bool reload) {
-  const store::Clock clock =
-      now_ ? store::Clock([fixed = *now_] { return fixed; }) : store::systemClock();
+  const store::Clock clock = _commandClock(now_);
   if (reload) {
     try {
       snapshot_ = repository_.load(clock);
