@@ -18,11 +18,12 @@ _stage() {
   echo "== $((SECONDS - start)) s: $*"
 }
 
-_stage "$here/scripts/bootstrap.sh" "$here/build"
+# A first build compiles the Qt targets a batch of sources at a time (see README).
+_stage "$here/scripts/bootstrap.sh" "$here/build" -DZORVANE_UNITY_BUILD=ON
 _stage ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 # Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
-_stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF \
+_stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF -DZORVANE_UNITY_BUILD=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   _stage ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"

@@ -1,5 +1,7 @@
 #include "effectiveness/history_statistics.h"
 
+#include "store/lenient_scalar.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -84,10 +86,9 @@ int _compareCodeUnits(std::string_view a, std::string_view b) {
 std::optional<double> _tryOutcomeReturn(const store::Json& row, std::string_view horizon) {
   const auto& outcomes = store::_mapValue(store::_field(row, "outcomes"));
   const auto& period = store::_mapValue(store::_field(outcomes, horizon));
-  const auto& value = store::_field(period, "return_pct");
-  if (value.is_number()) return value.get<double>();
-  if (value.is_null()) return std::nullopt;
-  return store::_parseNumberText(store::_textForm(value));
+  std::string containerText;
+  return store::_optionalNumberOf(
+      store::_scalarOf(store::_field(period, "return_pct"), containerText));
 }
 
 std::vector<double> _outcomeReturns(const std::vector<store::Json>& rows,

@@ -2,6 +2,7 @@
 
 #include "integrations/app_version.h"
 #include "integrations/update_error.h"
+#include "shell/qt_text.h"
 #include "store/text_formats.h"
 
 #include <QCoreApplication>
@@ -33,8 +34,6 @@ QString _fingerprint(const QSslCertificate& certificate) {
   }
   return _hexFromBytes(certificate.digest(QCryptographicHash::Sha1));
 }
-
-QString _qs(const std::string& text) { return QString::fromStdString(text); }
 
 // A decimal integer with an optional sign; anything else (or out of range) reads as 0.
 long long _versionPart(const QString& part) {
@@ -466,14 +465,14 @@ void UpdateChecker::_getJsonOnce(const QUrl& url, JsonDone done) {
 }
 
 QString _updateResultText(const store::Json& manifest) {
-  const QString version = _qs(store::_stringValue(store::_field(manifest, "version")));
+  const QString version = shell::toQString(store::_stringValue(store::_field(manifest, "version")));
   if (version.isEmpty()) {
     return QStringLiteral("更新清单无 version 字段");
   }
-  const QString downloadUrl = _qs(store::_stringValue(store::_field(manifest, "download_url")));
-  const QString sha256 = _qs(store::_stringValue(store::_field(manifest, "download_sha256")));
+  const QString downloadUrl = shell::toQString(store::_stringValue(store::_field(manifest, "download_url")));
+  const QString sha256 = shell::toQString(store::_stringValue(store::_field(manifest, "download_sha256")));
   const long long size = _sizeValue(store::_field(manifest, "download_size_bytes"));
-  const QString notes = _qs(store::_stringValue(store::_field(manifest, "notes")));
+  const QString notes = shell::toQString(store::_stringValue(store::_field(manifest, "notes")));
 
   QString tail;
   if (!downloadUrl.isEmpty()) {
@@ -523,7 +522,7 @@ QString _formatBytes(long long bytes) {
     ++unit;
   }
   const std::string number = store::formatNumber(value, value >= 10.0 ? 1 : 2);
-  return _qs(number) + QStringLiteral(" ") + units[unit];
+  return shell::toQString(number) + QStringLiteral(" ") + units[unit];
 }
 
 QString _hexFromBytes(const QByteArray& bytes) {

@@ -11,6 +11,7 @@
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
 #include "shell/process_output.h"
+#include "shell/qt_text.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
 
@@ -29,10 +30,6 @@
 namespace zorvane::shell {
 
 namespace {
-
-QString _qt(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 QString _errorText(const std::exception& error) {
   return QString::fromUtf8(error.what());
@@ -233,7 +230,7 @@ void DashboardController::_setStatus(const QString& message, const QString& deta
 }
 
 QString DashboardController::_nowClockText() const {
-  return _qt(store::_clockText(clock_()));
+  return shell::toQString(store::_clockText(clock_()));
 }
 
 void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
@@ -308,7 +305,7 @@ void DashboardController::_runSystemRefresh() {
   process_->setProgram(options_.refreshProgram);
   process_->setArguments(options_.refreshArguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
-  process_->setWorkingDirectory(_qt(repository_.root()));
+  process_->setWorkingDirectory(shell::toQString(repository_.root()));
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
@@ -416,7 +413,7 @@ void DashboardController::_releaseProcess() {
 }
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
-  const QString folder = _qt(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString folder = shell::toQString(snapshot.root) + QStringLiteral("/reports/latest");
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));
@@ -558,7 +555,7 @@ void DashboardController::_editHolding(const store::HoldingRow& initial) {
 }
 
 void DashboardController::_deleteHolding(const store::HoldingRow& row) {
-  _confirmThenWrite(QStringLiteral("确认删除 ") + _qt(row.name) + QLatin1Char(' ') + _qt(row.code) +
+  _confirmThenWrite(QStringLiteral("确认删除 ") + shell::toQString(row.name) + QLatin1Char(' ') + shell::toQString(row.code) +
                         QStringLiteral(" 的本地持仓记录吗？"),
                     QStringLiteral("删除持仓"),
                     [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
@@ -575,8 +572,8 @@ void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial
 }
 
 void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
-  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + _qt(item.name) + QLatin1Char(' ') +
-                        _qt(item.code) + QStringLiteral(" 吗？"),
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + shell::toQString(item.name) + QLatin1Char(' ') +
+                        shell::toQString(item.code) + QStringLiteral(" 吗？"),
                     QStringLiteral("删除自选股"),
                     [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
                       repository.deleteWatchlistItem(code, clock);
@@ -606,7 +603,7 @@ void DashboardController::_deleteAccount(const store::AppAccount& account) {
   if (account.id == snapshot()->settings.activeAccountId) {
     return;
   }
-  _confirmThenWrite(QStringLiteral("确认删除账号 ") + _qt(account.name) +
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + shell::toQString(account.name) +
                         QStringLiteral(" 及其自选股吗？"),
                     QStringLiteral("删除账号"),
                     [id = account.id, clock = clock_](const store::StockReportRepository& repository) {

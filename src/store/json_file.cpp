@@ -1,5 +1,7 @@
 #include "store/json_file.h"
 
+#include "store/json_depth_limit.h"
+#include "store/lenient_token.h"
 #include "store/report_error.h"
 
 #include <algorithm>
@@ -164,11 +166,7 @@ std::size_t _invalidUtf8Offset(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-// Deepest nesting of arrays and objects accepted. Decoded values are copied, compared and
-// destroyed recursively, so an absurdly deep document would exhaust the stack.
-constexpr std::size_t kMaxDepth = 1000;
-
-// Offset of the bracket that opens nesting level kMaxDepth + 1, or npos.
+// Offset of the bracket that opens nesting level maxJsonDepth + 1, or npos.
 std::size_t _tooDeepOffset(std::string_view bytes) {
   std::size_t depth = 0;
   bool inString = false;
@@ -183,7 +181,7 @@ std::size_t _tooDeepOffset(std::string_view bytes) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return i;
+      if (++depth > maxJsonDepth) return i;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
@@ -282,91 +280,9 @@ void _removeStaleTemporaries(const std::filesystem::path& target) {
 // ---- Lenient decoding ----
 //
 // The decoder refuses a few things that still carry readable data: a lone surrogate escape,
-// a number beyond the range of a double. These are mended in place before decoding, keeping
+// a real beyond the range of a double, an integer beyond 64 bits (which it would round). These are mended in place before decoding, keeping
 // every byte offset (so the decoder's positions stay true), and numbers the decoder could not
 // take are handed over by their order in the document.
-
-bool _isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The code unit of the "\uXXXX" escape at `at`, or -1.
-int _escapedUnit(std::string_view bytes, std::size_t at) {
-  if (at + 6 > bytes.size() || bytes[at] != '\\' || bytes[at + 1] != 'u') return -1;
-  int unit = 0;
-  for (std::size_t k = at + 2; k < at + 6; ++k) {
-    const char c = bytes[k];
-    if (!_isHex(c)) return -1;
-    unit = unit * 16 + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  }
-  return unit;
-}
-
-bool _isNumberByte(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// Whether `token` is one whole JSON number; `integral` tells whether it has neither fraction
-// nor exponent.
-bool _isJsonNumber(std::string_view token, bool& integral) {
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t start = i;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < token.size() && token[i] == '-') ++i;
-  const std::size_t integerStart = i;
-  const std::size_t integerDigits = digits();
-  if (integerDigits == 0 || (integerDigits > 1 && token[integerStart] == '0')) return false;
-  integral = true;
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    if (digits() == 0) return false;
-    integral = false;
-  }
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-    if (digits() == 0) return false;
-    integral = false;
-  }
-  return i == token.size();
-}
-
-// Whether a JSON number lies beyond the finite doubles (as opposed to being too small, which
-// reads as 0 or a subnormal).
-bool _overflowsDouble(std::string_view token) {
-  double value = 0;
-  const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (result.ec != std::errc::result_out_of_range) return false;
-  // Out of range either way: the power of ten of the leading non-zero digit decides.
-  std::size_t i = token[0] == '-' ? 1 : 0;
-  long long leading = -1;  // index among all mantissa digits, '.' skipped
-  long long integerDigits = 0;
-  long long index = 0;
-  bool inFraction = false;
-  for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-    if (token[i] == '.') {
-      inFraction = true;
-      continue;
-    }
-    if (!inFraction) ++integerDigits;
-    if (leading < 0 && token[i] != '0') leading = index;
-    ++index;
-  }
-  long long exponent = 0;
-  if (i < token.size()) {
-    ++i;
-    const bool negative = token[i] == '-';
-    if (token[i] == '+' || token[i] == '-') ++i;
-    for (; i < token.size(); ++i) {
-      exponent = std::min<long long>(exponent * 10 + (token[i] - '0'), 1'000'000'000);
-    }
-    if (negative) exponent = -exponent;
-  }
-  return leading >= 0 && integerDigits - 1 - leading + exponent > 0;
-}
 
 // A value the decoder did not take, for the number with this ordinal in the document.
 struct _NumberOverride {
@@ -374,61 +290,25 @@ struct _NumberOverride {
   Json value;
 };
 
-// Mends `bytes` in place: a lone surrogate escape becomes "\ufffd"; a number beyond the
-// doubles becomes "0" padded with blanks and is listed with its lenient value (±Infinity, or
-// an integer's own digits as text). Returns the list in document order.
+// Mends `bytes` in place: a lone surrogate escape becomes "\ufffd"; an integer beyond 64 bits
+// or a real beyond the doubles becomes "0" padded with blanks and is listed with its lenient
+// value (its digits as text, or ±Infinity). Returns the list in document order.
 std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes) {
   std::vector<_NumberOverride> overrides;
-  std::size_t ordinal = 0;
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    const char c = bytes[i];
-    if (c == '"') {
-      for (++i; i < n && bytes[i] != '"';) {
-        if (bytes[i] != '\\') {
-          ++i;
-          continue;
-        }
-        const int unit = _escapedUnit(bytes, i);
-        if (unit < 0) {
-          i += 2;
-          continue;
-        }
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-          const int next = _escapedUnit(bytes, i + 6);
-          if (next >= 0xDC00 && next <= 0xDFFF) {
-            i += 12;
-            continue;
-          }
-        }
-        if (unit >= 0xD800 && unit <= 0xDFFF) bytes.replace(i + 2, 4, "fffd");
-        i += 6;
-      }
-      ++i;
+  for (const LenientToken& token : _findLenientTokens(bytes)) {
+    if (token.kind == LenientToken::Kind::LoneSurrogate) {
+      bytes.replace(token.offset + 2, 4, "fffd");
       continue;
     }
-    if (c == '-' || (c >= '0' && c <= '9')) {
-      std::size_t end = i;
-      while (end < n && _isNumberByte(bytes[end])) ++end;
-      const std::string_view token(bytes.data() + i, end - i);
-      bool integral = false;
-      // A token that is not one whole number fails the decoding anyway.
-      if (_isJsonNumber(token, integral) && (token.size() > 15 || !integral) &&
-          _overflowsDouble(token)) {
-        Json value = integral ? Json(std::string(token))
-                              : Json(token[0] == '-' ? -std::numeric_limits<double>::infinity()
-                                                     : std::numeric_limits<double>::infinity());
-        overrides.push_back({ordinal, std::move(value)});
-        bytes[i] = '0';
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                  bytes.begin() + static_cast<std::ptrdiff_t>(end), ' ');
-      }
-      ++ordinal;
-      i = end;
-      continue;
-    }
-    ++i;
+    // A number that runs on into more number bytes fails the decoding anyway.
+    if (token.runsOn) continue;
+    Json value = token.kind == LenientToken::Kind::WideInteger
+                     ? Json(bytes.substr(token.offset, token.length))
+                     : Json(token.negative(bytes) ? -std::numeric_limits<double>::infinity()
+                                                  : std::numeric_limits<double>::infinity());
+    overrides.push_back({token.ordinal, std::move(value)});
+    bytes[token.offset] = '0';
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(token.offset) + 1, token.length - 1, ' ');
   }
   return overrides;
 }
@@ -449,12 +329,8 @@ class _DocumentBuilder {
   bool boolean(bool value) { return _place(Json(value)); }
   bool number_integer(Json::number_integer_t value) { return _placeNumber(Json(value)); }
   bool number_unsigned(Json::number_unsigned_t value) { return _placeNumber(Json(value)); }
-  bool number_float(Json::number_float_t value, const std::string& token) {
-    // An integer beyond 64 bits arrives as its nearest double: keep its digits. (The token's
-    // decimal point is the locale's, so the check looks for digits only.)
-    if (token.find_first_not_of("-0123456789") == std::string::npos) {
-      return _placeNumber(Json(token));
-    }
+  // An integer beyond 64 bits never arrives here: the mending hands it over as its digits.
+  bool number_float(Json::number_float_t value, const std::string& /*token*/) {
     return _placeNumber(Json(value));
   }
   bool string(std::string& value) { return _place(Json(std::move(value))); }
@@ -598,7 +474,7 @@ Json _decodeJsonFile(const std::string& path) {
   const std::size_t deep = _tooDeepOffset(bytes);
   if (deep != std::string_view::npos) {
     throw ReportError(ReportError::Kind::Format,
-                      "nesting deeper than " + std::to_string(kMaxDepth) + " levels at offset " +
+                      "nesting deeper than " + std::to_string(maxJsonDepth) + " levels at offset " +
                           std::to_string(deep),
                       path);
   }

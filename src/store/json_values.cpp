@@ -1,6 +1,7 @@
 #include "store/json_values.h"
 
 #include "store/json_file.h"
+#include "store/lenient_scalar.h"
 
 #include <charconv>
 #include <cmath>
@@ -133,21 +134,32 @@ std::string _realText(double value) {
   return out;
 }
 
-std::string _textForm(const Json& value) {
+LenientScalar _scalarOf(const Json& value, std::string& containerText) {
+  LenientScalar scalar;
   switch (value.type()) {
     case Json::value_t::string:
-      return value.get_ref<const std::string&>();
+      scalar.kind = LenientScalar::Kind::Text;
+      scalar.text = value.get_ref<const std::string&>();
+      return scalar;
     case Json::value_t::number_integer:
-      return std::to_string(value.get<std::int64_t>());
+      scalar.kind = LenientScalar::Kind::Integer;
+      scalar.integer = value.get<std::int64_t>();
+      return scalar;
     case Json::value_t::number_unsigned:
-      return std::to_string(value.get<std::uint64_t>());
+      scalar.kind = LenientScalar::Kind::Unsigned;
+      scalar.unsignedInteger = value.get<std::uint64_t>();
+      return scalar;
     case Json::value_t::number_float:
-      return _realText(value.get<double>());
+      scalar.kind = LenientScalar::Kind::Real;
+      scalar.real = value.get<double>();
+      return scalar;
     case Json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
+      scalar.kind = LenientScalar::Kind::Boolean;
+      scalar.boolean = value.get<bool>();
+      return scalar;
     case Json::value_t::null:
     case Json::value_t::discarded:
-      return "null";
+      return scalar;
     case Json::value_t::array:
     case Json::value_t::object:
     case Json::value_t::binary:
@@ -155,10 +167,20 @@ std::string _textForm(const Json& value) {
   }
   // Containers: compact JSON with the same number and text forms as the file format.
   try {
-    return _encodeJsonCompact(value);
+    containerText = _encodeJsonCompact(value);
   } catch (const std::exception&) {
-    return value.is_array() ? "[]" : "{}";
+    containerText = value.is_array() ? "[]" : "{}";
   }
+  scalar.kind = LenientScalar::Kind::Container;
+  scalar.text = containerText;
+  return scalar;
+}
+
+std::string _textForm(const Json& value) {
+  std::string containerText;
+  std::string text;
+  _textFormInto(_scalarOf(value, containerText), text);
+  return text;
 }
 
 std::string _trim(std::string_view text) {
@@ -257,16 +279,15 @@ std::optional<double> _parseNumberText(std::string_view input) {
 }
 
 std::string _stringValue(const Json& value, std::string_view fallback) {
-  if (value.is_null()) return std::string(fallback);
-  std::string text = _trim(_textForm(value));
-  if (text.empty()) return std::string(fallback);
+  std::string containerText;
+  std::string text;
+  _stringInto(_scalarOf(value, containerText), text, fallback);
   return text;
 }
 
 double _numberValue(const Json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (value.is_null()) return 0;
-  return _parseNumberText(_textForm(value)).value_or(0.0);
+  std::string containerText;
+  return _numberOf(_scalarOf(value, containerText));
 }
 
 const Json& _mapValue(const Json& value) { return value.is_object() ? value : _emptyObject(); }

@@ -15,7 +15,7 @@
 namespace zorvane::manage {
 namespace {
 
-constexpr const char* kSettingsFile = "/data-cache/app/user_accounts.json";
+constexpr const char* kAccountsFile = "/data-cache/app/user_accounts.json";
 
 class SettingsNotificationsTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class SettingsNotificationsTest : public ::testing::Test {
   }
 
   void writeConfig(const std::string& config) const {
-    folder_.write(kSettingsFile, R"({"active_account_id": "swing", "config": )" + config + R"(,
+    folder_.write(kAccountsFile, R"({"active_account_id": "swing", "config": )" + config + R"(,
       "disclaimer_accepted_version": "2026-06-30-v1", "disclaimer_accepted_at": "2026-05-01T09:00:00.000",
       "accounts": [{"id": "main", "name": "主账号"}, {"id": "swing", "name": "短线"}]})");
   }
@@ -34,7 +34,7 @@ class SettingsNotificationsTest : public ::testing::Test {
     page.notificationsBox()->setChecked(ticked);
     page.save();
     EXPECT_TRUE(testing::waitFor([&] { return !page.saving(); }));
-    const store::Json file = store::readJsonFile(folder_.root() + kSettingsFile);
+    const store::Json file = store::readJsonFile(folder_.root() + kAccountsFile);
     EXPECT_EQ(file["active_account_id"], "swing");
     EXPECT_EQ(file["accounts"].size(), 2u);
     EXPECT_EQ(file["disclaimer_accepted_version"], "2026-06-30-v1");

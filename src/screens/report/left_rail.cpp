@@ -13,6 +13,7 @@
 #include "screens/report/rail_empty.h"
 #include "screens/report/rail_section_header.h"
 #include "screens/report/watch_row.h"
+#include "shell/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace zorvane::report {
-
-namespace {
-
-QString _qt(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
 
 LeftRail::LeftRail(const shell::PageActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
   setFixedWidth(kWidth);
@@ -61,7 +54,7 @@ void LeftRail::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snaps
   connect(addWatch_, &QToolButton::clicked, this, [this] {
     if (actions_.addWatchlistItem) actions_.addWatchlistItem();
   });
-  column->addWidget(new RailSectionHeader(QStringLiteral("自选股 · ") + _qt(data.activeAccount().name), addWatch_));
+  column->addWidget(new RailSectionHeader(QStringLiteral("自选股 · ") + shell::toQString(data.activeAccount().name), addWatch_));
   column->addWidget(new LeftTableHeader(QStringLiteral("名称"), QStringLiteral("最新价"), QStringLiteral("涨跌幅")));
   const auto watchRows = analytics::watchlistRows(data);
   if (watchRows.empty()) {

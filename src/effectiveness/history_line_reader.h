@@ -1,0 +1,52 @@
+#pragma once
+
+// Reads the complete lines of a history file from an offset to its end into a selection,
+// parsing pieces of the file on both cores while the next piece is read.
+
+#include "effectiveness/history_row_selection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorvane::effectiveness {
+
+// ReportError (Format) naming the file and the line; ReportError (FileSystem) with the
+// platform's error text.
+[[noreturn]] void _throwHistoryLine(std::size_t line, const std::string& reason,
+                                    const std::string& path);
+[[noreturn]] void _throwHistoryFileSystem(int error, const std::string& path);
+
+class HistoryLineReader {
+ public:
+  // The reuse of a previous load checks this many bytes at the start of the file and before
+  // the end of what it parsed.
+  static constexpr std::size_t checkBytes = std::size_t{64} << 10;
+
+  // The first and the last bytes of what was parsed, for the checks of the next load.
+  struct Track {
+    std::string head;
+    std::string window;
+
+    void add(const char* bytes, std::size_t n);
+    void finish();
+  };
+
+  struct Result {
+    std::uint64_t end = 0;         // the offset after the last complete line
+    std::size_t lines = 0;         // lines read before `end`
+    std::optional<char> lastByte;  // the last byte before `end`, when any line was read
+    std::string tail;              // the bytes after the last line end (a line still being written)
+    std::uint64_t size = 0;        // the offset where reading stopped (the end of the file)
+  };
+
+  // Reads the file from `offset` to its end. Complete lines are merged into `into`, numbered
+  // on from `linesBefore`; their bytes go to `track`. A NUL byte, which is never valid in a
+  // line, and a line longer than the limit fail at once, without reading on. `expected` (how
+  // much the file holds after `offset`) only sizes the buffers.
+  static Result read(int fd, const std::string& path, std::uint64_t offset, std::uint64_t expected,
+                     std::size_t linesBefore, HistoryRowSelection& into, Track& track);
+};
+
+}  // namespace zorvane::effectiveness

@@ -1,0 +1,226 @@
+#include "effectiveness/shadow_history_cache.h"
+
+#include "effectiveness/history_line_parser.h"
+#include "effectiveness/history_line_reader.h"
+#include "effectiveness/history_parse_buffer.h"
+#include "effectiveness/history_row_selection.h"
+#include "store/report_error.h"
+#include "store/text_formats.h"
+
+#include <xxhash.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zorvane::effectiveness {
+
+namespace {
+
+class _FileHandle {
+ public:
+  explicit _FileHandle(int fd) : fd_(fd) {}
+  ~_FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  _FileHandle(const _FileHandle&) = delete;
+  _FileHandle& operator=(const _FileHandle&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string _modificationText(const struct stat& info) {
+  using namespace std::chrono;
+  const auto sinceEpoch = seconds(info.st_mtim.tv_sec) +
+                          duration_cast<microseconds>(nanoseconds(info.st_mtim.tv_nsec));
+  return store::isoTimeText(store::TimePoint(duration_cast<store::TimePoint::duration>(sinceEpoch)));
+}
+
+std::uint64_t _hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// `size` bytes at `offset`; none when the file holds fewer.
+std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t size,
+                                   const std::string& path) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      _throwHistoryFileSystem(errno, path);
+    }
+    if (n == 0) return std::nullopt;
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// What the previous load kept.
+struct ShadowHistoryCache::State {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t size = 0;  // the bytes the previous load saw
+  std::uint64_t end = 0;   // the offset after its last complete line
+  std::size_t lines = 0;   // the lines before `end`
+  bool endsWithCr = false;  // a CR LF may be split at `end`
+  std::size_t headSize = 0;
+  std::uint64_t headHash = 0;
+  std::size_t windowSize = 0;
+  std::uint64_t windowHash = 0;
+  HistoryRowSelection rows;
+  // The statistics of `rows` alone (any generated-at text), once computed.
+  std::optional<EffectivenessStats> stats;
+
+  void reset() { *this = State(); }
+};
+
+namespace {
+
+// Whether the kept selection still describes the file's first `state.end` bytes; the checked
+// bytes start `track`.
+bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct stat& info,
+                 HistoryLineReader::Track& track, const std::string& path) {
+  if (!state.valid || state.device != info.st_dev || state.inode != info.st_ino ||
+      static_cast<std::uint64_t>(info.st_size) < state.size) {
+    return false;
+  }
+  auto head = _readAt(fd, 0, state.headSize, path);
+  if (!head || _hash(*head) != state.headHash) return false;
+  auto window = _readAt(fd, state.end - state.windowSize, state.windowSize, path);
+  if (!window || _hash(*window) != state.windowHash) return false;
+  track.head = std::move(*head);
+  track.window = std::move(*window);
+  return true;
+}
+
+EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
+                             const store::Json& report) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      state.reset();
+      return EffectivenessStats::fromJson(report);
+    }
+    _throwHistoryFileSystem(errno, path);
+  }
+  // A folder in its place counts as no history.
+  if (S_ISDIR(info.st_mode)) {
+    state.reset();
+    return EffectivenessStats::fromJson(report);
+  }
+  const std::string notRegular = "not a regular file";
+  // A pipe or a device would never end (or block the open itself).
+  if (!S_ISREG(info.st_mode)) {
+    throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);
+  }
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) _throwHistoryFileSystem(errno, path);
+  _FileHandle file(fd);
+  if (::fstat(fd, &info) != 0) _throwHistoryFileSystem(errno, path);
+  if (!S_ISREG(info.st_mode)) {
+    throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);
+  }
+  const std::string generatedAt = _modificationText(info);
+  const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+
+  HistoryLineReader::Track track;
+  std::uint64_t offset = 0;
+  bool skippedLf = false;
+  if (_stillValid(fd, state, info, track, path)) {
+    offset = state.end;
+    if (state.endsWithCr) {
+      // The LF of a CR LF that the previous end split ends no further line.
+      if (const auto next = _readAt(fd, offset, 1, path); next && (*next)[0] == '\n') {
+        track.add(next->data(), 1);
+        ++offset;
+        skippedLf = true;
+      }
+    }
+  } else {
+    state.reset();
+  }
+  // From here on a failure leaves nothing to reuse.
+  state.valid = false;
+  HistoryLineReader::Result read = HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
+                                state.lines, state.rows, track);
+  if (read.lines > 0) state.stats.reset();
+
+  // A last line without its line end counts as it is, but is read again next time.
+  HistoryLineParser::Result tail;
+  if (!read.tail.empty()) {
+    read.tail.append(simdjson::SIMDJSON_PADDING, '\0');
+    HistoryParseBuffer slot;
+    HistoryLineParser(slot.parser, tail).run(read.tail.data(),
+                                       read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
+    if (tail.failure) _throwHistoryLine(state.lines + read.lines + tail.failure->line, tail.failure->reason, path);
+  }
+
+  state.device = info.st_dev;
+  state.inode = info.st_ino;
+  state.size = read.size;
+  state.end = read.end;
+  state.lines += read.lines;
+  if (read.lastByte) state.endsWithCr = *read.lastByte == '\r';
+  else if (skippedLf) state.endsWithCr = false;
+  state.headSize = track.head.size();
+  state.headHash = _hash(track.head);
+  state.windowSize = track.window.size();
+  state.windowHash = _hash(track.window);
+  state.valid = true;
+
+  if (state.rows.empty() && tail.rows.empty()) return EffectivenessStats::fromJson(report);
+  if (tail.rows.empty()) {
+    if (!state.stats) state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
+    EffectivenessStats stats = *state.stats;
+    stats.generatedAt = generatedAt;
+    return stats;
+  }
+  return state.rows.withMerged(tail.rows, [&](const std::vector<ShadowHistoryRecord>& records) {
+    return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
+  });
+}
+
+}  // namespace
+
+ShadowHistoryCache::ShadowHistoryCache() : state_(std::make_unique<State>()) {}
+ShadowHistoryCache::~ShadowHistoryCache() = default;
+
+EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
+                                            const store::Json& report) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  try {
+    return _loadInto(*state_, historyPath, report);
+  } catch (const std::bad_alloc&) {
+    state_->reset();
+    throw store::ReportError(store::ReportError::Kind::FileSystem,
+                             "out of memory while reading the history", historyPath);
+  } catch (...) {
+    state_->reset();
+    throw;
+  }
+}
+
+void ShadowHistoryCache::clear() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  state_->reset();
+}
+
+}  // namespace zorvane::effectiveness

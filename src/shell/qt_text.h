@@ -1,0 +1,13 @@
+#pragma once
+
+// The one conversion of the core's UTF-8 texts into Qt's.
+
+#include <QString>
+
+#include <string>
+
+namespace zorvane::shell {
+
+inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace zorvane::shell
