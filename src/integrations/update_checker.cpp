@@ -469,8 +469,10 @@ QString _updateResultText(const store::Json& manifest) {
   if (version.isEmpty()) {
     return QStringLiteral("更新清单无 version 字段");
   }
-  const QString downloadUrl = shell::toQString(store::_stringValue(store::_field(manifest, "download_url")));
-  const QString sha256 = shell::toQString(store::_stringValue(store::_field(manifest, "download_sha256")));
+  const QString downloadUrl =
+      shell::toQString(store::_stringValue(store::_field(manifest, "download_url")));
+  const QString sha256 =
+      shell::toQString(store::_stringValue(store::_field(manifest, "download_sha256")));
   const long long size = _sizeValue(store::_field(manifest, "download_size_bytes"));
   const QString notes = shell::toQString(store::_stringValue(store::_field(manifest, "notes")));
 

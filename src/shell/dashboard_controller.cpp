@@ -230,7 +230,7 @@ void DashboardController::_setStatus(const QString& message, const QString& deta
 }
 
 QString DashboardController::_nowClockText() const {
-  return shell::toQString(store::_clockText(clock_()));
+  return toQString(store::_clockText(clock_()));
 }
 
 void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
@@ -305,7 +305,7 @@ void DashboardController::_runSystemRefresh() {
   process_->setProgram(options_.refreshProgram);
   process_->setArguments(options_.refreshArguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
-  process_->setWorkingDirectory(shell::toQString(repository_.root()));
+  process_->setWorkingDirectory(toQString(repository_.root()));
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
@@ -413,7 +413,7 @@ void DashboardController::_releaseProcess() {
 }
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
-  const QString folder = shell::toQString(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString folder = toQString(snapshot.root) + QStringLiteral("/reports/latest");
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));
@@ -555,7 +555,7 @@ void DashboardController::_editHolding(const store::HoldingRow& initial) {
 }
 
 void DashboardController::_deleteHolding(const store::HoldingRow& row) {
-  _confirmThenWrite(QStringLiteral("确认删除 ") + shell::toQString(row.name) + QLatin1Char(' ') + shell::toQString(row.code) +
+  _confirmThenWrite(QStringLiteral("确认删除 ") + toQString(row.name) + QLatin1Char(' ') + toQString(row.code) +
                         QStringLiteral(" 的本地持仓记录吗？"),
                     QStringLiteral("删除持仓"),
                     [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
@@ -572,8 +572,8 @@ void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial
 }
 
 void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
-  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + shell::toQString(item.name) + QLatin1Char(' ') +
-                        shell::toQString(item.code) + QStringLiteral(" 吗？"),
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + toQString(item.name) + QLatin1Char(' ') +
+                        toQString(item.code) + QStringLiteral(" 吗？"),
                     QStringLiteral("删除自选股"),
                     [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
                       repository.deleteWatchlistItem(code, clock);
@@ -603,7 +603,7 @@ void DashboardController::_deleteAccount(const store::AppAccount& account) {
   if (account.id == snapshot()->settings.activeAccountId) {
     return;
   }
-  _confirmThenWrite(QStringLiteral("确认删除账号 ") + shell::toQString(account.name) +
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + toQString(account.name) +
                         QStringLiteral(" 及其自选股吗？"),
                     QStringLiteral("删除账号"),
                     [id = account.id, clock = clock_](const store::StockReportRepository& repository) {

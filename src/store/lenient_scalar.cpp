@@ -54,8 +54,10 @@ void _stringInto(const LenientScalar& value, std::string& out, std::string_view 
     return;
   }
   if (value.kind == LenientScalar::Kind::Text) {
-    if (_mayNeedTrim(value.text)) out = _trim(value.text);
-    else out.assign(value.text);
+    if (_mayNeedTrim(value.text))
+      out = _trim(value.text);
+    else
+      out.assign(value.text);
   } else {
     _textFormInto(value, out);
     if (_mayNeedTrim(out)) out = _trim(out);

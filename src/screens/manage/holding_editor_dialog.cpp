@@ -37,8 +37,10 @@ HoldingEditorDialog::HoldingEditorDialog(const std::optional<store::HoldingRow>&
   const bool editing = initial.has_value();
   const QString today = shell::toQString(store::_todayText(clock));
 
-  code_ = new HoldingTextField(QStringLiteral("股票代码"), Kind::Text, editing ? shell::toQString(row.code) : QString());
-  name_ = new HoldingTextField(QStringLiteral("股票名称"), Kind::Text, editing ? shell::toQString(row.name) : QString());
+  code_ = new HoldingTextField(QStringLiteral("股票代码"), Kind::Text,
+                               editing ? shell::toQString(row.code) : QString());
+  name_ = new HoldingTextField(QStringLiteral("股票名称"), Kind::Text,
+                               editing ? shell::toQString(row.name) : QString());
   status_ = new HoldingChoiceField(
       QStringLiteral("状态"),
       {{QStringLiteral("持有"), QStringLiteral("BUY")}, {QStringLiteral("已卖出"), QStringLiteral("CLOSED")}},
@@ -48,13 +50,15 @@ HoldingEditorDialog::HoldingEditorDialog(const std::optional<store::HoldingRow>&
                                    editing ? _numberField(row.buyPrice, 3) : QString());
   shares_ = new HoldingTextField(QStringLiteral("数量"), Kind::Number,
                                  editing ? _numberField(row.shares, 0) : QString());
-  buyDate_ = new HoldingTextField(QStringLiteral("买入日期"), Kind::Text,
-                                  editing && !row.buyDate.empty() ? shell::toQString(row.buyDate) : today);
+  buyDate_ =
+      new HoldingTextField(QStringLiteral("买入日期"), Kind::Text,
+                           editing && !row.buyDate.empty() ? shell::toQString(row.buyDate) : today);
   hardStop_ = new HoldingTextField(QStringLiteral("硬止损"), Kind::Number,
                                    editing ? _numberField(row.hardStop, 3) : QString());
   targetPrice_ = new HoldingTextField(QStringLiteral("第一目标价"), Kind::Number,
                                       editing ? _numberField(row.targetPrice, 3) : QString());
-  note_ = new HoldingTextField(QStringLiteral("备注"), Kind::MultiLine, editing ? shell::toQString(row.note) : QString());
+  note_ = new HoldingTextField(QStringLiteral("备注"), Kind::MultiLine,
+                               editing ? shell::toQString(row.note) : QString());
 
   auto* first = new QHBoxLayout;
   first->setSpacing(12);

@@ -54,7 +54,8 @@ void LeftRail::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snaps
   connect(addWatch_, &QToolButton::clicked, this, [this] {
     if (actions_.addWatchlistItem) actions_.addWatchlistItem();
   });
-  column->addWidget(new RailSectionHeader(QStringLiteral("自选股 · ") + shell::toQString(data.activeAccount().name), addWatch_));
+  column->addWidget(new RailSectionHeader(
+      QStringLiteral("自选股 · ") + shell::toQString(data.activeAccount().name), addWatch_));
   column->addWidget(new LeftTableHeader(QStringLiteral("名称"), QStringLiteral("最新价"), QStringLiteral("涨跌幅")));
   const auto watchRows = analytics::watchlistRows(data);
   if (watchRows.empty()) {

@@ -40,7 +40,8 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
   const QColor signalColor = Palette::fromArgb(signal.color);
 
   content.metrics = {
-      {QStringLiteral("影子评分"), shell::toQString(store::formatNumber(row.score, 2)), Palette::red()},
+      {QStringLiteral("影子评分"), shell::toQString(store::formatNumber(row.score, 2)),
+       Palette::red()},
       {QStringLiteral("现价"), shell::toQString(store::formatNumber(row.price, 2)), Palette::ink()},
       {QStringLiteral("涨跌幅"), shell::toQString(store::formatSignedPercent(row.pctChange)),
        row.pctChange >= 0 ? Palette::red() : Palette::green()},
@@ -52,20 +53,25 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
   const std::optional<store::HoldingRow> holding = analytics::holdingForCode(snapshot, row.code);
   const bool watched = analytics::isWatchlisted(snapshot, row.code);
 
-  QString holdingText = holding ? QStringLiteral("持仓 ") + shell::toQString(store::formatNumber(holding->buyPrice, 3))
+  QString holdingText = holding ? QStringLiteral("持仓 ") +
+                                      shell::toQString(store::formatNumber(holding->buyPrice, 3))
                                 : QStringLiteral("未持仓");
   holdingText += QStringLiteral(" · ");
   holdingText += watched ? QStringLiteral("已自选") : QStringLiteral("未自选");
 
-  const QString periods = shell::toQString(history.t3.winText()) + QStringLiteral("/") + shell::toQString(history.t3.avgText()) +
-                          QStringLiteral(" · ") + shell::toQString(history.t10.winText()) + QStringLiteral("/") +
+  const QString periods = shell::toQString(history.t3.winText()) + QStringLiteral("/") +
+                          shell::toQString(history.t3.avgText()) + QStringLiteral(" · ") +
+                          shell::toQString(history.t10.winText()) + QStringLiteral("/") +
                           shell::toQString(history.t10.avgText());
 
   content.lines = {
       {QStringLiteral("执行判断"), shell::toQString(signal.reason), signalColor},
-      {QStringLiteral("参考买点"), shell::toQString(store::formatNumber(row.entryTarget, 2)), Palette::red()},
-      {QStringLiteral("不追高"), shell::toQString(store::formatNumber(row.noChaseAbove, 2)), std::nullopt},
-      {QStringLiteral("失效价"), shell::toQString(store::formatNumber(row.invalidBelow, 2)), Palette::green()},
+      {QStringLiteral("参考买点"), shell::toQString(store::formatNumber(row.entryTarget, 2)),
+       Palette::red()},
+      {QStringLiteral("不追高"), shell::toQString(store::formatNumber(row.noChaseAbove, 2)),
+       std::nullopt},
+      {QStringLiteral("失效价"), shell::toQString(store::formatNumber(row.invalidBelow, 2)),
+       Palette::green()},
       {QStringLiteral("距买点"), shell::toQString(signal.entryGapText), signalColor},
       {QStringLiteral("距失效价"), shell::toQString(signal.invalidGapText), Palette::green()},
       {QStringLiteral("历史验证"), shell::toQString(history.summary()),
@@ -74,7 +80,8 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
        history.t10.avgReturn >= 0 ? Palette::red() : Palette::green()},
       {QStringLiteral("持仓/自选"), holdingText,
        holding ? Palette::amber() : Palette::secondaryGrey()},
-      {QStringLiteral("推荐理由"), _joined(row.scanReasons, QStringLiteral("暂无")), Palette::blue()},
+      {QStringLiteral("推荐理由"), _joined(row.scanReasons, QStringLiteral("暂无")),
+       Palette::blue()},
       {QStringLiteral("异常标记"), _joined(row.flags, QStringLiteral("无")),
        row.flags.empty() ? Palette::secondaryGrey() : Palette::amber()},
   };
@@ -83,9 +90,9 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
       "当前系统采用仅影子推荐模式；执行前重点看现价是否在买点附近、是否越过不追高线、是否接近失效价。");
   if (history.latest) {
     const auto& latest = *history.latest;
-    content.note += QStringLiteral("最近一次历史记录：") + shell::toQString(latest.tradeDate) + QStringLiteral(" #") +
-                    QString::number(latest.rank) + QStringLiteral("，") + shell::toQString(latest.buyableSummary) +
-                    QStringLiteral("。");
+    content.note += QStringLiteral("最近一次历史记录：") + shell::toQString(latest.tradeDate) +
+                    QStringLiteral(" #") + QString::number(latest.rank) + QStringLiteral("，") +
+                    shell::toQString(latest.buyableSummary) + QStringLiteral("。");
   }
   return content;
 }
