@@ -4,6 +4,7 @@
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/evidence_text.h"
+#include "screens/report/mini_stat.h"
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/palette.h"
 #include "screens/report/period_win_panel.h"
