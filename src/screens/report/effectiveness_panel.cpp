@@ -5,22 +5,17 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/evidence_text.h"
 #include "screens/report/mini_stat.h"
-#include "screens/report/panel_title_bar.h"
 #include "screens/report/palette.h"
+#include "screens/report/panel_title_bar.h"
 #include "screens/report/period_win_panel.h"
 #include "screens/report/vertical_panel_divider.h"
+#include "shell/qt_text.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
-
-namespace {
-
-QString _q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kHeight);
@@ -52,7 +47,8 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   const auto& stats = snapshot->effectiveness;
-  caption_->setText(_q(stats.sampleText()) + QStringLiteral("    ") + _q(stats.bestExitText()));
+  caption_->setText(shell::toQString(stats.sampleText()) + QStringLiteral("    ") +
+                    shell::toQString(stats.bestExitText()));
   curve_->setSnapshot(snapshot);
 
   while (QLayoutItem* item = periodsRow_->takeAt(0)) {
@@ -68,10 +64,11 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
       periodsRow_->addWidget(new VerticalPanelDivider);
     }
     const auto& period = *periods[i];
-    periods_[i] = new PeriodWinPanel(_q(period.title), _q(period.winText()), _q(period.avgText()),
-                                     _q(period.countText()));
+    periods_[i] = new PeriodWinPanel(
+        shell::toQString(period.title), shell::toQString(period.winText()),
+        shell::toQString(period.avgText()), shell::toQString(period.countText()));
     periods_[i]->winStat()->setToolTip(
-        EvidenceText::toolTip(_q(period.title), stats.evidence.periods[i]));
+        EvidenceText::toolTip(shell::toQString(period.title), stats.evidence.periods[i]));
     periodsRow_->addWidget(periods_[i], 1);
   }
 }
