@@ -6,7 +6,7 @@
 #include "screens/report/history_page.h"
 #include "screens/report/history_period_panel.h"
 #include "screens/report/history_period_row.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/return_text.h"
 #include "screens/report/review_records_panel.h"

@@ -7,13 +7,13 @@
 
 namespace zorvane::report {
 
-const TableColumns& FactorInsightRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("因子/理由"), 28),
-      TableColumns::relativeColumn(QStringLiteral("样本"), 12),
-      TableColumns::relativeColumn(QStringLiteral("胜率"), 14),
-      TableColumns::relativeColumn(QStringLiteral("均值"), 14),
-      TableColumns::relativeColumn(QStringLiteral("建议"), 18),
+const table::TableColumns& FactorInsightRow::tableColumns() {
+  static const table::TableColumns columns{
+      table::TableColumns::relativeColumn(QStringLiteral("因子/理由"), 28),
+      table::TableColumns::relativeColumn(QStringLiteral("样本"), 12),
+      table::TableColumns::relativeColumn(QStringLiteral("胜率"), 14),
+      table::TableColumns::relativeColumn(QStringLiteral("均值"), 14),
+      table::TableColumns::relativeColumn(QStringLiteral("建议"), 18),
   };
   return columns;
 }

@@ -4,7 +4,7 @@
 // suggestion badge.
 
 #include "effectiveness/factor_insight.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ namespace zorvane::report {
 class FactorInsightRow {
  public:
   // 因子/理由 28, 样本 12, 胜率 14, 均值 14, 建议 18 (relative).
-  static const TableColumns& tableColumns();
+  static const table::TableColumns& tableColumns();
   // Reason, samples, win rate, average and suggestion, as shown.
   static QStringList cellTexts(const effectiveness::FactorInsight& insight);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::FactorInsight& insight);

@@ -3,8 +3,8 @@
 #include "effectiveness/effectiveness_views.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/factor_insight_row.h"
-#include "screens/report/painted_row_list.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <vector>
@@ -12,7 +12,7 @@
 namespace zorvane::report {
 
 FactorTuningPanel::FactorTuningPanel(QWidget* parent)
-    : TablePanel(FactorInsightRow::tableColumns(),
+    : table::TablePanel(FactorInsightRow::tableColumns(),
                  {QStringLiteral("评分权重回测调参"), kHeight, 38, FactorInsightRow::kHeight,
                   QStringLiteral("样本不足，继续积累推荐记录"), true, 0},
                  parent) {
@@ -26,7 +26,7 @@ void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return TableTexts::factors(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::factors(*snapshot); },
                         QStringLiteral("factors"));
   auto insights = std::make_shared<const std::vector<effectiveness::FactorInsight>>(
       effectiveness::factorInsights(*snapshot_));

@@ -2,7 +2,7 @@
 
 // The factor insights with their weighting suggestions.
 
-#include "screens/report/table_panel.h"
+#include "screens/report/table/table_panel.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class FactorTuningPanel : public TablePanel {
+class FactorTuningPanel : public table::TablePanel {
  public:
   explicit FactorTuningPanel(QWidget* parent = nullptr);
 

@@ -6,14 +6,14 @@
 
 namespace zorvane::report {
 
-const TableColumns& HistoryLayerRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("分层"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+3胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+3均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("样本"), 1),
+const table::TableColumns& HistoryLayerRow::tableColumns() {
+  static const table::TableColumns columns{
+      table::TableColumns::relativeColumn(QStringLiteral("分层"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("T+3胜率"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("T+3均值"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("T+10胜率"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("T+10均值"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("样本"), 1),
   };
   return columns;
 }

@@ -4,7 +4,7 @@
 // T+10 win rate and mean, T+10 sample count.
 
 #include "effectiveness/layer_stats.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QStringList>
 
@@ -15,7 +15,7 @@ namespace zorvane::report {
 class HistoryLayerRow {
  public:
   // 分层, T+3胜率, T+3均值, T+10胜率, T+10均值, 样本.
-  static const TableColumns& tableColumns();
+  static const table::TableColumns& tableColumns();
   // Layer, T+3 win and average, T+10 win and average, samples, as shown.
   static QStringList cellTexts(const effectiveness::LayerStats& layer);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::LayerStats& layer);

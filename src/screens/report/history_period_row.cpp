@@ -6,13 +6,13 @@
 
 namespace zorvane::report {
 
-const TableColumns& HistoryPeriodRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("周期"), 1),
-      TableColumns::relativeColumn(QStringLiteral("闭合样本"), 1),
-      TableColumns::relativeColumn(QStringLiteral("胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("平均收益"), 1),
-      TableColumns::relativeColumn(QStringLiteral("判断"), 2),
+const table::TableColumns& HistoryPeriodRow::tableColumns() {
+  static const table::TableColumns columns{
+      table::TableColumns::relativeColumn(QStringLiteral("周期"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("闭合样本"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("胜率"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("平均收益"), 1),
+      table::TableColumns::relativeColumn(QStringLiteral("判断"), 2),
   };
   return columns;
 }

@@ -4,7 +4,7 @@
 // return and the verdict badge.
 
 #include "effectiveness/period_stats.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QStringList>
 
@@ -20,7 +20,7 @@ namespace zorvane::report {
 class HistoryPeriodRow {
  public:
   // 周期 1, 闭合样本 1, 胜率 1, 平均收益 1, 判断 2 (relative).
-  static const TableColumns& tableColumns();
+  static const table::TableColumns& tableColumns();
   // Period, samples, win rate, average and verdict, as shown.
   static QStringList cellTexts(const effectiveness::PeriodStats& period);
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period);

@@ -1,6 +1,6 @@
-#include "screens/report/table_text.h"
+#include "screens/report/table/table_text.h"
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 namespace {
 
@@ -38,6 +38,16 @@ const QString& _tabSpecials() {
 
 }  // namespace
 
+void TableText::addRow(std::vector<TableCell> row) {
+  QStringList texts;
+  texts.reserve(qsizetype(row.size()));
+  for (const TableCell& cell : row) {
+    texts << cell.text;
+  }
+  rows.push_back(std::move(texts));
+  cells.push_back(std::move(row));
+}
+
 QString TableText::tabText() const {
   QString text = _line(headings, QLatin1Char('\t'), _tabSpecials()) + QLatin1Char('\n');
   for (const QStringList& row : rows) {
@@ -71,4 +81,4 @@ QByteArray TableText::csv() const {
   return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -3,12 +3,12 @@
 // A panel of fixed height holding a title bar with a caption, a heading band, a list of
 // painted rows (lazily built) and an optional footer line.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QString>
 #include <QWidget>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class ElidedLabel;
 class PaintedRowList;
@@ -42,4 +42,4 @@ class TablePanel : public QWidget {
   ElidedLabel* footer_ = nullptr;
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table
