@@ -1,9 +1,13 @@
 // Every declared table agrees with itself: what the row painter draws, the clipboard copy, the
 // CSV file and the Excel workbook hold the same cells, and a heading sort orders rows by value.
 
+#include "analytics/alert_row.h"
 #include "analytics/sell_advice_row.h"
 #include "analytics/watchlist_row.h"
 #include "screens/manage/account_watchlist_row.h"
+#include "screens/report/alert_table.h"
+#include "screens/report/alert_tile.h"
+#include "screens/report/elided_label.h"
 #include "screens/report/holding_risk_row.h"
 #include "screens/report/palette.h"
 #include "screens/report/pipeline_progress_panel.h"
@@ -235,6 +239,20 @@ TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
   expectAgreement("watchlist", manage::AccountWatchlistRow::table(), analytics::watchlistRows(s));
   expectAgreement("records", ReviewRecordRow::table(), table::TableTexts::recordEntries(s));
   expectAgreement("steps", PipelineStepRow::table(), PipelineProgressPanel::shownSteps(s.pipeline));
+}
+
+TEST_F(TableDeclarationTest, AlertTilesShowTheAlertTableCells) {
+  const std::vector<analytics::AlertRow> alerts = analytics::alertRows(snapshot());
+  ASSERT_FALSE(alerts.empty());
+  const TableText text = table::TableTexts::alerts(snapshot());
+  ASSERT_EQ(text.rows.size(), alerts.size());
+  EXPECT_EQ(text.headings, (QStringList{QStringLiteral("提醒"), QStringLiteral("时间"), QStringLiteral("详情")}));
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    const AlertTile tile(alerts[i]);
+    EXPECT_EQ(tile.titleLabel()->text(), text.rows[i][0]);
+    EXPECT_EQ(tile.timeLabel()->text(), text.rows[i][1]);
+    EXPECT_EQ(tile.detailLabel()->text(), text.rows[i][2]);
+  }
 }
 
 TEST_F(TableDeclarationTest, ShadowWorkbookKeepsCodesAsTextAndFiguresAsNumbers) {

@@ -20,7 +20,8 @@ struct TableCell {
     Integer,
     // A figure shown with `decimals` digits (prices, scores, ratios).
     Number,
-    // A figure in percent units (4.58 for "+4.58%"), shown signed with two decimals.
+    // A figure in percent units (4.58 for "+4.58%"), shown with two decimals: signed for a
+    // change or a return, unsigned for a rate such as a win rate.
     Percent,
     // A date or a date and time, in the text form the window shows.
     Time,
@@ -35,21 +36,29 @@ struct TableCell {
   QColor color;
   // The badge icon name, where the column draws a badge.
   QString icon;
+  // A percent shown without its sign (a rate).
+  bool unsignedPercent = false;
 
   static TableCell plain(QString text, QColor color = {}) {
-    return {std::move(text), Kind::Text, std::nullopt, 0, std::move(color), {}};
+    return {std::move(text), Kind::Text, std::nullopt, 0, std::move(color), {}, false};
   }
-  static TableCell code(QString text) { return {std::move(text), Kind::Code, std::nullopt, 0, {}, {}}; }
-  static TableCell time(QString text) { return {std::move(text), Kind::Time, std::nullopt, 0, {}, {}}; }
+  static TableCell code(QString text) { return {std::move(text), Kind::Code, std::nullopt, 0, {}, {}, false}; }
+  static TableCell time(QString text) { return {std::move(text), Kind::Time, std::nullopt, 0, {}, {}, false}; }
   static TableCell integer(QString text, std::optional<double> value, QColor color = {}) {
-    return {std::move(text), Kind::Integer, value, 0, std::move(color), {}};
+    return {std::move(text), Kind::Integer, value, 0, std::move(color), {}, false};
   }
   static TableCell figure(QString text, std::optional<double> value, int decimals,
                           QColor color = {}) {
-    return {std::move(text), Kind::Number, value, decimals, std::move(color), {}};
+    return {std::move(text), Kind::Number, value, decimals, std::move(color), {}, false};
   }
   static TableCell percent(QString text, std::optional<double> value, QColor color = {}) {
-    return {std::move(text), Kind::Percent, value, 2, std::move(color), {}};
+    return {std::move(text), Kind::Percent, value, 2, std::move(color), {}, false};
+  }
+
+  static TableCell rate(QString text, std::optional<double> value, QColor color = {}) {
+    TableCell cell = percent(std::move(text), value, std::move(color));
+    cell.unsignedPercent = true;
+    return cell;
   }
 
   bool numeric() const {

@@ -163,7 +163,7 @@ QString TableWorkbook::sheetName(const QString& title) {
 QString TableWorkbook::numberFormat(const TableCell& cell) {
   switch (cell.kind) {
     case TableCell::Kind::Percent:
-      return QStringLiteral("+0.00%;-0.00%;0.00%");
+      return cell.unsignedPercent ? QStringLiteral("0.00%") : QStringLiteral("+0.00%;-0.00%;0.00%");
     case TableCell::Kind::Integer:
       return QStringLiteral("0");
     case TableCell::Kind::Number:
