@@ -10,7 +10,7 @@
 namespace zorvane::report {
 
 ReviewRecordsPanel::ReviewRecordsPanel(QWidget* parent)
-    : TablePanel(ReviewRecordRow::tableColumns(),
+    : table::TablePanel(ReviewRecordRow::tableColumns(),
                  {QStringLiteral("推荐复盘明细"), kHeight, 38, ReviewRecordRow::kHeight,
                   QStringLiteral("暂无复盘记录"), true, 0},
                  parent) {
