@@ -8,6 +8,12 @@
 #include "screens/report/alert_table.h"
 #include "screens/report/alert_tile.h"
 #include "screens/report/elided_label.h"
+#include "effectiveness/effectiveness_views.h"
+#include "screens/report/entry_group_row.h"
+#include "screens/report/factor_insight_row.h"
+#include "screens/report/history_layer_panel.h"
+#include "screens/report/history_layer_row.h"
+#include "screens/report/history_period_row.h"
 #include "screens/report/holding_risk_row.h"
 #include "screens/report/palette.h"
 #include "screens/report/pipeline_progress_panel.h"
@@ -239,6 +245,24 @@ TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
   expectAgreement("watchlist", manage::AccountWatchlistRow::table(), analytics::watchlistRows(s));
   expectAgreement("records", ReviewRecordRow::table(), table::TableTexts::recordEntries(s));
   expectAgreement("steps", PipelineStepRow::table(), PipelineProgressPanel::shownSteps(s.pipeline));
+
+  const auto& stats = s.effectiveness;
+  expectAgreement("periods", HistoryPeriodRow::table(),
+                  std::vector<HistoryPeriodRow::Entry>{{&stats.t1, &stats.evidence.periods[0]},
+                                                       {&stats.t3, &stats.evidence.periods[1]},
+                                                       {&stats.t5, &stats.evidence.periods[2]},
+                                                       {&stats.t10, &stats.evidence.periods[3]}});
+  std::vector<HistoryLayerRow::Entry> layers;
+  for (std::size_t i = 0; i < stats.layers.size(); ++i) {
+    layers.push_back({&stats.layers[i], &HistoryLayerPanel::evidenceOf(s, int(i))});
+  }
+  expectAgreement("layers", HistoryLayerRow::table(), layers);
+  expectAgreement("entry-groups", EntryGroupRow::table(), stats.evidence.entryGroups);
+  const auto insights = effectiveness::factorInsights(s);
+  const auto intervals = effectiveness::factorEvidence(s);
+  std::vector<FactorInsightRow::Entry> factors;
+  for (std::size_t i = 0; i < insights.size(); ++i) factors.push_back({&insights[i], &intervals[i]});
+  expectAgreement("factors", FactorInsightRow::table(), factors);
 }
 
 TEST_F(TableDeclarationTest, AlertTilesShowTheAlertTableCells) {

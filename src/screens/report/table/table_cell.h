@@ -44,14 +44,19 @@ struct TableCell {
   }
   static TableCell code(QString text) { return {std::move(text), Kind::Code, std::nullopt, 0, {}, {}, false}; }
   static TableCell time(QString text) { return {std::move(text), Kind::Time, std::nullopt, 0, {}, {}, false}; }
+  // The numeric cells: a figure the window shows as "-" (the number formats print 0 that way)
+  // has no number, so a workbook writes the "-" and a sort puts it last.
   static TableCell integer(QString text, std::optional<double> value, QColor color = {}) {
+    value = _shown(text, value);
     return {std::move(text), Kind::Integer, value, 0, std::move(color), {}, false};
   }
   static TableCell figure(QString text, std::optional<double> value, int decimals,
                           QColor color = {}) {
+    value = _shown(text, value);
     return {std::move(text), Kind::Number, value, decimals, std::move(color), {}, false};
   }
   static TableCell percent(QString text, std::optional<double> value, QColor color = {}) {
+    value = _shown(text, value);
     return {std::move(text), Kind::Percent, value, 2, std::move(color), {}, false};
   }
 
@@ -59,6 +64,11 @@ struct TableCell {
     TableCell cell = percent(std::move(text), value, std::move(color));
     cell.unsignedPercent = true;
     return cell;
+  }
+
+  static std::optional<double> _shown(const QString& text, std::optional<double> value) {
+    const QString trimmed = text.trimmed();
+    return trimmed == QStringLiteral("-") || trimmed == QStringLiteral("-%") ? std::nullopt : value;
   }
 
   bool numeric() const {

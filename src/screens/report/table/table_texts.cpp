@@ -68,30 +68,25 @@ TableText TableTexts::watchlist(const store::DashboardSnapshot& snapshot) {
 
 TableText TableTexts::periods(const store::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
-  TableText table{TableText::headingsOf(HistoryPeriodRow::tableColumns()), {}};
   const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
+  std::vector<HistoryPeriodRow::Entry> entries;
   for (std::size_t i = 0; i < 4; ++i) {
-    table.rows.push_back(HistoryPeriodRow::cellTexts(*periods[i], stats.evidence.periods[i]));
+    entries.push_back({periods[i], &stats.evidence.periods[i]});
   }
-  return table;
+  return HistoryPeriodRow::table().text(entries);
 }
 
 TableText TableTexts::layers(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(HistoryLayerRow::tableColumns()), {}};
   const auto& layers = snapshot.effectiveness.layers;
+  std::vector<HistoryLayerRow::Entry> entries;
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    table.rows.push_back(
-        HistoryLayerRow::cellTexts(layers[i], HistoryLayerPanel::evidenceOf(snapshot, int(i))));
+    entries.push_back({&layers[i], &HistoryLayerPanel::evidenceOf(snapshot, int(i))});
   }
-  return table;
+  return HistoryLayerRow::table().text(entries);
 }
 
 TableText TableTexts::entryGroups(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(EntryGroupRow::tableColumns()), {}};
-  for (const effectiveness::EntryGroup& group : snapshot.effectiveness.evidence.entryGroups) {
-    table.rows.push_back(EntryGroupRow::cellTexts(group));
-  }
-  return table;
+  return EntryGroupRow::table().text(snapshot.effectiveness.evidence.entryGroups);
 }
 
 std::vector<ReviewRecordRow::Entry> TableTexts::recordEntries(const store::DashboardSnapshot& snapshot) {
@@ -110,13 +105,13 @@ TableText TableTexts::records(const store::DashboardSnapshot& snapshot) {
 }
 
 TableText TableTexts::factors(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(FactorInsightRow::tableColumns()), {}};
   const auto insights = effectiveness::factorInsights(snapshot);
   const auto intervals = effectiveness::factorEvidence(snapshot);
-  for (std::size_t i = 0; i < insights.size(); ++i) {
-    table.rows.push_back(FactorInsightRow::cellTexts(insights[i], intervals[i]));
+  std::vector<FactorInsightRow::Entry> entries;
+  for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
+    entries.push_back({&insights[i], &intervals[i]});
   }
-  return table;
+  return FactorInsightRow::table().text(entries);
 }
 
 TableText TableTexts::steps(const store::DashboardSnapshot& snapshot) {
