@@ -86,14 +86,22 @@ class TextRecorder : public QPaintDevice {
   mutable Engine engine_{this};
 };
 
-// Whether `wanted` appears in `drawn` in order (other texts, such as badge icons, may sit between).
+// Whether `wanted` appears in `drawn` in order. Texts may arrive in pieces (one per font run,
+// so a name mixing Chinese and digits can be split), other texts such as badge icons may sit
+// between, and a text in a narrow fixed cell may be cut with an ellipsis.
 bool drawnInOrder(const QStringList& drawn, const QStringList& wanted) {
+  const QString joined = drawn.join(QString());
   qsizetype at = 0;
   for (const QString& text : wanted) {
     if (text.isEmpty()) continue;
-    while (at < drawn.size() && drawn[at] != text) ++at;
-    if (at == drawn.size()) return false;
-    ++at;
+    qsizetype found = joined.indexOf(text, at);
+    qsizetype length = text.size();
+    for (qsizetype kept = text.size() - 1; found < 0 && kept > 0; --kept) {
+      found = joined.indexOf(text.left(kept) + QChar(0x2026), at);
+      length = kept + 1;
+    }
+    if (found < 0) return false;
+    at = found + length;
   }
   return true;
 }
