@@ -8,10 +8,13 @@
 #include <QString>
 #include <QWidget>
 
-namespace zorvane::report::table {
-
+namespace zorvane::report {
 class ElidedLabel;
 class PanelTitleBar;
+}  // namespace zorvane::report
+
+namespace zorvane::report::table {
+
 class PaintedRowList;
 class TableHeader;
 
