@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
