@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace zorvane::testing {
 
 inline nlohmann::json readWorkbook(const std::string& path) {
@@ -27,7 +29,10 @@ rows = [[{"v": cell.value, "t": cell.data_type, "f": cell.number_format,
 print(json.dumps({"sheets": len(wb.worksheets), "title": ws.title, "freeze": ws.freeze_panes,
                   "filter": ws.auto_filter.ref, "rows": rows}, ensure_ascii=False))
 )PY";
-  std::string command = "python3 -c '";
+  // Debian's own interpreter: its python3-openpyxl is what the bootstrap installs, whatever
+  // other python3 comes first on the PATH.
+  std::string command = std::string(access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3") +
+                        " -c '";
   command += script;
   command += "' '" + path + "' 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
