@@ -33,7 +33,7 @@ void SellAdvicePanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
     return;
   }
   ownRows_ = analytics::sellAdviceRows(*snapshot);
-  caption_->setText(QString::number(rows_.size()) + QStringLiteral(" 只持仓 · ") +
+  caption_->setText(QString::number(ownRows_.size()) + QStringLiteral(" 只持仓 · ") +
                     QString::fromStdString(snapshot->settings.config.riskStyle) +
                     QStringLiteral("模式"));
   setSort(sort_);
