@@ -6,6 +6,7 @@
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/manage/watchlist_editor_dialog.h"
 #include "shell/alert_announcer.h"
+#include "shell/decay_announcement.h"
 #include "shell/disclaimer_dialog.h"
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
@@ -151,6 +152,7 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
 
 void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
   const bool ok = outcome.snapshot != nullptr;
+  const bool hadSnapshot = shown_ != nullptr;
   if (id == currentLoadId_) {
     loading_ = false;
     if (ok) {
@@ -173,9 +175,14 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
   if (ok) {
     _scheduleDisclaimerCheck(outcome.snapshot);
   }
-  // The first snapshot of the run is the announcer's baseline.
+  // The first snapshot of the run is the baseline of both announcements.
   if (id == currentLoadId_ && ok) {
     _announceNewAlerts(*outcome.snapshot);
+    if (hadSnapshot) {
+      _announceDecay(*outcome.snapshot);
+    } else {
+      decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
+    }
   }
   if (liveReload_ != nullptr) {
     liveReload_->noteReloadFinished();
@@ -280,6 +287,13 @@ void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& cur
   if (announcement && options_.notifier && current.settings.config.desktopNotifications) {
     options_.notifier->notify(announcement->summary, announcement->body,
                               QStringLiteral("alerts"));
+  }
+}
+
+void DashboardController::_announceDecay(const store::DashboardSnapshot& current) {
+  const auto message = decayAnnouncement_.next(current.effectiveness.evidence);
+  if (message && options_.notifier && current.settings.config.desktopNotifications) {
+    options_.notifier->notify(message->summary, message->body, QStringLiteral("decay"));
   }
 }
 

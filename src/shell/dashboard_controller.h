@@ -13,6 +13,7 @@
 #include "shell/alert_announcer.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
+#include "shell/decay_announcement.h"
 #include "shell/page_actions.h"
 #include "store/app_account.h"
 #include "store/clock.h"
@@ -185,6 +186,8 @@ class DashboardController : public QObject {
   void _liveReload();
   // One desktop notification for the alerts of `current` not met before today.
   void _announceNewAlerts(const store::DashboardSnapshot& current);
+  // One desktop notification when the recent recommendations weakened, once per newest date.
+  void _announceDecay(const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
   void _failSystemRefreshStart(const QString& error, const QString& detail = QString());
   // SIGTERM now, SIGKILL when the child is still there after the grace time.
@@ -215,6 +218,7 @@ class DashboardController : public QObject {
   std::optional<std::pair<QString, QString>> statusDetail_;
   bool disclaimerDialogOpen_ = false;
   QPointer<QDialog> currentDialog_;
+  DecayAnnouncement decayAnnouncement_;
 
   bool systemRefreshRunning_ = false;
   QProcess* process_ = nullptr;

@@ -55,6 +55,17 @@ class KeyboardTest : public ::testing::Test {
     return screen;
   }
 
+  // The in-window detail dialog over the screen (findChild cannot tell it from other widgets:
+  // the dialog declares no meta-object of its own).
+  static report::StockDetailDialog* detailDialog(const DashboardScreen& screen) {
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+      if (auto* dialog = dynamic_cast<report::StockDetailDialog*>(child)) {
+        return dialog;
+      }
+    }
+    return nullptr;
+  }
+
   static report::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
     return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(AppPage::shadow));
   }
@@ -176,7 +187,7 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
   QApplication::processEvents();
   const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
   QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
-  QPointer<report::StockDetailDialog> dialog = screen->findChild<report::StockDetailDialog*>();
+  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
   QLineEdit* search = page->searchField()->lineEdit();
@@ -237,7 +248,7 @@ TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
   QApplication::processEvents();
   const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
   QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
-  QPointer<report::StockDetailDialog> dialog = screen->findChild<report::StockDetailDialog*>();
+  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   dialog->copyButton()->setFocus();
   ASSERT_TRUE(dialog->copyButton()->hasFocus());
