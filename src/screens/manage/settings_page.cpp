@@ -18,6 +18,7 @@
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
 
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFutureWatcher>
@@ -254,6 +255,12 @@ void SettingsPage::_initialiseState() {
   row->addWidget(limitField_, 0, Qt::AlignBottom);
   row->addWidget(riskField_, 0, Qt::AlignBottom);
   formHost_->addLayout(row);
+  // The fields are built after the rest of the page: put them back in reading order, after the
+  // title bar's button and before the switch below them.
+  QWidget::setTabOrder(save_, thsField_->lineEdit());
+  QWidget::setTabOrder(thsField_->lineEdit(), limitField_->comboBox());
+  QWidget::setTabOrder(limitField_->comboBox(), riskField_->comboBox());
+  QWidget::setTabOrder(riskField_->comboBox(), notifications_);
 
   stateLive_ = true;
   _setSaving(false);
