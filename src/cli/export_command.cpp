@@ -80,7 +80,8 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const auto snapshot = repository.load(clock);
     bytes = report::TableTexts::byName(*table, *snapshot)->csv().toStdString();
     if (target) {
-      store::writeFileAtomically(*target, bytes);
+      // The user named the file: a link there is theirs to follow.
+      store::writeFileAtomically(*target, bytes, {.followLink = true});
       return 0;
     }
   } catch (const std::exception& error) {

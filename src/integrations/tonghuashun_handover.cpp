@@ -124,10 +124,10 @@ QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
   QFuture<void> done = promise->future();
   QPointer<QObject> guard(screen);
 
-  QFuture<QString> written = QtConcurrent::run([directory, path, text]() -> QString {
+  QFuture<QString> written = QtConcurrent::run([root = snapshot->root, directory, path, text]() -> QString {
     try {
       std::filesystem::create_directories(std::filesystem::path(directory.toStdString()));
-      store::writeFileAtomically(path.toStdString(), text);
+      store::writeFileAtomically(path.toStdString(), text, {.linksWithin = root});
       return {};
     } catch (const std::exception& error) {
       QString reason = QString::fromUtf8(error.what());

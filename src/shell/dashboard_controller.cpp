@@ -95,6 +95,14 @@ PageActions DashboardController::pageActions() {
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
+  actions.saveConfig = [self](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    if (!self) return;
+    self->_queueChange(
+        [config, clock = self->clock_](const store::StockReportRepository& repository) {
+          repository.updateAppConfig(config, clock);
+        },
+        QStringLiteral("保存设置失败："), std::move(done));
+  };
   actions.showNotice = [self](const QString& text, const QString& detail) {
     if (self) emit self->noticeRequested(text, 0, detail);
   };
@@ -313,9 +321,9 @@ void DashboardController::_runSystemRefresh() {
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
   connect(process, &QProcess::readyReadStandardOutput, this,
-          [this, process] { processStdout_ += process->readAllStandardOutput(); });
+          [this, process] { _appendToTail(processStdout_, process->readAllStandardOutput()); });
   connect(process, &QProcess::readyReadStandardError, this,
-          [this, process] { processStderr_ += process->readAllStandardError(); });
+          [this, process] { _appendToTail(processStderr_, process->readAllStandardError()); });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart && process == process_) {
       const integrations::FailureText failure =
@@ -327,8 +335,8 @@ void DashboardController::_runSystemRefresh() {
     if (process != process_) {
       return;
     }
-    processStdout_ += process->readAllStandardOutput();
-    processStderr_ += process->readAllStandardError();
+    _appendToTail(processStdout_, process->readAllStandardOutput());
+    _appendToTail(processStderr_, process->readAllStandardError());
     const int code = processTimedOut_ || status != QProcess::NormalExit ? -1 : exitCode;
     _finishSystemRefresh(code);
   });
@@ -467,6 +475,12 @@ void DashboardController::_runChange(Change change, const QString& failurePrefix
       }
     };
   }
+  _queueChange(std::move(change), failurePrefix,
+               [done = std::move(done)](const QString& error) { done(error.isNull()); });
+}
+
+void DashboardController::_queueChange(Change change, const QString& failurePrefix,
+                                       std::function<void(const QString& error)> done) {
   pendingChanges_.push_back({std::move(change), failurePrefix, std::move(done)});
   _startNextChange();
 }
@@ -484,11 +498,10 @@ void DashboardController::_startNextChange() {
             const QString error = watcher->result();
             watcher->deleteLater();
             changeRunning_ = false;
-            const bool ok = error.isNull();
-            if (!ok) {
+            if (!error.isNull()) {
               _setStatus(prefix + error);
             }
-            done(ok);
+            done(error);
             _startNextChange();
           });
   const store::StockReportRepository repository = repository_;

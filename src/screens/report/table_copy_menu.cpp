@@ -107,7 +107,8 @@ void TableCopyMenu::writeCsv(QWidget* owner, const TableText& table, const QStri
                    });
   watcher->setFuture(QtConcurrent::run([bytes, target]() -> QString {
     try {
-      store::writeFileAtomically(target, bytes);
+      // The user chose the file in the dialog: a link there is theirs to follow.
+      store::writeFileAtomically(target, bytes, {.followLink = true});
       return {};
     } catch (const std::exception& error) {
       const QString text = QString::fromUtf8(error.what());
