@@ -10,11 +10,13 @@
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
+#include "shell/process_group.h"
 #include "shell/process_output.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
 
 #include "integrations/failure_text.h"
+#include "integrations/program_search.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -24,7 +26,10 @@
 #include <QWidget>
 #include <QtConcurrentRun>
 
+#include <csignal>
 #include <exception>
+
+#include <unistd.h>
 
 namespace zorvane::shell {
 
@@ -312,8 +317,21 @@ void DashboardController::_runSystemRefresh() {
   processStdout_.clear();
   processStderr_.clear();
   processTimedOut_ = false;
+  // A bare name is looked up in the absolute PATH entries only (QProcess would search "." too).
+  QString program = options_.refreshProgram;
+  if (!program.contains(QLatin1Char('/'))) {
+    program = integrations::findProgramOnPath(options_.refreshProgram);
+    if (program.isEmpty()) {
+      _failSystemRefreshStart(QStringLiteral("找不到程序 ") + options_.refreshProgram,
+                              options_.refreshProgram + QStringLiteral(": not found in PATH"));
+      return;
+    }
+  }
   process_ = new QProcess(this);
-  process_->setProgram(options_.refreshProgram);
+  process_->setProgram(program);
+  // The pipeline leads a process group of its own, so stopping it reaches the programs it
+  // started as well (they would otherwise go on writing into the project).
+  process_->setChildProcessModifier([] { ::setpgid(0, 0); });
   process_->setArguments(options_.refreshArguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
   process_->setWorkingDirectory(_qt(repository_.root()));
@@ -378,11 +396,14 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
 }
 
 void DashboardController::_terminateProcess(QProcess* process) {
-  process->terminate();  // SIGTERM
-  // A pipeline that ignores SIGTERM is killed a little later.
-  QTimer::singleShot(options_.refreshKillGrace, process, [process] {
+  _signalProcessGroup(process, SIGTERM);
+  // A pipeline that ignores SIGTERM is killed a little later, with whatever it started.
+  const qint64 group = process->processId();
+  QTimer::singleShot(options_.refreshKillGrace, process, [process, group] {
     if (process->state() != QProcess::NotRunning) {
-      process->kill();
+      _signalProcessGroup(process, SIGKILL);
+    } else if (group > 0) {
+      ::kill(static_cast<pid_t>(-group), SIGKILL);
     }
   });
 }
@@ -453,12 +474,15 @@ void DashboardController::_stopForQuit() {
     if (dialogParent_ && dialogParent_->isVisible()) {
       dialogParent_->window()->repaint();
     }
-    process->terminate();  // SIGTERM, as at the time limit
+    const qint64 group = process->processId();
+    _signalProcessGroup(process, SIGTERM);  // as at the time limit
     const int grace = static_cast<int>(options_.refreshKillGrace.count());
     if (!process->waitForFinished(grace)) {
-      process->kill();
+      _signalProcessGroup(process, SIGKILL);
       process->waitForFinished(2000);
     }
+    // Whatever the pipeline started and is still there goes with it.
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   }
   delete process;
 }

@@ -11,9 +11,11 @@
 #include "store/json_values.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -474,6 +476,69 @@ TEST_F(ControllerTest, TimeLimitTerminatesAndReportsFailure) {
   controller->_runSystemRefresh();
   ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }, 20000));
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新失败：still working"));
+}
+
+// Whether `pid` names a live process (a zombie waiting to be reaped is not).
+bool _processAlive(int pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(ControllerTest, StoppingThePipelineStopsWhatItStarted) {
+  // The pipeline starts a helper of its own and keeps running until it is stopped.
+  project_.writeRefreshScript(
+      "import subprocess\n"
+      "subprocess.Popen([sys.executable, '-c', \"import os, time\\n"
+      "open('helper.txt', 'w').write(str(os.getpid()))\\ntime.sleep(120)\"])\n"
+      "while not os.path.exists('helper.txt') or not open('helper.txt').read():\n"
+      "    time.sleep(0.05)\n"
+      "print('waiting', flush=True)\n"
+      "time.sleep(120)");
+  DashboardController::Options options;
+  options.refreshTimeLimit = std::chrono::hours(1);
+  auto controller = startedController(std::move(options));
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !project_.read("/helper.txt").isEmpty(); }, 30000));
+  const int helper = project_.read("/helper.txt").toInt();
+  ASSERT_GT(helper, 0);
+  ASSERT_TRUE(_processAlive(helper));
+
+  controller->_stopForQuit();
+  EXPECT_TRUE(waitFor([&] { return !_processAlive(helper); }, 30000));
+  ::kill(helper, SIGKILL);
+}
+
+TEST_F(ControllerTest, TheRefreshProgramIsNotLookedUpInRelativePathEntries) {
+  // A "python3" in the current folder, which PATH names as ".": it must not run.
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString planted = bin.filePath(QStringLiteral("zorvane-planted-python3"));
+  {
+    QFile file(planted);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch planted-ran\n");
+  }
+  QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString previousFolder = QDir::currentPath();
+  const QByteArray previousPath = qgetenv("PATH");
+  ASSERT_TRUE(QDir::setCurrent(bin.path()));
+  qputenv("PATH", ".:" + previousPath);
+
+  DashboardController::Options options;
+  options.refreshProgram = QStringLiteral("zorvane-planted-python3");
+  auto controller = startedController(std::move(options));
+  controller->_runSystemRefresh();
+  const bool ended = waitFor([&] { return !controller->systemRefreshRunning(); });
+  qputenv("PATH", previousPath);
+  ASSERT_TRUE(QDir::setCurrent(previousFolder));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(controller->statusMessage(),
+            QStringLiteral("系统刷新无法启动：找不到程序 zorvane-planted-python3"));
+  EXPECT_FALSE(QFile::exists(project_.root() + QStringLiteral("/planted-ran")));
+  EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("planted-ran"))));
 }
 
 TEST_F(ControllerTest, AProgramThatCannotStartIsNamedInChinese) {
