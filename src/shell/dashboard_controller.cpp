@@ -289,6 +289,11 @@ void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& pre
 }
 
 void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
+  // A report folder that is now another folder (a retargeted link, a project folder made anew)
+  // is watched again.
+  if (liveReload_ != nullptr) {
+    liveReload_->watcher()->recheck();
+  }
   if (systemRefreshRunning_) {
     return;
   }
@@ -299,6 +304,10 @@ void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
       _runSystemRefresh();
       return;
     }
+  }
+  // A load slower than the interval would otherwise pile loads up; the next tick reads again.
+  if (loading_) {
+    return;
   }
   _reload(false);
 }

@@ -347,6 +347,18 @@ TEST_F(ControllerTest, TimerTickRereadsQuietly) {
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
 }
 
+TEST_F(ControllerTest, ATickWhileALoadRunsStartsNoSecondLoad) {
+  auto controller = startedController();
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_reload(true);
+  ASSERT_TRUE(controller->loading());
+  controller->_handleAutoRefreshTick(AutoRefreshMode::report30);
+  // The running load keeps its own status; no second load was started.
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("正在重新读取本地报告..."));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  EXPECT_EQ(loads.count(), 1);
+}
+
 TEST_F(ControllerTest, SmartTicksRunEachSlotOncePerDay) {
   project_.writeRefreshScript("time.sleep(0.3)\nprint('ok')");
   auto controller = startedController();

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace zorvane::shell {
@@ -90,6 +91,54 @@ TEST(ReportChangeWatcher, MissingHistoryFolderIsWatchedThroughItsParentAndAppFil
 
   _appendInPlace(project, kHistory, "{\"trade_date\": \"2026-06-30\"}\n");
   EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
+}
+
+TEST(ReportChangeWatcher, AFolderThatIsNowAnotherFolderIsWatchedAgain) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    // Makes the project's report folder another folder, with a status file in it.
+    std::function<void(const ProjectFixture&)> swap;
+  };
+  const Case cases[] = {
+      {"reports/latest is a link pointed elsewhere",
+       [](const ProjectFixture& project) {
+         project.write("/reports/run2/pipeline_status.json", "{}");
+         fs::create_directory_symlink("run2", project.path("/reports/latest.new").toStdString());
+         fs::rename(project.path("/reports/latest.new").toStdString(),
+                    project.path("/reports/latest").toStdString());
+       }},
+      {"the project folder is renamed away and made again",
+       [](const ProjectFixture& project) {
+         const fs::path root = project.rootText();
+         fs::rename(root, root.string() + ".old");
+         project.write(kStatus, "{}");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectFixture project;
+    project.write(kStatus, "{}");
+    // The report folder as a link to the run that wrote it.
+    fs::rename(project.path("/reports/latest").toStdString(),
+               project.path("/reports/run1").toStdString());
+    fs::create_directory_symlink("run1", project.path("/reports/latest").toStdString());
+    ReportChangeWatcher watcher(project.rootText());
+    QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+    watcher.recheck();
+    EXPECT_EQ(spy.count(), 0);  // nothing moved yet
+
+    c.swap(project);
+    watcher.recheck();
+    EXPECT_EQ(spy.count(), 1);
+    spy.clear();
+    // A write into the folder now at the path is seen.
+    _writeInPlace(project, kStatus, R"({"step": 1})");
+    EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
+
+    std::error_code ignored;
+    fs::remove_all(project.rootText() + ".old", ignored);
+  }
 }
 
 TEST(LiveReload, BurstsBecomeRereadsTwoSecondsApartNeverDuringALoadAndTheLastWriteIsRead) {
