@@ -67,6 +67,14 @@ class ControllerTest : public ::testing::Test {
     ASSERT_TRUE(waitFor([&] { return !controller.loading() && !controller.changePending(); }));
   }
 
+  // Runs every call queued before this one (the controller's zero-time timers included), so a
+  // check that nothing happened comes after the controller had its chance.
+  static void drainQueuedCalls() {
+    bool done = false;
+    QTimer::singleShot(0, [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+  }
+
   ProjectFixture project_;
   FakeClock clock_;
   QPointer<QDialog> lastDialog_;
@@ -138,7 +146,9 @@ TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->title(), QStringLiteral("新增持仓"));
   editor->cancelButton()->click();
-  QTest::qWait(100);
+  // The editor's answer is handled when it closes: nothing was queued, nothing is loading.
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_FALSE(project_.exists("/data-cache/manual-trading/manual_positions.json"));
@@ -189,7 +199,9 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除持仓"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除 贵州茅台 600519 的本地持仓记录吗？"));
   confirm->cancelButton()->click();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_EQ(readJson("/data-cache/manual-trading/manual_positions.json")["positions"].size(), 2u);
 
@@ -198,7 +210,9 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
   auto* dismissed = dialogOf<manage::ConfirmDialog>();
   ASSERT_NE(dismissed, nullptr);
   dismissed->reject();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
 
   QStringList statuses;
@@ -273,8 +287,9 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
 
   // The active account: no dialog, nothing written.
   controller->_deleteAccount(active);
-  QTest::qWait(50);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
+  EXPECT_FALSE(controller->changePending());
 
   controller->_deleteAccount(other);
   auto* confirm = dialogOf<manage::ConfirmDialog>();
@@ -282,7 +297,8 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除账号"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除账号 模拟盘 及其自选股吗？"));
   confirm->cancelButton()->click();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
   EXPECT_EQ(readJson("/data-cache/app/user_accounts.json")["accounts"].size(), 2u);
 
   controller->_deleteAccount(other);
@@ -312,7 +328,9 @@ TEST_F(ControllerTest, FailedWriteReportsAndDoesNotReload) {
   ASSERT_NE(confirm, nullptr);
   confirm->confirmButton()->click();
   ASSERT_TRUE(waitFor([&] { return !controller->changePending(); }));
-  QTest::qWait(50);
+  // The failed change ended without starting a load.
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("保存失败：")));
   EXPECT_EQ(project_.read("/data-cache/manual-trading/manual_positions.json"), QByteArray("{ not json"));
@@ -475,7 +493,7 @@ TEST_F(ControllerTest, MissingExecutableCannotStartAndDoesNotReread) {
   ASSERT_TRUE(controller->statusMessage().has_value());
   EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("系统刷新无法启动：")));
   EXPECT_GT(controller->statusMessage()->size(), QStringLiteral("系统刷新无法启动：").size());
-  QTest::qWait(100);
+  drainQueuedCalls();
   EXPECT_EQ(loads.count(), 0);
   EXPECT_FALSE(controller->loading());
 }
@@ -591,7 +609,9 @@ TEST_F(ControllerTest, QuitStopsARunningPipelineAsTheTimeLimitDoes) {
         "open('pid.txt', 'w').write(str(os.getpid()))\n"
         "while True:\n    print('working', flush=True)\n    time.sleep(0.1)");
     DashboardController::Options options;
-    options.refreshKillGrace = std::chrono::milliseconds(300);
+    // Long enough for a busy machine to run the pipeline's SIGTERM handler before the kill; a
+    // pipeline that stops on SIGTERM ends the wait at once.
+    options.refreshKillGrace = std::chrono::seconds(5);
     auto controller = startedController(std::move(options));
     controller->_runSystemRefresh();
     ASSERT_TRUE(waitFor([&] { return !project_.read("/pid.txt").isEmpty(); }, 20000));
@@ -650,7 +670,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   // Loads finishing while it is open do not open a second one.
   controller->_reload(false);
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
-  QTest::qWait(50);
+  drainQueuedCalls();  // the check after a load runs from a zero-time timer
   EXPECT_EQ(lastDialog_.data(), dialog);
 
   EXPECT_FALSE(dialog->confirmButton()->isEnabled());
@@ -665,7 +685,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   lastDialog_.clear();
   controller->_reload(true);
   waitIdle(*controller);
-  QTest::qWait(50);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
 }
 
@@ -688,7 +708,7 @@ TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
 TEST_F(DisclaimerFlowTest, FailedLoadDoesNotAsk) {
   project_.remove("/reports/latest/market_scan_shadow.json");
   auto controller = startedController();
-  QTest::qWait(100);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
   EXPECT_FALSE(controller->disclaimerDialogOpen());
 }
