@@ -1,7 +1,7 @@
 // Closing the window ends the program promptly, whatever runs in the background: the update
 // check is aborted and a running pipeline is stopped. Each test starts the helper program that
-// builds the window as zorvane does, closes the window in the middle of the work and waits for the
-// wait for the process to end.
+// builds the window as zorvane does, closes the window in the middle of the work and waits for
+// the process to end.
 
 #include "integrations/tls_test_server.h"
 
