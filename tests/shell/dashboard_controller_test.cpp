@@ -279,6 +279,22 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
   EXPECT_EQ(controller->snapshot()->settings.activeAccountId, "sim");
 }
 
+TEST_F(ControllerTest, ASettingsSaveAndAnAccountChangeBothLand) {
+  auto controller = startedController();
+  const PageActions actions = controller->pageActions();
+  store::AppConfig config;
+  config.tonghuashunAppName = "新客户端";
+  std::optional<QString> saved;
+  actions.saveConfig(config, [&](const QString& error) { saved = error; });
+  controller->_setActiveAccount(QStringLiteral("sim"));
+  waitIdle(*controller);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->isNull());
+  const store::Json file = readJson("/data-cache/app/user_accounts.json");
+  EXPECT_EQ(file["config"]["tonghuashun_app_name"], "新客户端");
+  EXPECT_EQ(file["active_account_id"], "sim");
+}
+
 TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   auto controller = startedController();
   ASSERT_EQ(controller->snapshot()->settings.accounts.size(), 2u);
