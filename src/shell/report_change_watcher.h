@@ -42,6 +42,9 @@ class ReportChangeWatcher : public QObject {
   // or inode), and says `changed()` when there was one. Cheap: one stat per watched folder.
   void recheck();
 
+  // The watch underneath, whose signals name the path (tests wait on them).
+  const QFileSystemWatcher* _fileSystemWatcher() const { return &watcher_; }
+
  signals:
   void changed();
 

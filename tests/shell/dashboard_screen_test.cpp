@@ -201,16 +201,15 @@ TEST_F(ScreenTest, FrameIsAtLeast1280WideAndScrollsHorizontally) {
   auto screen = makeScreen();
   loadScreen(*screen);
   screen->resize(1180, 800);
-  QTest::qWait(20);
-  EXPECT_EQ(screen->frame()->width(), 1280);
+  // The layout runs from a posted request.
+  EXPECT_TRUE(waitFor([&] { return screen->frame()->width() == 1280; })) << screen->frame()->width();
   auto* scroll = screen->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
   EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
   EXPECT_EQ(screen->frame()->height(), scroll->viewport()->height());
 
   screen->resize(1600, 800);
-  QTest::qWait(20);
-  EXPECT_EQ(screen->frame()->width(), 1600);
+  EXPECT_TRUE(waitFor([&] { return screen->frame()->width() == 1600; })) << screen->frame()->width();
   EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
 }
 

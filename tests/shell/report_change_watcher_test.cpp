@@ -45,9 +45,41 @@ void _replace(const ProjectFixture& project, const QString& relative, const QByt
   std::filesystem::rename(project.path(relative + ".tmp").toStdString(), project.path(relative).toStdString());
 }
 
-// Lets pending file-system events arrive, then forgets what was signalled so far.
-void _settle(QSignalSpy& spy) {
-  QTest::qWait(300);
+// What a watcher did, in order: "changed" for each changed() and the path of each event of the
+// watch underneath. The watcher handles an event before the log sees it, so a "changed" entry
+// belongs to the event logged right after it.
+class WatchLog {
+ public:
+  explicit WatchLog(ReportChangeWatcher& watcher) {
+    QObject::connect(&watcher, &ReportChangeWatcher::changed, &context_, [this] { entries_ << "changed"; });
+    const QFileSystemWatcher* inner = watcher._fileSystemWatcher();
+    QObject::connect(inner, &QFileSystemWatcher::directoryChanged, &context_,
+                     [this](const QString& path) { entries_ << path; });
+    QObject::connect(inner, &QFileSystemWatcher::fileChanged, &context_,
+                     [this](const QString& path) { entries_ << path; });
+  }
+  const QStringList& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+
+ private:
+  QObject context_;
+  QStringList entries_;
+};
+
+// Writes a new file beside the reports and waits until the watcher has handled its event: the
+// kernel reports a watch's events in order, so every earlier one has been handled too.
+void _writeBarrier(const ProjectFixture& project, const WatchLog& log) {
+  static int barriers = 0;
+  const QString name = QStringLiteral("/reports/latest/barrier-%1.txt").arg(++barriers);
+  project.write(name, "x");
+  const QString folder = QDir::cleanPath(project.path("/reports/latest"));
+  ASSERT_TRUE(waitFor([&] { return log.entries().contains(folder); }, 10000));
+}
+
+// Lets the pending file-system events arrive, then forgets what was signalled so far.
+void _settle(const ProjectFixture& project, WatchLog& log, QSignalSpy& spy) {
+  _writeBarrier(project, log);
+  log.clear();
   spy.clear();
 }
 
@@ -55,11 +87,12 @@ TEST(ReportChangeWatcher, ReplacedFileIsWatchedAgainUnderItsNewIdentity) {
   ProjectFixture project;
   ReportChangeWatcher watcher(project.rootText());
   QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+  WatchLog log(watcher);
   EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kShadow))));
 
   _replace(project, kShadow, R"({"top_rows": []})");
   ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
-  _settle(spy);
+  _settle(project, log, spy);
 
   // Only a watch on the new file sees a write into it: the folder's watch does not.
   _writeInPlace(project, kShadow, R"({"top_rows": [{"code": "600519"}]})");
@@ -71,23 +104,34 @@ TEST(ReportChangeWatcher, MissingHistoryFolderIsWatchedThroughItsParentAndAppFil
   project.write("/data-cache/app/user_accounts.json", "{}");
   ReportChangeWatcher watcher(project.rootText());
   QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+  WatchLog log(watcher);
   const QString dataCache = QDir::cleanPath(project.path("/data-cache"));
   EXPECT_TRUE(watcher.watchedPaths().contains(dataCache));
 
   // The application's own writes: settings, positions (a new folder beside the history's),
-  // exports.
+  // exports. Then a write beside the reports, which does count: once it has been handled, so
+  // have the application's, and only the barrier's event said changed().
   project.write("/data-cache/app/user_accounts.json", R"({"accounts": []})");
   project.writePositions("[]");
   project.write("/data-cache/app/exports/ths.txt", "600519\n");
-  QTest::qWait(1000);
-  EXPECT_EQ(spy.count(), 0);
+  _writeBarrier(project, log);
+  const QString latest = QDir::cleanPath(project.path("/reports/latest"));
+  const QStringList entries = log.entries();
+  for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+    if (entries[i] == "changed") {
+      EXPECT_EQ(entries[i + 1], latest) << entries.join(' ').toStdString();
+    }
+  }
+  EXPECT_TRUE(entries.contains(dataCache)) << "the application's writes were seen";
+  log.clear();
+  spy.clear();
 
   // The pipeline makes the history folder and writes the history.
   project.write(kHistory, "{\"trade_date\": \"2026-06-29\"}\n");
   ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
   EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kHistory))));
   EXPECT_FALSE(watcher.watchedPaths().contains(dataCache));
-  _settle(spy);
+  _settle(project, log, spy);
 
   _appendInPlace(project, kHistory, "{\"trade_date\": \"2026-06-30\"}\n");
   EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
@@ -162,15 +206,19 @@ TEST(LiveReload, BurstsBecomeRereadsTwoSecondsApartNeverDuringALoadAndTheLastWri
                                          }});
   live = &reload;
 
+  // The pipeline writes on and on: each write waits until the watch has seen the one before,
+  // and the burst lasts until three re-reads have started during it.
+  QSignalSpy seen(reload.watcher(), &ReportChangeWatcher::changed);
   const Clock::time_point firstWrite = Clock::now();
   Clock::time_point lastWrite;
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; starts.size() < 3; ++i) {
+    const qsizetype before = seen.count();
     _writeInPlace(project, kStatus, QByteArray("{\"step\": ") + QByteArray::number(i) + "}");
     lastWrite = Clock::now();
-    QTest::qWait(120);
+    ASSERT_TRUE(waitFor([&] { return seen.count() > before; }, 10000)) << "write " << i;
   }
-  ASSERT_TRUE(waitFor([&] { return !reload.pending() && !busy; }, 15000));
-  QTest::qWait(2500);
+  // The last write is read once the burst is over.
+  ASSERT_TRUE(waitFor([&] { return starts.back() > lastWrite && !reload.pending() && !busy; }, 15000));
 
   ASSERT_FALSE(starts.empty());
   EXPECT_FALSE(overlapped);
