@@ -380,12 +380,14 @@ TEST_F(UpdateCheckTest, ManifestBodyIsCappedAtOneMegabyte) {
 }
 
 TEST_F(UpdateCheckTest, OneDeadlineEndsTheWholeCheck) {
-  // A body that trickles in one byte at a time never trips the per-phase limits.
+  // A body that trickles in one byte at a time; the per-phase limits are far beyond anything a
+  // busy machine could delay a byte, so only the overall deadline can end the check.
   domain_->setMode(TlsTestServer::Mode::trickle);
   domain_->setTrickleIntervalMs(50);
   fallback_->respondWith(200, R"({"version":"0.3.0"})");
   UpdateEndpoints quick = endpoints();
-  quick.responseTimeout = std::chrono::milliseconds(400);
+  quick.connectTimeout = std::chrono::minutes(5);
+  quick.responseTimeout = std::chrono::minutes(5);
   quick.overallTimeout = std::chrono::milliseconds(1500);
   EXPECT_EQ(errorText(check(quick)), "检查更新超时（1.5 秒）");
   EXPECT_EQ(fallback_->connections(), 0);  // the deadline ends the check, not only the attempt
