@@ -119,7 +119,7 @@ TEST(ReportChangeWatcher, MissingHistoryFolderIsWatchedThroughItsParentAndAppFil
   const QStringList entries = log.entries();
   for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
     if (entries[i] == "changed") {
-      EXPECT_EQ(entries[i + 1], latest) << entries.join(' ').toStdString();
+      EXPECT_EQ(entries[i + 1], latest) << entries.join(QStringLiteral(" ")).toStdString();
     }
   }
   EXPECT_TRUE(entries.contains(dataCache)) << "the application's writes were seen";
