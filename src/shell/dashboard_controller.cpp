@@ -405,15 +405,12 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
 }
 
 void DashboardController::_terminateProcess(QProcess* process) {
-  _signalProcessGroup(process, SIGTERM);
-  // A pipeline that ignores SIGTERM is killed a little later, with whatever it started.
   const qint64 group = process->processId();
-  QTimer::singleShot(options_.refreshKillGrace, process, [process, group] {
-    if (process->state() != QProcess::NotRunning) {
-      _signalProcessGroup(process, SIGKILL);
-    } else if (group > 0) {
-      ::kill(static_cast<pid_t>(-group), SIGKILL);
-    }
+  _signalProcessGroup(process, SIGTERM);
+  // Whatever ignores SIGTERM is killed a little later: the pipeline, and what it started even
+  // when the pipeline itself has ended by then.
+  QTimer::singleShot(options_.refreshKillGrace, this, [group] {
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   });
 }
 
