@@ -19,7 +19,7 @@ std::string encodeJson(const Json& value);
 struct AtomicWriteOptions {
   // A link at the target is followed when the file it leads to lies inside this folder (the
   // project folder); empty: only as `followLink` allows.
-  std::string linksWithin;
+  std::string linksWithin{};
   // The user named the target path themselves (a file chosen in a dialog or on the command
   // line): a link there is followed wherever it leads.
   bool followLink = false;
