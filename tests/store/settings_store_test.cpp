@@ -353,10 +353,6 @@ TEST(SettingsStore, TopLevelArrayReadsAsEmptySettings) {
   EXPECT_EQ(_loadAppSettings(folder.path()), AppSettings::empty());
 }
 
-}  // namespace
-}  // namespace zorvane::store
-
-namespace concurrent {
 
 // Runs `work` in a child process; returns its pid. The child ends with status 0 when the work
 // returned and 1 when it threw.
@@ -467,4 +463,5 @@ TEST(SettingsStoreAcrossProcesses, TheLockLivesInAHiddenOwnerOnlySideFile) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-}  // namespace concurrent
+}  // namespace
+}  // namespace zorvane::store
