@@ -396,9 +396,9 @@ TEST(SettingsStoreAcrossProcesses, TwoWritersOnOneFileKeepEveryChange) {
       {"watchlist items and accounts in user_accounts.json",
        [](const StockReportRepository& repository, int writer, int index) {
          if (writer == 0) {
-           repository.upsertWatchlistItem({.code = _code(writer, index), .name = "甲"});
+           repository.upsertWatchlistItem({.code = _code(writer, index), .name = "甲", .note = {}});
          } else {
-           repository.upsertAccount({.id = _code(writer, index), .name = "乙"});
+           repository.upsertAccount({.id = _code(writer, index), .name = "乙", .watchlist = {}});
          }
        },
        [](const StockReportRepository& repository) {
