@@ -30,6 +30,7 @@ EffectivenessStats EffectivenessStats::fromJson(const store::Json& report) {
   const auto& rule = _mapValue(_field(_mapValue(_field(exitBacktest, "rules")), stats.bestRule));
   stats.bestWinRate = _numberValue(_field(rule, "win_rate"));
   stats.bestAvgReturn = _numberValue(_field(rule, "avg_return_pct"));
+  stats.evidence = EffectivenessEvidence::fromSummary(stats.t1, stats.t3, stats.t5, stats.t10);
   return stats;
 }
 
@@ -72,6 +73,7 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   stats.equityCurve = _equitySeriesFromRecords(rows, true);
   stats.layers = _layerStatsFromRecords(rows);
   stats.recentRecords = _recentRecordsFromRecords(rows);
+  stats.evidence = EffectivenessEvidence::fromRecords(rows);
   return stats;
 }
 

@@ -3,6 +3,7 @@
 // Recommendation effectiveness: computed from the shadow Top10 history, or taken from the
 // pipeline's summary report when there is no usable history.
 
+#include "effectiveness/effectiveness_evidence.h"
 #include "effectiveness/equity_point.h"
 #include "effectiveness/layer_stats.h"
 #include "effectiveness/period_stats.h"
@@ -34,6 +35,8 @@ struct EffectivenessStats {
   std::vector<LayerStats> layers;
   // Newest first, at most 500.
   std::vector<ShadowHistoryRecord> recentRecords;
+  // How sure the figures above are.
+  EffectivenessEvidence evidence;
 
   // The statistics shown before anything is loaded.
   static EffectivenessStats empty();

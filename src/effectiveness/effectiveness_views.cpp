@@ -1,5 +1,6 @@
 #include "effectiveness/effectiveness_views.h"
 
+#include "effectiveness/effectiveness_evidence.h"
 #include "store/dashboard_snapshot.h"
 
 #include <algorithm>
@@ -74,29 +75,64 @@ std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapsh
   return _factorInsightsFromRecords(snapshot.effectiveness.recentRecords);
 }
 
-std::vector<FactorInsight> _factorInsightsFromRecords(
-    const std::vector<ShadowHistoryRecord>& records) {
-  std::vector<std::pair<std::string, std::vector<double>>> byReason;
+namespace {
+
+// One insight shown and the records (one entry per mention of its reason) that built it.
+struct _ReasonSamples {
+  FactorInsight insight;
+  std::vector<const ShadowHistoryRecord*> records;
+};
+
+std::vector<_ReasonSamples> _shownInsights(const std::vector<ShadowHistoryRecord>& records) {
+  std::vector<std::pair<std::string, std::vector<const ShadowHistoryRecord*>>> byReason;
   std::unordered_map<std::string, std::size_t> index;
   for (const auto& record : records) {
     if (!record.hasT10) continue;
     for (const auto& reason : record.scanReasons) {
       auto [it, inserted] = index.try_emplace(reason, byReason.size());
-      if (inserted) byReason.emplace_back(reason, std::vector<double>{});
-      byReason[it->second].second.push_back(record.t10Return);
+      if (inserted) byReason.emplace_back(reason, std::vector<const ShadowHistoryRecord*>{});
+      byReason[it->second].second.push_back(&record);
     }
   }
-  std::vector<FactorInsight> insights;
-  for (const auto& [reason, returns] : byReason) {
+  std::vector<_ReasonSamples> shown;
+  for (auto& [reason, rows] : byReason) {
+    std::vector<double> returns;
+    returns.reserve(rows.size());
+    for (const auto* row : rows) returns.push_back(row->t10Return);
     auto insight = FactorInsight::fromReturns(reason, returns);
-    if (insight.count >= _minimumInsightSamples) insights.push_back(std::move(insight));
+    if (insight.count >= _minimumInsightSamples) {
+      shown.push_back(_ReasonSamples{std::move(insight), std::move(rows)});
+    }
   }
-  std::stable_sort(insights.begin(), insights.end(),
-                   [](const FactorInsight& a, const FactorInsight& b) {
-                     return _compareReals(a.avgReturn, b.avgReturn) > 0;
-                   });
-  if (insights.size() > _insightLimit) insights.resize(_insightLimit);
+  std::stable_sort(shown.begin(), shown.end(), [](const _ReasonSamples& a, const _ReasonSamples& b) {
+    return _compareReals(a.insight.avgReturn, b.insight.avgReturn) > 0;
+  });
+  if (shown.size() > _insightLimit) shown.resize(_insightLimit);
+  return shown;
+}
+
+}  // namespace
+
+std::vector<FactorInsight> _factorInsightsFromRecords(
+    const std::vector<ShadowHistoryRecord>& records) {
+  std::vector<FactorInsight> insights;
+  for (auto& entry : _shownInsights(records)) insights.push_back(std::move(entry.insight));
   return insights;
+}
+
+std::vector<ReturnInterval> factorEvidence(const store::DashboardSnapshot& snapshot) {
+  return _factorEvidenceFromRecords(snapshot.effectiveness.recentRecords);
+}
+
+std::vector<ReturnInterval> _factorEvidenceFromRecords(
+    const std::vector<ShadowHistoryRecord>& records) {
+  const auto shown = _shownInsights(records);
+  std::vector<ReturnInterval> intervals;
+  intervals.reserve(shown.size());
+  for (const auto& entry : shown) {
+    intervals.push_back(ReturnInterval::fromSamples(_horizonSamples(entry.records, 10), 10, shown.size()));
+  }
+  return intervals;
 }
 
 std::string strategyVersion(const store::DashboardSnapshot& snapshot) {

@@ -3,6 +3,7 @@
 // Views of the effectiveness statistics derived from a dashboard snapshot.
 
 #include "effectiveness/factor_insight.h"
+#include "effectiveness/return_interval.h"
 #include "effectiveness/shadow_history_record.h"
 #include "effectiveness/shadow_history_summary.h"
 
@@ -23,6 +24,11 @@ ShadowHistorySummary historyForCode(const store::DashboardSnapshot& snapshot, st
 // mean first (equal means keep the order in which the reasons were first met).
 std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapshot);
 std::vector<FactorInsight> _factorInsightsFromRecords(const std::vector<ShadowHistoryRecord>& records);
+
+// The interval of each factor insight shown (same order), judged together: with m insights a
+// mean counts as significant only below the 5 % level divided by m.
+std::vector<ReturnInterval> factorEvidence(const store::DashboardSnapshot& snapshot);
+std::vector<ReturnInterval> _factorEvidenceFromRecords(const std::vector<ShadowHistoryRecord>& records);
 
 // "shadow-" and 8 upper-case hex digits over risk style, default shadow limit, report date and
 // effectiveness label.

@@ -6,6 +6,7 @@
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/manage/watchlist_editor_dialog.h"
 #include "shell/alert_announcement.h"
+#include "shell/decay_announcement.h"
 #include "shell/disclaimer_dialog.h"
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
@@ -181,6 +182,9 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
   // The first snapshot after the start is the baseline: nothing is announced for it.
   if (previous) {
     _announceNewAlerts(*previous, *outcome.snapshot);
+    _announceDecay(*outcome.snapshot);
+  } else if (ok && id == currentLoadId_) {
+    decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
   }
   if (liveReload_ != nullptr) {
     liveReload_->noteReloadFinished();
@@ -285,6 +289,13 @@ void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& pre
   if (const auto announcement =
           AlertAnnouncement::between(analytics::alertRows(previous), analytics::alertRows(current))) {
     options_.notifier->notify(announcement->summary, announcement->body);
+  }
+}
+
+void DashboardController::_announceDecay(const store::DashboardSnapshot& current) {
+  const auto message = decayAnnouncement_.next(current.effectiveness.evidence);
+  if (message && options_.notifier && current.settings.config.desktopNotifications) {
+    options_.notifier->notify(message->summary, message->body);
   }
 }
 

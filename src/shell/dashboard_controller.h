@@ -12,6 +12,7 @@
 #include "integrations/program_launcher.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
+#include "shell/decay_announcement.h"
 #include "shell/page_actions.h"
 #include "store/app_account.h"
 #include "store/clock.h"
@@ -188,6 +189,8 @@ class DashboardController : public QObject {
   void _liveReload();
   // One desktop notification for the alerts of `current` that `previous` did not have.
   void _announceNewAlerts(const store::DashboardSnapshot& previous, const store::DashboardSnapshot& current);
+  // One desktop notification when the recent recommendations weakened, once per newest date.
+  void _announceDecay(const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
   void _failSystemRefreshStart(const QString& error, const QString& detail = QString());
   // SIGTERM now, SIGKILL when the child is still there after the grace time.
@@ -217,6 +220,7 @@ class DashboardController : public QObject {
   std::optional<std::pair<QString, QString>> statusDetail_;
   bool disclaimerDialogOpen_ = false;
   QPointer<QDialog> currentDialog_;
+  DecayAnnouncement decayAnnouncement_;
 
   bool systemRefreshRunning_ = false;
   QProcess* process_ = nullptr;

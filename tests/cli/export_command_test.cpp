@@ -178,6 +178,37 @@ TEST_F(ExportCommandTest, NamesThatSpreadsheetsWouldEvaluateAreWrittenAsText) {
   }
 }
 
+TEST_F(ExportCommandTest, EvidenceColumnsMatchTheSnapshot) {
+  const Json& evidence = (*doc_)["evidence"];
+  const Rows groups = exportRows("entry-groups");
+  ASSERT_EQ(groups.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Json& group = evidence["entryGroups"][i];
+    EXPECT_EQ(groups[i + 1][0], group["label"]);
+    EXPECT_EQ(groups[i + 1][1], std::to_string(group["rows"].get<int>()));
+    EXPECT_EQ(groups[i + 1][4], group["t10"]["winText"]);
+    EXPECT_EQ(groups[i + 1][7], group["t10Interval"]["significance"]);
+  }
+
+  const Rows factors = exportRows("factors");
+  ASSERT_EQ(factors.size(), evidence["factors"].size() + 1);
+  for (std::size_t i = 0; i < evidence["factors"].size(); ++i) {
+    const Json& factor = evidence["factors"][i];
+    EXPECT_EQ(factors[i + 1][0], factor["reason"]);
+    EXPECT_EQ(factors[i + 1][3], store::formatNumber(factor["winLow"].get<double>()) + "%–" +
+                                     store::formatNumber(factor["winHigh"].get<double>()) + "%");
+    EXPECT_EQ(factors[i + 1][6], factor["significance"]);
+  }
+
+  const Rows periods = exportRows("periods");
+  ASSERT_EQ(periods.size(), 5u);
+  EXPECT_EQ(periods[0][3], "胜率95%区间");
+  const Json& t10 = evidence["periods"][3];
+  EXPECT_EQ(t10["title"], "T+10");
+  EXPECT_EQ(periods[4][3], store::formatNumber(t10["winLow"].get<double>()) + "%–" +
+                               store::formatNumber(t10["winHigh"].get<double>()) + "%");
+}
+
 TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
   std::ostringstream out, err;
   ASSERT_EQ(runExportCommand({"--root", root_->string(), "--table", "positions", "--now", kNow}, out, err), 0);
@@ -199,8 +230,8 @@ TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
   EXPECT_EQ(runExportCommand({"--root", root_->string(), "--table", "holdings"}, none, why), 2);
   EXPECT_TRUE(none.str().empty());
   EXPECT_NE(why.str().find("unknown table holdings"), std::string::npos) << why.str();
-  EXPECT_NE(why.str().find("shadow positions alerts sell-advice watchlist periods layers records "
-                           "factors steps"),
+  EXPECT_NE(why.str().find("shadow positions alerts sell-advice watchlist periods layers "
+                           "entry-groups records factors steps"),
             std::string::npos)
       << why.str();
   std::ostringstream none2, why2;

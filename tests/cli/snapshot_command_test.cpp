@@ -103,7 +103,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
                                                  "reportStale",
                                                  "marketState",
                                                  "dataSourceHealthRows",
-                                                 "systemIssues"}));
+                                                 "systemIssues",
+                                                 "evidence"}));
   EXPECT_EQ(doc["root"], root_.string());
   EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
   EXPECT_EQ(doc["formalGeneratedAt"], "-");

@@ -102,5 +102,33 @@ TEST(CurvePainter, RepaintsOnlyForAnotherListObject) {
   EXPECT_TRUE(equal.shouldRepaint(first));
 }
 
+TEST(CurvePainter, DrawdownSpanIsClippedToTheDrawnPoints) {
+  auto points = std::make_shared<std::vector<EquityPoint>>(std::vector<EquityPoint>{
+      {"2026-03-02", 1}, {"2026-03-03", 5}, {"2026-03-04", -2}, {"2026-03-05", 3}, {"2026-03-06", 6}});
+  CurvePainter painter{points};
+  painter.drawdown = std::pair(QStringLiteral("2026-03-03"), QStringLiteral("2026-03-04"));
+  EXPECT_EQ(painter.drawdownSpan(400), std::optional(std::pair(100.0, 200.0)));
+  // A peak before the drawn points starts the span at the first point.
+  painter.drawdown = std::pair(QStringLiteral("起点"), QStringLiteral("2026-03-04"));
+  EXPECT_EQ(painter.drawdownSpan(400), std::optional(std::pair(0.0, 200.0)));
+  // A trough that was cut off is not shaded.
+  painter.drawdown = std::pair(QStringLiteral("2026-01-02"), QStringLiteral("2026-01-05"));
+  EXPECT_FALSE(painter.drawdownSpan(400));
+  EXPECT_EQ(painter.nearestPoint(140, 400), std::optional<std::size_t>(1));
+  EXPECT_EQ(painter.nearestPoint(900, 400), std::optional<std::size_t>(4));
+}
+
+TEST(CurveView, HoverTextNamesTheDayAndItsRows) {
+  auto stats = std::make_shared<effectiveness::EffectivenessEvidence>();
+  stats->curveDays = {{"2026-03-02", 1.5, 8, 1.5}, {"2026-03-03", -0.25, 10, 1.246}};
+  auto points = std::make_shared<std::vector<EquityPoint>>(
+      std::vector<EquityPoint>{{"起点", 0}, {"2026-03-02", 1.5}, {"2026-03-03", 1.246}});
+  CurveView view;
+  view.setPoints(points);
+  view.setEvidence(stats);
+  EXPECT_EQ(view.hoverText(2), QStringLiteral("2026-03-03\n累计 +1.25%\n当日均值 -0.25% · 10 条"));
+  EXPECT_EQ(view.hoverText(0), QStringLiteral("起点\n累计 0.00%"));
+}
+
 }  // namespace
 }  // namespace zorvane::report

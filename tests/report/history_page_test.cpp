@@ -1,5 +1,8 @@
 #include "report/report_snapshots.h"
+#include "screens/report/edge_decay_line.h"
 #include "screens/report/elided_label.h"
+#include "screens/report/entry_group_panel.h"
+#include "screens/report/table_texts.h"
 #include "screens/report/factor_insight_row.h"
 #include "screens/report/factor_tuning_panel.h"
 #include "screens/report/history_layer_panel.h"
@@ -91,6 +94,67 @@ TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
   EXPECT_EQ(page.periodPanel()->caption()->text(), QStringLiteral("来源 recommendations.jsonl · -"));
   EXPECT_EQ(page.periodPanel()->footer()->text(),
             QStringLiteral("当前结论：T+10 -。评分有效性只作为排序反馈，买卖还要看买点、承接和止损。"));
+}
+
+// Thirty Top10 picks on five early dates that gained, thirty on the latest twenty dates that
+// lost: a clear weakening, with every pick's reason "放量突破".
+store::DashboardSnapshot weakeningSnapshot() {
+  std::vector<effectiveness::ShadowHistoryRecord> records;
+  for (int i = 0; i < 60; ++i) {
+    effectiveness::ShadowHistoryRecord r;
+    r.code = std::to_string(600000 + i);
+    r.tradeDate = i < 30 ? "2026-01-0" + std::to_string(1 + i % 5)
+                         : "2026-03-" + QStringLiteral("%1").arg(1 + i % 20, 2, 10, QLatin1Char('0')).toStdString();
+    r.rank = 1 + i % 10;
+    r.hasT10 = true;
+    r.t10Return = (i < 30 ? 3.0 : -2.0) + 0.1 * (i % 3);
+    r.hasT3 = true;
+    r.t3Return = r.t10Return / 2;
+    r.scanReasons = {"放量突破"};
+    r.buyableSummary = i % 2 == 0 ? "same_day 可买" : "未触发买点";
+    records.push_back(r);
+  }
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.effectiveness =
+      effectiveness::EffectivenessStats::fromShadowTop10Records("2026-03-20T16:00:00.000", records);
+  return snapshot;
+}
+
+TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
+  HistoryPage page{shell::PageActions{}};
+  const int plainHeight = page.height();
+  page.setSnapshot(share(weakeningSnapshot()));
+
+  // The weakening line above the panels, and the page grows by it.
+  ASSERT_TRUE(page.decayLine()->isVisibleTo(&page));
+  EXPECT_TRUE(page.decayLine()->text().startsWith(QStringLiteral("近期走弱：近20个交易日 T+10 均值 -1.90%")))
+      << page.decayLine()->text().toStdString();
+  EXPECT_EQ(page.height(), plainHeight + EdgeDecayLine::kHeight + HistoryPage::kSpacing);
+
+  // The interval column of the periods, as the screen, the copy and the export write it.
+  const auto snapshot = share(weakeningSnapshot());
+  const TableText periods = TableTexts::periods(*snapshot);
+  EXPECT_EQ(periods.headings, (QStringList{"周期", "闭合样本", "胜率", "胜率95%区间", "平均收益", "判断"}));
+  EXPECT_EQ(periods.rows[0][3], QStringLiteral("-"));  // no T+1 samples
+  EXPECT_TRUE(periods.rows[3][3].contains(QStringLiteral("%–"))) << periods.rows[3][3].toStdString();
+
+  // The four entry groups, always present, in their order.
+  EXPECT_EQ(page.entryGroupPanel()->shownRows(), 4);
+  const TableText groups = TableTexts::entryGroups(*snapshot);
+  ASSERT_EQ(groups.rows.size(), 4u);
+  EXPECT_EQ(groups.rows[0][0], QStringLiteral("当日可买"));
+  EXPECT_EQ(groups.rows[0][1], QStringLiteral("30"));
+  EXPECT_EQ(groups.rows[1][1], QStringLiteral("0"));
+  EXPECT_EQ(groups.rows[3][0], QStringLiteral("未触发买点"));
+  EXPECT_EQ(groups.headings.last(), QStringLiteral("T+10显著性"));
+
+  // The factor table keeps its suggestion and adds the significance.
+  const TableText factors = TableTexts::factors(*snapshot);
+  ASSERT_EQ(factors.rows.size(), 1u);
+  EXPECT_EQ(factors.headings.last(), QStringLiteral("显著性"));
+  EXPECT_EQ(factors.rows[0][5], QStringLiteral("保持观察"));
+  EXPECT_EQ(factors.rows[0][6], QStringLiteral("未显著"));
+  EXPECT_TRUE(TableTexts::names().contains(QStringLiteral("entry-groups")));
 }
 
 TEST(HistoryPage, RecordsAreCutAtEighty) {

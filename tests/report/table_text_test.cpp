@@ -127,7 +127,7 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
   // The empty statistics record: four period rows titled "-", no layers, no records.
   EXPECT_EQ(TableTexts::periods(snapshot).rows.size(), 4u);
   EXPECT_EQ(TableTexts::periods(snapshot).rows[0].join(QLatin1Char('|')),
-            QStringLiteral("-|-|-|-|等待样本闭合"));
+            QStringLiteral("-|-|-|-|-|等待样本闭合"));
   EXPECT_TRUE(TableTexts::layers(snapshot).rows.empty());
   EXPECT_EQ(TableTexts::records(snapshot).csv(),
             QByteArray("\xEF\xBB\xBF") +
@@ -136,8 +136,8 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
 
 TEST(TableTextTest, NamesAreTheCommandLineTables) {
   EXPECT_EQ(TableTexts::names().join(QLatin1Char(' ')),
-            QStringLiteral("shadow positions alerts sell-advice watchlist periods layers records "
-                           "factors steps"));
+            QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
+                           "entry-groups records factors steps"));
   const store::DashboardSnapshot snapshot = baseSnapshot();
   for (const QString& name : TableTexts::names()) {
     EXPECT_TRUE(TableTexts::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();

@@ -8,6 +8,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+
+#include <QStringList>
 
 namespace zorvane::report {
 
@@ -64,6 +67,38 @@ std::vector<QPointF> CurvePainter::curvePoints(const QSizeF& size) const {
   return result;
 }
 
+std::optional<std::pair<double, double>> CurvePainter::drawdownSpan(double width) const {
+  if (_count() < 2 || !drawdown) {
+    return std::nullopt;
+  }
+  const auto indexOf = [this](const QString& label) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < points->size(); ++i) {
+      if (QString::fromStdString((*points)[i].label) == label) {
+        return i;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto trough = indexOf(drawdown->second);
+  if (!trough) {
+    return std::nullopt;
+  }
+  // A peak older than the drawn points starts the span at the first point.
+  const std::size_t peak = indexOf(drawdown->first).value_or(0);
+  const double step = width / static_cast<double>(points->size() - 1);
+  return std::pair(static_cast<double>(std::min(peak, *trough)) * step,
+                   static_cast<double>(*trough) * step);
+}
+
+std::optional<std::size_t> CurvePainter::nearestPoint(double x, double width) const {
+  if (_count() < 2 || width <= 0) {
+    return std::nullopt;
+  }
+  const double step = width / static_cast<double>(points->size() - 1);
+  const double index = std::clamp(std::round(x / step), 0.0, static_cast<double>(points->size() - 1));
+  return static_cast<std::size_t>(index);
+}
+
 QString CurvePainter::latestLabel() const {
   if (_count() < 2) {
     return {};
@@ -97,6 +132,11 @@ void CurvePainter::paint(QPainter& canvas, const QSizeF& size) const {
     return;
   }
 
+  if (const auto span = drawdownSpan(w)) {
+    canvas.fillRect(QRectF(QPointF(span->first, 0), QPointF(span->second, h)),
+                    Palette::withOpacity(Palette::green(), 0.10));
+  }
+
   _drawCurve(canvas, size, normalisedHeights());
 
   const double zeroY = *zeroLineY(h);
@@ -104,7 +144,46 @@ void CurvePainter::paint(QPainter& canvas, const QSizeF& size) const {
   canvas.drawLine(QPointF(0, zeroY), QPointF(w, zeroY));
 
   _drawLabel(canvas, latestLabel(), QPointF(w - 68, 8), latestLabelColor());
+  _drawCrosshair(canvas, size);
   canvas.restore();
+}
+
+void CurvePainter::_drawCrosshair(QPainter& canvas, const QSizeF& size) const {
+  if (!hovered || *hovered >= _count() || hoverText.isEmpty()) {
+    return;
+  }
+  const QPointF at = curvePoints(size)[*hovered];
+  canvas.setPen(QPen(Palette::mutedGrey(), 1.0, Qt::DashLine));
+  canvas.drawLine(QPointF(at.x(), 0), QPointF(at.x(), size.height()));
+  canvas.drawLine(QPointF(0, at.y()), QPointF(size.width(), at.y()));
+  canvas.setPen(QPen(Palette::white(), 2.0));
+  canvas.setBrush(Palette::red());
+  canvas.drawEllipse(at, 4.0, 4.0);
+
+  // The text box sits beside the point, on whichever side has room.
+  const QFont font = Palette::font(11);
+  const QFontMetricsF metrics(font);
+  const QStringList lines = hoverText.split(QLatin1Char('\n'));
+  double textWidth = 0;
+  for (const QString& line : lines) {
+    textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  }
+  const QSizeF box(textWidth + 16, metrics.height() * lines.size() + 10);
+  double left = at.x() + 10;
+  if (left + box.width() > size.width()) {
+    left = at.x() - 10 - box.width();
+  }
+  const double top = std::clamp(at.y() - box.height() / 2, 0.0, std::max(0.0, size.height() - box.height()));
+  const QRectF rect(QPointF(std::max(0.0, left), top), box);
+  canvas.setPen(QPen(Palette::lineGrey(), 1.0));
+  canvas.setBrush(Palette::white());
+  canvas.drawRoundedRect(rect, 6, 6);
+  canvas.setFont(font);
+  canvas.setPen(Palette::ink());
+  for (int i = 0; i < lines.size(); ++i) {
+    canvas.drawText(QPointF(rect.left() + 8, rect.top() + 5 + metrics.ascent() + i * metrics.height()),
+                    lines[i]);
+  }
 }
 
 void CurvePainter::_drawCurve(QPainter& canvas, const QSizeF& size,

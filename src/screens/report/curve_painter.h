@@ -1,7 +1,8 @@
 #pragma once
 
-// Draws the compounded return curve: a light grid, the curve scaled to its own range (span at
-// least 1 percentage point), a line at 0% over the curve, and the latest value as a label.
+// Draws the compounded return curve: a light grid, the maximum drawdown span shaded where it lies
+// among the drawn points, the curve scaled to its own range (span at least 1 percentage point),
+// a line at 0% over the curve, the latest value as a label, and a crosshair on a hovered point.
 
 #include "effectiveness/equity_point.h"
 
@@ -24,6 +25,11 @@ struct CurvePainter {
 
   // Oldest first; only the values are drawn.
   Points points;
+  // Labels of the peak and the trough of the maximum drawdown; none when the curve never fell.
+  std::optional<std::pair<QString, QString>> drawdown;
+  // The hovered point and its text (index into the points).
+  std::optional<std::size_t> hovered;
+  QString hoverText;
 
   void paint(QPainter& canvas, const QSizeF& size) const;
 
@@ -36,6 +42,12 @@ struct CurvePainter {
   std::optional<double> zeroLineY(double height) const;
   // The canvas positions the curve passes through.
   std::vector<QPointF> curvePoints(const QSizeF& size) const;
+  // The x range of the shaded drawdown span, clipped to the drawn points; none when the trough
+  // is not among them.
+  std::optional<std::pair<double, double>> drawdownSpan(double width) const;
+  // The index of the drawn point nearest to `x`; none below 2 points.
+  std::optional<std::size_t> nearestPoint(double x, double width) const;
+
   // The label text and colour of the last point (empty text below 2 points).
   QString latestLabel() const;
   QColor latestLabelColor() const;
@@ -43,6 +55,7 @@ struct CurvePainter {
   void _drawCurve(QPainter& canvas, const QSizeF& size, const std::vector<double>& heights) const;
   void _drawLabel(QPainter& canvas, const QString& text, const QPointF& offset,
                   const QColor& color) const;
+  void _drawCrosshair(QPainter& canvas, const QSizeF& size) const;
 
  private:
   std::size_t _count() const { return points ? points->size() : 0; }

@@ -26,6 +26,8 @@ CurveSection::CurveSection(QWidget* parent) : QWidget(parent) {
   column->addLayout(legendRow);
   curve_ = new CurveView;
   column->addWidget(curve_, 1);
+  risk_ = new ElidedLabel(QString(), Palette::font(11), Palette::secondaryGrey());
+  column->addWidget(risk_);
 }
 
 void CurveSection::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
@@ -45,6 +47,10 @@ void CurveSection::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   }
   // The list lives as long as the snapshot; its identity tells the painter to repaint.
   curve_->setPoints(CurvePainter::Points(snapshot, &snapshot->effectiveness.equityCurve));
+  curve_->setEvidence(std::shared_ptr<const effectiveness::EffectivenessEvidence>(
+      snapshot, &snapshot->effectiveness.evidence));
+  const auto& risk = stats.evidence.curveRisk;
+  risk_->setText(risk ? QString::fromStdString(risk->captionText()) : QString());
 }
 
 }  // namespace zorvane::report

@@ -24,10 +24,13 @@ class CurveSection : public QWidget {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   ElidedLabel* caption() const { return caption_; }
+  // "最大回撤 -x.xx% · 当前回撤 -y.yy%" under the curve; empty without a curve.
+  ElidedLabel* riskCaption() const { return risk_; }
   CurveView* curve() const { return curve_; }
 
  private:
   ElidedLabel* caption_;
+  ElidedLabel* risk_;
   CurveView* curve_;
 };
 

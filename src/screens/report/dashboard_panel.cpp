@@ -45,7 +45,8 @@ DashboardPanel* DashboardPanel::fill(QWidget* host) {
 
 ElidedLabel* DashboardPanel::addTitleBar(const QString& title) {
   ElidedLabel* caption = PanelTitleBar::caption(QString());
-  layout_->addWidget(new PanelTitleBar(title, caption));
+  titleBar_ = new PanelTitleBar(title, caption);
+  layout_->addWidget(titleBar_);
   return caption;
 }
 

@@ -9,6 +9,7 @@
 namespace zorvane::report {
 
 class ElidedLabel;
+class PanelTitleBar;
 
 class DashboardPanel : public QFrame {
   Q_OBJECT
@@ -24,6 +25,8 @@ class DashboardPanel : public QFrame {
   static DashboardPanel* fill(QWidget* host);
   // Adds a PanelTitleBar with `title` and the usual caption; returns the caption.
   ElidedLabel* addTitleBar(const QString& title);
+  // The bar added by addTitleBar, none before.
+  PanelTitleBar* titleBar() const { return titleBar_; }
   // Adds a row `height` pixels high holding `content` with 16-pixel side margins.
   void addFooter(QWidget* content, int height);
 
@@ -36,6 +39,7 @@ class DashboardPanel : public QFrame {
 
  private:
   QVBoxLayout* layout_;
+  PanelTitleBar* titleBar_ = nullptr;
 };
 
 }  // namespace zorvane::report

@@ -3,6 +3,9 @@
 #include "screens/report/curve_section.h"
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
+#include "screens/report/evidence_text.h"
+#include "screens/report/mini_stat.h"
+#include "screens/report/panel_title_bar.h"
 #include "screens/report/palette.h"
 #include "screens/report/period_win_panel.h"
 #include "screens/report/vertical_panel_divider.h"
@@ -24,6 +27,8 @@ EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(QStringLiteral("影子Top10胜率验证"));
+  panel->titleBar()->setMethodNote(EvidenceText::periodsNote() + QStringLiteral("\n") +
+                                   EvidenceText::curveNote());
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +70,8 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     const auto& period = *periods[i];
     periods_[i] = new PeriodWinPanel(_q(period.title), _q(period.winText()), _q(period.avgText()),
                                      _q(period.countText()));
+    periods_[i]->winStat()->setToolTip(
+        EvidenceText::toolTip(_q(period.title), stats.evidence.periods[i]));
     periodsRow_->addWidget(periods_[i], 1);
   }
 }

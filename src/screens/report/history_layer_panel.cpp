@@ -1,6 +1,8 @@
 #include "screens/report/history_layer_panel.h"
 
 #include "screens/report/elided_label.h"
+#include "screens/report/evidence_text.h"
+#include "screens/report/panel_title_bar.h"
 #include "screens/report/history_layer_row.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/table_texts.h"
@@ -14,6 +16,14 @@ HistoryLayerPanel::HistoryLayerPanel(QWidget* parent)
                   QStringLiteral("暂无分层样本"), false, 0},
                  parent) {
   caption()->setText(QStringLiteral("比较排名越靠前是否更强"));
+  titleBar()->setMethodNote(EvidenceText::layersNote());
+}
+
+const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
+    const store::DashboardSnapshot& snapshot, int index) {
+  static const effectiveness::LayerEvidence none;
+  const auto& layers = snapshot.effectiveness.evidence.layers;
+  return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)] : none;
 }
 
 int HistoryLayerPanel::shownRows() const { return list()->rowCount(); }
@@ -28,8 +38,12 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
   list()->setRows(int(snapshot_->effectiveness.layers.size()),
                   [this](QPainter& painter, const QRect& rect, int index) {
                     HistoryLayerRow::paint(painter, rect,
-                                           snapshot_->effectiveness.layers[std::size_t(index)]);
+                                           snapshot_->effectiveness.layers[std::size_t(index)],
+                                           evidenceOf(*snapshot_, index));
                   });
+  list()->setRowToolTip([this](int index, const QRect& rect, const QPoint& pos) {
+    return HistoryLayerRow::toolTip(rect, pos, evidenceOf(*snapshot_, index));
+  });
 }
 
 }  // namespace zorvane::report

@@ -2,6 +2,7 @@
 
 // Win rates and means by rank layer.
 
+#include "effectiveness/layer_evidence.h"
 #include "screens/report/table_panel.h"
 
 #include <memory>
@@ -19,6 +20,10 @@ class HistoryLayerPanel : public TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+
+  // The evidence of layer row `index`; an empty one when there is none (summary report).
+  static const effectiveness::LayerEvidence& evidenceOf(const store::DashboardSnapshot& snapshot,
+                                                        int index);
 
   static constexpr int kHeight = 250;
 

@@ -1,6 +1,8 @@
 #include "screens/report/history_page.h"
 
+#include "screens/report/edge_decay_line.h"
 #include "screens/report/effectiveness_panel.h"
+#include "screens/report/entry_group_panel.h"
 #include "screens/report/factor_tuning_panel.h"
 #include "screens/report/history_layer_panel.h"
 #include "screens/report/history_period_panel.h"
@@ -14,17 +16,25 @@ HistoryPage::HistoryPage(const shell::PageActions&, QWidget* parent) : QWidget(p
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);
+  decay_ = new EdgeDecayLine;
   effectiveness_ = new EffectivenessPanel;
   periods_ = new HistoryPeriodPanel;
   layers_ = new HistoryLayerPanel;
+  entryGroups_ = new EntryGroupPanel;
   records_ = new ReviewRecordsPanel;
   factors_ = new FactorTuningPanel;
-  for (QWidget* panel : std::initializer_list<QWidget*>{effectiveness_, periods_, layers_, records_, factors_}) {
+  for (QWidget* panel : std::initializer_list<QWidget*>{decay_, effectiveness_, periods_, layers_,
+                                                        entryGroups_, records_, factors_}) {
     column->addWidget(panel);
   }
-  setFixedHeight(EffectivenessPanel::kHeight + HistoryPeriodPanel::kHeight +
-                 HistoryLayerPanel::kHeight + ReviewRecordsPanel::kHeight +
-                 FactorTuningPanel::kHeight + 4 * kSpacing);
+  fitHeight();
+}
+
+void HistoryPage::fitHeight() {
+  const int decay = decay_->isVisibleTo(this) ? EdgeDecayLine::kHeight + kSpacing : 0;
+  setFixedHeight(decay + EffectivenessPanel::kHeight + HistoryPeriodPanel::kHeight +
+                 HistoryLayerPanel::kHeight + EntryGroupPanel::kHeight +
+                 ReviewRecordsPanel::kHeight + FactorTuningPanel::kHeight + 5 * kSpacing);
 }
 
 void HistoryPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
@@ -34,6 +44,9 @@ void HistoryPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sn
   effectiveness_->setSnapshot(snapshot);
   periods_->setSnapshot(snapshot);
   layers_->setSnapshot(snapshot);
+  entryGroups_->setSnapshot(snapshot);
+  decay_->setDecay(snapshot->effectiveness.evidence.decay);
+  fitHeight();
   records_->setSnapshot(snapshot);
   factors_->setSnapshot(std::move(snapshot));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The history page: the win-rate panel, the holding periods with their verdicts, the rank
-// layers, the recent recommendation records and the factor insights. No controls.
+// layers, the Top10 by entry outcome, the recent recommendation records and the factor insights,
+// under a line that appears when the recent weeks differ clearly from before. No controls.
 
 #include "shell/page_actions.h"
 #include "store/dashboard_snapshot.h"
@@ -12,7 +13,9 @@
 
 namespace zorvane::report {
 
+class EdgeDecayLine;
 class EffectivenessPanel;
+class EntryGroupPanel;
 class FactorTuningPanel;
 class HistoryLayerPanel;
 class HistoryPeriodPanel;
@@ -27,15 +30,22 @@ class HistoryPage : public QWidget {
   EffectivenessPanel* effectivenessPanel() const { return effectiveness_; }
   HistoryPeriodPanel* periodPanel() const { return periods_; }
   HistoryLayerPanel* layerPanel() const { return layers_; }
+  EntryGroupPanel* entryGroupPanel() const { return entryGroups_; }
+  EdgeDecayLine* decayLine() const { return decay_; }
   ReviewRecordsPanel* recordsPanel() const { return records_; }
   FactorTuningPanel* factorPanel() const { return factors_; }
 
   static constexpr int kSpacing = 14;
 
  private:
+  void fitHeight();
+
+
   EffectivenessPanel* effectiveness_;
   HistoryPeriodPanel* periods_;
   HistoryLayerPanel* layers_;
+  EntryGroupPanel* entryGroups_;
+  EdgeDecayLine* decay_;
   ReviewRecordsPanel* records_;
   FactorTuningPanel* factors_;
 };

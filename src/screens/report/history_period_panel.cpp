@@ -1,6 +1,8 @@
 #include "screens/report/history_period_panel.h"
 
 #include "screens/report/elided_label.h"
+#include "screens/report/evidence_text.h"
+#include "screens/report/panel_title_bar.h"
 #include "screens/report/history_period_row.h"
 #include "screens/report/painted_row_list.h"
 #include "screens/report/table_texts.h"
@@ -13,7 +15,9 @@ HistoryPeriodPanel::HistoryPeriodPanel(QWidget* parent)
     : TablePanel(HistoryPeriodRow::tableColumns(),
                  {QStringLiteral("影子Top10历史验证详情"), kHeight, 38, HistoryPeriodRow::kHeight,
                   QString(), false, 34},
-                 parent) {}
+                 parent) {
+  titleBar()->setMethodNote(EvidenceText::periodsNote());
+}
 
 int HistoryPeriodPanel::shownRows() const { return list()->rowCount(); }
 
@@ -32,7 +36,13 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
   list()->setRows(4, [this](QPainter& painter, const QRect& rect, int index) {
     const auto& s = snapshot_->effectiveness;
     const effectiveness::PeriodStats* periods[] = {&s.t1, &s.t3, &s.t5, &s.t10};
-    HistoryPeriodRow::paint(painter, rect, *periods[index]);
+    HistoryPeriodRow::paint(painter, rect, *periods[index], s.evidence.periods[std::size_t(index)]);
+  });
+  list()->setRowToolTip([this](int index, const QRect&, const QPoint&) {
+    const auto& s = snapshot_->effectiveness;
+    const effectiveness::PeriodStats* periods[] = {&s.t1, &s.t3, &s.t5, &s.t10};
+    return EvidenceText::toolTip(QString::fromStdString(periods[index]->title),
+                                 s.evidence.periods[std::size_t(index)]);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "screens/report/history_period_row.h"
 
 #include "screens/report/cell_painter.h"
+#include "screens/report/evidence_text.h"
 #include "screens/report/palette.h"
 #include "store/text_formats.h"
 
@@ -11,6 +12,7 @@ const TableColumns& HistoryPeriodRow::tableColumns() {
       TableColumns::relativeColumn(QStringLiteral("周期"), 1),
       TableColumns::relativeColumn(QStringLiteral("闭合样本"), 1),
       TableColumns::relativeColumn(QStringLiteral("胜率"), 1),
+      TableColumns::relativeColumn(QStringLiteral("胜率95%区间"), 1.6),
       TableColumns::relativeColumn(QStringLiteral("平均收益"), 1),
       TableColumns::relativeColumn(QStringLiteral("判断"), 2),
   };
@@ -41,21 +43,25 @@ QString HistoryPeriodRow::averageCell(const effectiveness::PeriodStats& period) 
                           : QStringLiteral("-");
 }
 
-QStringList HistoryPeriodRow::cellTexts(const effectiveness::PeriodStats& period) {
+QStringList HistoryPeriodRow::cellTexts(const effectiveness::PeriodStats& period,
+                                        const effectiveness::ReturnInterval& interval) {
   return {QString::fromStdString(period.title), countCell(period),
-          QString::fromStdString(period.winText()), averageCell(period), verdict(period).first};
+          QString::fromStdString(period.winText()), EvidenceText::winRange(interval),
+          averageCell(period), verdict(period).first};
 }
 
 void HistoryPeriodRow::paint(QPainter& painter, const QRect& rect,
-                             const effectiveness::PeriodStats& period) {
+                             const effectiveness::PeriodStats& period,
+                             const effectiveness::ReturnInterval& interval) {
   const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(period);
+  const QStringList texts = cellTexts(period, interval);
   CellPainter::text(painter, cells[0], texts[0], Palette::heavyFont(14), Palette::ink());
   CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
   CellPainter::text(painter, cells[2], texts[2], Palette::boldFont(13), Palette::red());
-  CellPainter::text(painter, cells[3], texts[3], Palette::boldFont(13),
+  CellPainter::text(painter, cells[3], texts[3], Palette::font(13), Palette::secondaryGrey());
+  CellPainter::text(painter, cells[4], texts[4], Palette::boldFont(13),
                     Palette::signColor(period.avgReturn));
-  CellPainter::badge(painter, cells[4], texts[4], verdict(period).second);
+  CellPainter::badge(painter, cells[5], texts[5], verdict(period).second);
 }
 
 }  // namespace zorvane::report

@@ -4,6 +4,7 @@
 // return and the verdict badge.
 
 #include "effectiveness/period_stats.h"
+#include "effectiveness/return_interval.h"
 #include "screens/report/table_columns.h"
 
 #include <QStringList>
@@ -19,11 +20,13 @@ namespace zorvane::report {
 
 class HistoryPeriodRow {
  public:
-  // 周期 1, 闭合样本 1, 胜率 1, 平均收益 1, 判断 2 (relative).
+  // 周期 1, 闭合样本 1, 胜率 1, 胜率95%区间 1.6, 平均收益 1, 判断 2 (relative).
   static const TableColumns& tableColumns();
-  // Period, samples, win rate, average and verdict, as shown.
-  static QStringList cellTexts(const effectiveness::PeriodStats& period);
-  static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period);
+  // Period, samples, win rate, its interval, average and verdict, as shown.
+  static QStringList cellTexts(const effectiveness::PeriodStats& period,
+                               const effectiveness::ReturnInterval& interval);
+  static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period,
+                    const effectiveness::ReturnInterval& interval);
 
   // "等待样本闭合" (no samples), "偏有效" (win >= 55 and mean >= 0), "中性观察" (win >= 45),
   // else "需要继续验证", with their colours.

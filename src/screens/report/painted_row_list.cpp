@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace zorvane::report {
 
@@ -120,6 +122,25 @@ void PaintedRowList::openCopyMenu(const QPoint& globalPos, std::optional<int> ro
 QRect PaintedRowList::rowRect(int index) const { return visualRect(model_->index(index)); }
 
 int PaintedRowList::rowCount() const { return model_->rowCount(); }
+
+void PaintedRowList::setRowToolTip(RowToolTip toolTip) { toolTip_ = std::move(toolTip); }
+
+bool PaintedRowList::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && toolTip_) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? toolTip_(index.row(), rowRect(index.row()), help->pos())
+                                         : QString();
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, viewport(), rowRect(index.row()));
+    }
+    return true;
+  }
+  return QListView::viewportEvent(event);
+}
 
 void PaintedRowList::paintEvent(QPaintEvent* event) {
   QListView::paintEvent(event);

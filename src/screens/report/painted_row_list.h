@@ -20,6 +20,8 @@ class PaintedRowList : public QListView {
   // Paints row `index` into `rect` (the separator is already drawn).
   using RowPainter = std::function<void(QPainter& painter, const QRect& rect, int index)>;
   using RowAction = std::function<void(int index)>;
+  // The tooltip of the point `pos` inside row `index` drawn in `rect`; empty for none.
+  using RowToolTip = std::function<QString(int index, const QRect& rect, const QPoint& pos)>;
 
   PaintedRowList(int rowHeight, QWidget* parent = nullptr);
 
@@ -27,6 +29,8 @@ class PaintedRowList : public QListView {
   void setRows(int count, RowPainter painter);
   // Rows become clickable (hand cursor, press highlight) when an action is set.
   void setRowAction(RowAction action);
+  // Hovering a row shows what `toolTip` gives for the point under the pointer.
+  void setRowToolTip(RowToolTip toolTip);
   // Text shown centred in muted grey while there are no rows.
   void setEmptyText(const QString& text);
 
@@ -49,6 +53,7 @@ class PaintedRowList : public QListView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   class Model;
@@ -57,6 +62,7 @@ class PaintedRowList : public QListView {
   int rowHeight_;
   RowPainter painter_;
   RowAction action_;
+  RowToolTip toolTip_;
   QString emptyText_;
   TableCopyMenu::Source copySource_;
   QString fileStem_;

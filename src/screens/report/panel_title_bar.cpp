@@ -1,6 +1,7 @@
 #include "screens/report/panel_title_bar.h"
 
 #include "screens/report/elided_label.h"
+#include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,20 @@ PanelTitleBar::PanelTitleBar(const QString& title, QWidget* trailing, QWidget* p
   if (trailing_ != nullptr) {
     row->addWidget(trailing_, 0, Qt::AlignRight | Qt::AlignVCenter);
   }
+}
+
+void PanelTitleBar::setMethodNote(const QString& text) {
+  if (note_ == nullptr) {
+    note_ = new IconLabel(QStringLiteral("info"), Palette::mutedGrey(), 16);
+    note_->setObjectName(QStringLiteral("methodNote"));
+    note_->setCursor(Qt::WhatsThisCursor);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    // Right after the title, which then only takes what its text needs.
+    title_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    row->insertWidget(1, note_, 0, Qt::AlignVCenter);
+    row->insertStretch(2, 1);
+  }
+  note_->setToolTip(text);
 }
 
 ElidedLabel* PanelTitleBar::caption(const QString& text) {

@@ -19,6 +19,9 @@ class PanelTitleBar : public QWidget {
   // The usual trailing element: a one-line muted-grey 11-pixel caption, cut with an ellipsis.
   static ElidedLabel* caption(const QString& text);
 
+  // Puts an info mark after the title whose tooltip says how the panel's figures are computed.
+  void setMethodNote(const QString& text);
+
   ElidedLabel* titleLabel() const { return title_; }
   QWidget* trailing() const { return trailing_; }
 
@@ -29,6 +32,7 @@ class PanelTitleBar : public QWidget {
 
  private:
   ElidedLabel* title_;
+  QWidget* note_ = nullptr;
   QWidget* trailing_;
 };
 

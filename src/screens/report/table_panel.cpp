@@ -16,6 +16,7 @@ TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidge
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(layout.title);
+  titleBar_ = panel->titleBar();
   header_ = new TableHeader(columns, layout.headingHeight);
   column->addWidget(header_);
   list_ = new PaintedRowList(layout.rowHeight);

@@ -11,6 +11,7 @@
 namespace zorvane::report {
 
 class ElidedLabel;
+class PanelTitleBar;
 class PaintedRowList;
 class TableHeader;
 
@@ -31,12 +32,14 @@ class TablePanel : public QWidget {
   TablePanel(const TableColumns& columns, const Layout& layout, QWidget* parent = nullptr);
 
   ElidedLabel* caption() const { return caption_; }
+  PanelTitleBar* titleBar() const { return titleBar_; }
   PaintedRowList* list() const { return list_; }
   TableHeader* header() const { return header_; }
   ElidedLabel* footer() const { return footer_; }
 
  private:
   ElidedLabel* caption_;
+  PanelTitleBar* titleBar_;
   TableHeader* header_;
   PaintedRowList* list_;
   ElidedLabel* footer_ = nullptr;

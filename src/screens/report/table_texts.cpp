@@ -7,6 +7,8 @@
 #include "screens/manage/account_watchlist_row.h"
 #include "screens/report/alerts_page.h"
 #include "screens/report/factor_insight_row.h"
+#include "screens/report/entry_group_row.h"
+#include "screens/report/history_layer_panel.h"
 #include "screens/report/history_layer_row.h"
 #include "screens/report/history_period_row.h"
 #include "screens/report/holding_risk_row.h"
@@ -78,16 +80,27 @@ TableText TableTexts::watchlist(const store::DashboardSnapshot& snapshot) {
 TableText TableTexts::periods(const store::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
   TableText table{TableText::headingsOf(HistoryPeriodRow::tableColumns()), {}};
-  for (const effectiveness::PeriodStats* period : {&stats.t1, &stats.t3, &stats.t5, &stats.t10}) {
-    table.rows.push_back(HistoryPeriodRow::cellTexts(*period));
+  const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
+  for (std::size_t i = 0; i < 4; ++i) {
+    table.rows.push_back(HistoryPeriodRow::cellTexts(*periods[i], stats.evidence.periods[i]));
   }
   return table;
 }
 
 TableText TableTexts::layers(const store::DashboardSnapshot& snapshot) {
   TableText table{TableText::headingsOf(HistoryLayerRow::tableColumns()), {}};
-  for (const effectiveness::LayerStats& layer : snapshot.effectiveness.layers) {
-    table.rows.push_back(HistoryLayerRow::cellTexts(layer));
+  const auto& layers = snapshot.effectiveness.layers;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    table.rows.push_back(
+        HistoryLayerRow::cellTexts(layers[i], HistoryLayerPanel::evidenceOf(snapshot, int(i))));
+  }
+  return table;
+}
+
+TableText TableTexts::entryGroups(const store::DashboardSnapshot& snapshot) {
+  TableText table{TableText::headingsOf(EntryGroupRow::tableColumns()), {}};
+  for (const effectiveness::EntryGroup& group : snapshot.effectiveness.evidence.entryGroups) {
+    table.rows.push_back(EntryGroupRow::cellTexts(group));
   }
   return table;
 }
@@ -104,8 +117,10 @@ TableText TableTexts::records(const store::DashboardSnapshot& snapshot) {
 
 TableText TableTexts::factors(const store::DashboardSnapshot& snapshot) {
   TableText table{TableText::headingsOf(FactorInsightRow::tableColumns()), {}};
-  for (const effectiveness::FactorInsight& insight : effectiveness::factorInsights(snapshot)) {
-    table.rows.push_back(FactorInsightRow::cellTexts(insight));
+  const auto insights = effectiveness::factorInsights(snapshot);
+  const auto intervals = effectiveness::factorEvidence(snapshot);
+  for (std::size_t i = 0; i < insights.size(); ++i) {
+    table.rows.push_back(FactorInsightRow::cellTexts(insights[i], intervals[i]));
   }
   return table;
 }
@@ -131,6 +146,7 @@ const std::vector<std::pair<QString, _TableFunction>>& _namedTables() {
       {QStringLiteral("watchlist"), &TableTexts::watchlist},
       {QStringLiteral("periods"), &TableTexts::periods},
       {QStringLiteral("layers"), &TableTexts::layers},
+      {QStringLiteral("entry-groups"), &TableTexts::entryGroups},
       {QStringLiteral("records"), &TableTexts::records},
       {QStringLiteral("factors"), &TableTexts::factors},
       {QStringLiteral("steps"), &TableTexts::steps},

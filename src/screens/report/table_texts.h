@@ -36,6 +36,8 @@ class TableTexts {
   // T+1, T+3, T+5 and T+10.
   static TableText periods(const store::DashboardSnapshot& snapshot);
   static TableText layers(const store::DashboardSnapshot& snapshot);
+  // The Top10 split by when the buy point was first reached (always four rows for the history).
+  static TableText entryGroups(const store::DashboardSnapshot& snapshot);
   // The review records shown (the first 80).
   static TableText records(const store::DashboardSnapshot& snapshot);
   static TableText factors(const store::DashboardSnapshot& snapshot);
@@ -43,7 +45,8 @@ class TableTexts {
   static TableText steps(const store::DashboardSnapshot& snapshot);
 
   // The short names of the tables above for the command line, in a fixed order: shadow,
-  // positions, alerts, sell-advice, watchlist, periods, layers, records, factors, steps.
+  // positions, alerts, sell-advice, watchlist, periods, layers, entry-groups, records, factors,
+  // steps.
   static QStringList names();
   // The table of that name; none for an unknown name.
   static std::optional<TableText> byName(const std::string& name,

@@ -1,0 +1,160 @@
+#include "effectiveness/effectiveness_evidence.h"
+
+#include "effectiveness/history_statistics.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+namespace zorvane::effectiveness {
+
+namespace {
+
+constexpr std::array<int, 4> _horizonDays{1, 3, 5, 10};
+
+struct _RankRange {
+  const char* label;
+  int first;
+  int last;
+};
+
+constexpr std::array<_RankRange, 3> _layerRanks{{
+    {"Top1-3", 1, 3},
+    {"Top4-10", 4, 10},
+    {"Top11-20", 11, 20},
+}};
+
+bool _isTop10(const ShadowHistoryRecord& record) { return record.rank >= 1 && record.rank <= 10; }
+
+std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int horizonDays) {
+  switch (horizonDays) {
+    case 1: return record.hasT1 ? std::optional(record.t1Return) : std::nullopt;
+    case 3: return record.hasT3 ? std::optional(record.t3Return) : std::nullopt;
+    case 5: return record.hasT5 ? std::optional(record.t5Return) : std::nullopt;
+    default: return record.hasT10 ? std::optional(record.t10Return) : std::nullopt;
+  }
+}
+
+std::vector<double> _values(const std::vector<ReturnSample>& samples) {
+  std::vector<double> values;
+  values.reserve(samples.size());
+  for (const auto& sample : samples) values.push_back(sample.value);
+  return values;
+}
+
+// The Top10 T+10 days grouped and ordered as the return curve is, each compounded onto the last.
+std::vector<CurveDay> _curveDays(const std::vector<const ShadowHistoryRecord*>& top10) {
+  struct Day {
+    std::string_view date;
+    double sum = 0;
+    std::int64_t rows = 0;
+  };
+  std::vector<Day> days;
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (const auto* record : top10) {
+    if (record->tradeDate.empty() || !record->hasT10) continue;
+    auto [it, inserted] = index.try_emplace(record->tradeDate, days.size());
+    if (inserted) days.push_back(Day{record->tradeDate});
+    days[it->second].sum += record->t10Return;
+    ++days[it->second].rows;
+  }
+  std::sort(days.begin(), days.end(),
+            [](const Day& a, const Day& b) { return _compareCodeUnits(a.date, b.date) < 0; });
+  std::vector<CurveDay> out;
+  out.reserve(days.size());
+  double cumulative = 0;
+  for (const auto& day : days) {
+    const double mean = day.sum / static_cast<double>(day.rows);
+    cumulative = ((cumulative / 100 + 1) * (mean / 100 + 1) - 1) * 100;
+    out.push_back(CurveDay{std::string(day.date), mean, day.rows, cumulative});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t _entryGroupIndex(const ShadowHistoryRecord& record) {
+  // The summary starts with the first buyable key, followed by " 可买".
+  constexpr std::array<std::string_view, 3> keys{"same_day 可买", "next_day 可买", "3d 可买"};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (std::string_view(record.buyableSummary).starts_with(keys[i])) return i;
+  }
+  return 3;
+}
+
+std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryRecord*>& records,
+                                          int horizonDays) {
+  std::vector<ReturnSample> samples;
+  samples.reserve(records.size());
+  for (const auto* record : records) {
+    if (const auto value = _horizonReturn(*record, horizonDays)) {
+      samples.push_back(ReturnSample{*value, record->tradeDate, record->code});
+    }
+  }
+  return samples;
+}
+
+EffectivenessEvidence EffectivenessEvidence::fromRecords(
+    const std::vector<ShadowHistoryRecord>& records) {
+  std::vector<const ShadowHistoryRecord*> top10;
+  for (const auto& record : records) {
+    if (_isTop10(record)) top10.push_back(&record);
+  }
+
+  EffectivenessEvidence evidence;
+  for (std::size_t i = 0; i < _horizonDays.size(); ++i) {
+    evidence.periods[i] = ReturnInterval::fromSamples(_horizonSamples(top10, _horizonDays[i]),
+                                                      _horizonDays[i]);
+  }
+
+  for (const auto& layer : _layerRanks) {
+    std::vector<const ShadowHistoryRecord*> rows;
+    for (const auto& record : records) {
+      if (record.rank >= layer.first && record.rank <= layer.last) rows.push_back(&record);
+    }
+    evidence.layers.push_back(LayerEvidence{layer.label,
+                                            ReturnInterval::fromSamples(_horizonSamples(rows, 3), 3),
+                                            ReturnInterval::fromSamples(_horizonSamples(rows, 10), 10)});
+  }
+
+  std::array<std::vector<const ShadowHistoryRecord*>, 4> groups;
+  for (const auto* record : top10) groups[_entryGroupIndex(*record)].push_back(record);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto t3 = _horizonSamples(groups[i], 3);
+    const auto t10 = _horizonSamples(groups[i], 10);
+    evidence.entryGroups.push_back(EntryGroup{
+        entryGroupLabels[i], static_cast<std::int64_t>(groups[i].size()),
+        PeriodStats::fromReturns("T+3", _values(t3)), PeriodStats::fromReturns("T+10", _values(t10)),
+        ReturnInterval::fromSamples(t3, 3), ReturnInterval::fromSamples(t10, 10)});
+  }
+
+  evidence.curveDays = _curveDays(top10);
+  evidence.curveRisk = CurveRisk::fromDays(evidence.curveDays);
+
+  std::vector<ReturnSample> dated;
+  for (const auto& sample : _horizonSamples(top10, 10)) {
+    if (!sample.date.empty()) dated.push_back(sample);
+  }
+  evidence.decay = EdgeDecay::fromSamples(dated);
+  return evidence;
+}
+
+EffectivenessEvidence EffectivenessEvidence::fromSummary(const PeriodStats& t1,
+                                                         const PeriodStats& t3,
+                                                         const PeriodStats& t5,
+                                                         const PeriodStats& t10) {
+  EffectivenessEvidence evidence;
+  evidence.periods = {ReturnInterval::fromSummary(t1), ReturnInterval::fromSummary(t3),
+                      ReturnInterval::fromSummary(t5), ReturnInterval::fromSummary(t10)};
+  return evidence;
+}
+
+const CurveDay* EffectivenessEvidence::curveDay(std::string_view date) const {
+  const auto it = std::lower_bound(curveDays.begin(), curveDays.end(), date,
+                                   [](const CurveDay& day, std::string_view value) {
+                                     return _compareCodeUnits(day.date, value) < 0;
+                                   });
+  return it != curveDays.end() && it->date == date ? &*it : nullptr;
+}
+
+}  // namespace zorvane::effectiveness
