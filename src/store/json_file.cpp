@@ -668,7 +668,16 @@ void writeFileAtomically(const std::string& path, const std::string& bytes,
   {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
-      const fs::path resolved = fs::weakly_canonical(target, ec);
+      // Link by link, so a link to a file that does not exist yet (or to another link) is judged
+      // by where it finally leads, not taken for a plain path.
+      fs::path next = target;
+      for (int hops = 0; fs::is_symlink(fs::symlink_status(next, ec)); ++hops) {
+        if (hops == 40) _failFileSystem(ELOOP, path);
+        const fs::path link = fs::read_symlink(next, ec);
+        if (ec) _failFileSystem(ec.value(), path);
+        next = link.is_absolute() ? link : next.parent_path() / link;
+      }
+      const fs::path resolved = fs::weakly_canonical(next, ec);
       if (ec) _failFileSystem(ec.value(), path);
       if (!options.followLink && !_liesWithin(resolved, options.linksWithin)) {
         throw ReportError(ReportError::Kind::FileSystem,
