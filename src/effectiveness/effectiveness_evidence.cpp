@@ -1,28 +1,16 @@
 #include "effectiveness/effectiveness_evidence.h"
 
+#include "effectiveness/equity_series.h"
 #include "effectiveness/history_statistics.h"
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 namespace zorvane::effectiveness {
 
 namespace {
 
 constexpr std::array<int, 4> _horizonDays{1, 3, 5, 10};
-
-struct _RankRange {
-  const char* label;
-  int first;
-  int last;
-};
-
-constexpr std::array<_RankRange, 3> _layerRanks{{
-    {"Top1-3", 1, 3},
-    {"Top4-10", 4, 10},
-    {"Top11-20", 11, 20},
-}};
 
 bool _isTop10(const ShadowHistoryRecord& record) { return record.rank >= 1 && record.rank <= 10; }
 
@@ -40,35 +28,6 @@ std::vector<double> _values(const std::vector<ReturnSample>& samples) {
   values.reserve(samples.size());
   for (const auto& sample : samples) values.push_back(sample.value);
   return values;
-}
-
-// The Top10 T+10 days grouped and ordered as the return curve is, each compounded onto the last.
-std::vector<CurveDay> _curveDays(const std::vector<const ShadowHistoryRecord*>& top10) {
-  struct Day {
-    std::string_view date;
-    double sum = 0;
-    std::int64_t rows = 0;
-  };
-  std::vector<Day> days;
-  std::unordered_map<std::string_view, std::size_t> index;
-  for (const auto* record : top10) {
-    if (record->tradeDate.empty() || !record->hasT10) continue;
-    auto [it, inserted] = index.try_emplace(record->tradeDate, days.size());
-    if (inserted) days.push_back(Day{record->tradeDate});
-    days[it->second].sum += record->t10Return;
-    ++days[it->second].rows;
-  }
-  std::sort(days.begin(), days.end(),
-            [](const Day& a, const Day& b) { return _compareCodeUnits(a.date, b.date) < 0; });
-  std::vector<CurveDay> out;
-  out.reserve(days.size());
-  double cumulative = 0;
-  for (const auto& day : days) {
-    const double mean = day.sum / static_cast<double>(day.rows);
-    cumulative = ((cumulative / 100 + 1) * (mean / 100 + 1) - 1) * 100;
-    out.push_back(CurveDay{std::string(day.date), mean, day.rows, cumulative});
-  }
-  return out;
 }
 
 }  // namespace
@@ -107,10 +66,10 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
                                                       _horizonDays[i]);
   }
 
-  for (const auto& layer : _layerRanks) {
+  for (const auto& layer : _rankLayers) {
     std::vector<const ShadowHistoryRecord*> rows;
     for (const auto& record : records) {
-      if (record.rank >= layer.first && record.rank <= layer.last) rows.push_back(&record);
+      if (record.rank >= layer.firstRank && record.rank <= layer.lastRank) rows.push_back(&record);
     }
     evidence.layers.push_back(LayerEvidence{layer.label,
                                             ReturnInterval::fromSamples(_horizonSamples(rows, 3), 3),
@@ -128,7 +87,7 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
         ReturnInterval::fromSamples(t3, 3), ReturnInterval::fromSamples(t10, 10)});
   }
 
-  evidence.curveDays = _curveDays(top10);
+  evidence.curveDays = _curveDaysFromRecords(records, true);
   evidence.curveRisk = CurveRisk::fromDays(evidence.curveDays);
 
   std::vector<ReturnSample> dated;

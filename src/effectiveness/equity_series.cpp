@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace zorvane::effectiveness {
@@ -23,15 +24,15 @@ std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& r
   return _equitySeriesFromRecords(records);
 }
 
-std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
-                                                  bool top10Only) {
+std::vector<CurveDay> _curveDaysFromRecords(const std::vector<ShadowHistoryRecord>& rows,
+                                            bool top10Only) {
   struct Day {
-    std::string date;
+    std::string_view date;
     double sum = 0;
-    std::size_t count = 0;
+    std::int64_t rows = 0;
   };
   std::vector<Day> days;
-  std::unordered_map<std::string, std::size_t> index;
+  std::unordered_map<std::string_view, std::size_t> index;
   for (const auto& row : rows) {
     if (row.tradeDate.empty() || !row.hasT10) continue;
     if (top10Only && (row.rank < 1 || row.rank > 10)) continue;
@@ -39,21 +40,30 @@ std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistor
     if (inserted) days.push_back(Day{row.tradeDate});
     auto& day = days[it->second];
     day.sum += row.t10Return;
-    ++day.count;
+    ++day.rows;
   }
   std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) {
     return _compareCodeUnits(a.date, b.date) < 0;
   });
 
+  std::vector<CurveDay> curve;
+  curve.reserve(days.size());
+  double cumulative = 0;
+  for (const auto& day : days) {
+    const double mean = day.sum / static_cast<double>(day.rows);
+    cumulative = ((cumulative / 100 + 1) * (mean / 100 + 1) - 1) * 100;
+    curve.push_back(CurveDay{std::string(day.date), mean, day.rows, cumulative});
+  }
+  return curve;
+}
+
+std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
+                                                  bool top10Only) {
+  const auto days = _curveDaysFromRecords(rows, top10Only);
   std::vector<EquityPoint> points;
   points.reserve(days.size() + 1);
   points.push_back(EquityPoint{"起点", 0.0});
-  double cumulative = 0;
-  for (const auto& day : days) {
-    const double mean = day.sum / static_cast<double>(day.count);
-    cumulative = ((cumulative / 100 + 1) * (mean / 100 + 1) - 1) * 100;
-    points.push_back(EquityPoint{day.date, cumulative});
-  }
+  for (const auto& day : days) points.push_back(EquityPoint{day.date, day.value});
   if (points.size() > equityPointLimit) {
     points.erase(points.begin(),
                  points.end() - static_cast<std::ptrdiff_t>(equityPointLimit));

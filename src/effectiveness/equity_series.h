@@ -2,6 +2,7 @@
 
 // The compounded return curve of the daily Top10 baskets, each held ten trading days.
 
+#include "effectiveness/curve_day.h"
 #include "effectiveness/equity_point.h"
 #include "effectiveness/shadow_history_record.h"
 #include "store/json_values.h"
@@ -19,5 +20,10 @@ std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& r
 // The same over records; with `top10Only` only those of rank 1 to 10 count.
 std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
                                                   bool top10Only = false);
+
+// Every day of the curve, uncut, oldest first: the records with a trade date and a T+10 return
+// grouped by date (dates in text order), each day's mean compounded onto the previous value.
+std::vector<CurveDay> _curveDaysFromRecords(const std::vector<ShadowHistoryRecord>& rows,
+                                            bool top10Only = false);
 
 }  // namespace zorvane::effectiveness

@@ -11,18 +11,6 @@ namespace zorvane::effectiveness {
 
 namespace {
 
-struct _RankLayer {
-  const char* label;
-  int firstRank;
-  int lastRank;
-};
-
-constexpr std::array<_RankLayer, 3> _rankLayers{{
-    {"Top1-3", 1, 3},
-    {"Top4-10", 4, 10},
-    {"Top11-20", 11, 20},
-}};
-
 // The code point starting at `i` (a malformed byte reads as itself).
 std::uint32_t _codePointAt(std::string_view text, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(text[i]);

@@ -6,6 +6,7 @@
 #include "effectiveness/shadow_history_record.h"
 #include "store/json_values.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,20 @@
 #include <vector>
 
 namespace zorvane::effectiveness {
+
+// A rank layer: its label and first and last rank.
+struct _RankLayer {
+  const char* label;
+  int firstRank;
+  int lastRank;
+};
+
+// "Top1-3", "Top4-10", "Top11-20", always these three in this order.
+inline constexpr std::array<_RankLayer, 3> _rankLayers{{
+    {"Top1-3", 1, 3},
+    {"Top4-10", 4, 10},
+    {"Top11-20", 11, 20},
+}};
 
 // The at most 500 recent records kept in the statistics.
 inline constexpr std::size_t recentRecordLimit = 500;

@@ -168,7 +168,7 @@ QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
       _setClipboard(clipboardText);
       _report(guard, notify, exportDoneMessage(QDir::toNativeSeparators(path)));
     } else {
-      _report(guard, notify, QStringLiteral("导出同花顺自选文件失败：") + failure);
+      _report(guard, notify, QStringLiteral("导出同花顺自选文件失败：") + failure, failure);
     }
     promise->finish();
   });
@@ -196,7 +196,10 @@ QFuture<void> openInTonghuashun(QObject* screen, const QString& codeText, const 
   if (failure.isEmpty()) {
     _report(guard, notify, openTriedMessage(codeText, appName));
   } else {
-    _report(guard, notify, openFailedMessage(appName, failure.text), failure.detail);
+    // A failure always carries a reason to read in the notice's tooltip: the system's text, or
+    // the refusal itself.
+    _report(guard, notify, openFailedMessage(appName, failure.text),
+            failure.detail.isEmpty() ? failure.text : failure.detail);
   }
   return _finished();
 }

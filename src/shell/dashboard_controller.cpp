@@ -5,7 +5,7 @@
 #include "screens/manage/confirm_dialog.h"
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/manage/watchlist_editor_dialog.h"
-#include "shell/alert_announcement.h"
+#include "shell/alert_announcer.h"
 #include "shell/decay_announcement.h"
 #include "shell/disclaimer_dialog.h"
 #include "shell/disclaimer_text.h"
@@ -14,6 +14,7 @@
 #include "shell/process_group.h"
 #include "shell/process_output.h"
 #include "shell/smart_refresh_slot.h"
+#include "store/pipeline_stop.h"
 #include "store/text_formats.h"
 
 #include "integrations/failure_text.h"
@@ -35,6 +36,15 @@
 namespace zorvane::shell {
 
 namespace {
+
+// Records that the program stopped the pipeline's run; a failed write only loses the correction
+// of a status the pipeline could not finish.
+void _notePipelineStop(const std::string& root, const std::string& reason) {
+  try {
+    store::PipelineStop::record(root, reason, store::systemClock()());
+  } catch (const std::exception&) {
+  }
+}
 
 QString _qt(const std::string& text) {
   return QString::fromStdString(text);
@@ -155,11 +165,10 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
 
 void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
   const bool ok = outcome.snapshot != nullptr;
-  std::shared_ptr<const store::DashboardSnapshot> previous;
+  const bool hadSnapshot = shown_ != nullptr;
   if (id == currentLoadId_) {
     loading_ = false;
     if (ok) {
-      previous = shown_;
       shown_ = outcome.snapshot;
       loadError_.reset();
     } else {
@@ -179,12 +188,14 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
   if (ok) {
     _scheduleDisclaimerCheck(outcome.snapshot);
   }
-  // The first snapshot after the start is the baseline: nothing is announced for it.
-  if (previous) {
-    _announceNewAlerts(*previous, *outcome.snapshot);
-    _announceDecay(*outcome.snapshot);
-  } else if (ok && id == currentLoadId_) {
-    decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
+  // The first snapshot of the run is the baseline of both announcements.
+  if (id == currentLoadId_ && ok) {
+    _announceNewAlerts(*outcome.snapshot);
+    if (hadSnapshot) {
+      _announceDecay(*outcome.snapshot);
+    } else {
+      decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
+    }
   }
   if (liveReload_ != nullptr) {
     liveReload_->noteReloadFinished();
@@ -281,21 +292,21 @@ void DashboardController::_liveReload() {
   _reload(false, systemRefreshRunning_ ? Announce::none : Announce::all);
 }
 
-void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& previous,
-                                             const store::DashboardSnapshot& current) {
-  if (!options_.notifier || !current.settings.config.desktopNotifications) {
-    return;
-  }
-  if (const auto announcement =
-          AlertAnnouncement::between(analytics::alertRows(previous), analytics::alertRows(current))) {
-    options_.notifier->notify(announcement->summary, announcement->body);
+void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& current) {
+  // The announcer notes every shown snapshot, also with notifications off, so switching them on
+  // later does not bring old alerts.
+  const auto announcement =
+      alertAnnouncer_.next(analytics::alertRows(current), store::_dateText(current.loadedAt));
+  if (announcement && options_.notifier && current.settings.config.desktopNotifications) {
+    options_.notifier->notify(announcement->summary, announcement->body,
+                              QStringLiteral("alerts"));
   }
 }
 
 void DashboardController::_announceDecay(const store::DashboardSnapshot& current) {
   const auto message = decayAnnouncement_.next(current.effectiveness.evidence);
   if (message && options_.notifier && current.settings.config.desktopNotifications) {
-    options_.notifier->notify(message->summary, message->body);
+    options_.notifier->notify(message->summary, message->body, QStringLiteral("decay"));
   }
 }
 
@@ -387,7 +398,18 @@ void DashboardController::_runSystemRefresh() {
       return;
     }
     processTimedOut_ = true;
-    _terminateProcess(process);
+    // The note goes first, so the re-read after the run ends already knows the run was stopped.
+    QPointer<QProcess> guard(process);
+    auto* noted = new QFutureWatcher<void>(this);
+    connect(noted, &QFutureWatcher<void>::finished, this, [this, noted, guard] {
+      noted->deleteLater();
+      if (guard && guard == process_ && guard->state() != QProcess::NotRunning) {
+        _terminateProcess(guard);
+      }
+    });
+    noted->setFuture(QtConcurrent::run([root = repository_.root()] {
+      _notePipelineStop(root, "超过时间限制");
+    }));
   });
   process->start();
   if (process_ == process && process->state() != QProcess::NotRunning) {
@@ -487,6 +509,8 @@ void DashboardController::_stopForQuit() {
   process->disconnect(this);
   if (process->state() != QProcess::NotRunning) {
     systemRefreshRunning_ = false;
+    // Quitting: the small write may wait, like the pipeline's end below.
+    _notePipelineStop(repository_.root(), "程序退出");
     _setStatus(QStringLiteral("程序退出，已停止系统刷新"));
     if (dialogParent_ && dialogParent_->isVisible()) {
       dialogParent_->window()->repaint();

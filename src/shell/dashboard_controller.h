@@ -10,6 +10,7 @@
 
 #include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
+#include "shell/alert_announcer.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
 #include "shell/decay_announcement.h"
@@ -187,8 +188,8 @@ class DashboardController : public QObject {
   // The re-read when the pipeline's files changed; quiet while a full system refresh runs, so its
   // status stays in the header.
   void _liveReload();
-  // One desktop notification for the alerts of `current` that `previous` did not have.
-  void _announceNewAlerts(const store::DashboardSnapshot& previous, const store::DashboardSnapshot& current);
+  // One desktop notification for the alerts of `current` not met before today.
+  void _announceNewAlerts(const store::DashboardSnapshot& current);
   // One desktop notification when the recent recommendations weakened, once per newest date.
   void _announceDecay(const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
@@ -207,6 +208,7 @@ class DashboardController : public QObject {
   quint64 currentLoadId_ = 0;
   bool loading_ = false;
   std::shared_ptr<const store::DashboardSnapshot> shown_;
+  AlertAnnouncer alertAnnouncer_;
   std::shared_ptr<const store::DashboardSnapshot> empty_;
   std::optional<QString> loadError_;
 

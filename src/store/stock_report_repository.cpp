@@ -8,6 +8,7 @@
 #include "store/formal_report.h"
 #include "store/json_file.h"
 #include "store/pipeline_status.h"
+#include "store/pipeline_stop.h"
 #include "store/shadow_row.h"
 #include "store/text_formats.h"
 
@@ -116,7 +117,8 @@ std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock
 
   std::string reportDate = _stringValue(_field(shadow, "date"), "-");
   std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");
-  PipelineStatus pipeline = PipelineStatus::fromJson(pipelineDocument);
+  PipelineStatus pipeline = PipelineStop::applyTo(PipelineStatus::fromJson(pipelineDocument),
+                                                 latest + "/pipeline_status.json", root_);
 
   return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
       .root = root_,

@@ -9,6 +9,7 @@
 #include "screens/report/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/sell_advice_panel.h"
+#include "screens/report/table_copy_menu.h"
 #include "screens/report/table_header.h"
 #include "screens/report/table_texts.h"
 
@@ -59,6 +60,12 @@ AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
   scroll->setWidget(alertsArea_);
   alertsScroll_ = scroll;
   alertsEmpty_ = _emptyText(QStringLiteral("暂无提醒"));
+  // The same copy menu as every other table; a right-click on a tile reaches the area.
+  for (QWidget* target : {alertsArea_, static_cast<QWidget*>(alertsEmpty_)}) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this,
+            [this, target](const QPoint& pos) { openAlertsCopyMenu(target->mapToGlobal(pos)); });
+  }
   alerts->contentLayout()->addWidget(alertsEmpty_, 1);
   alerts->contentLayout()->addWidget(scroll, 1);
   column->addWidget(alerts);
@@ -138,6 +145,26 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
 }
 
 QMenu* AlertsPage::riskMenu() const { return riskMenu_.data(); }
+
+QMenu* AlertsPage::openAlertsCopyMenu(const QPoint& globalPos) {
+  if (!snapshot_) {
+    return nullptr;
+  }
+  std::optional<int> row;
+  for (QWidget* under = alertsArea_->childAt(alertsArea_->mapFromGlobal(globalPos)); under != nullptr;
+       under = under->parentWidget()) {
+    if (auto* tile = dynamic_cast<AlertTile*>(under)) {
+      const int index = alertsColumn_->indexOf(tile);
+      if (index >= 0 && index < alertCount_) {
+        row = index;
+      }
+      break;
+    }
+  }
+  return TableCopyMenu::open(alertsArea_, globalPos,
+                             [snapshot = snapshot_] { return TableTexts::alerts(*snapshot); }, row,
+                             QStringLiteral("alerts"));
+}
 
 void AlertsPage::openRiskMenu(int index) {
   if (!snapshot_ || index < 0 || std::size_t(index) >= snapshot_->positions.size()) {

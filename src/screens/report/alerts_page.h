@@ -44,6 +44,10 @@ class AlertsPage : public QWidget {
   // row does this); the menu stays reachable through riskMenu() while it is open.
   void openRiskMenu(int index);
   QMenu* riskMenu() const;
+  // The alert list's copy menu at `globalPos` (a right-click anywhere on the list opens it):
+  // "复制此行" for the alert under the pointer, "复制全部" and "导出CSV…".
+  QMenu* openAlertsCopyMenu(const QPoint& globalPos);
+  QWidget* alertsArea() const { return alertsArea_; }
 
   static constexpr int kAlertsHeight = 260;
   static constexpr int kRiskHeight = 420;
