@@ -162,7 +162,7 @@ TEST_P(LiveNotificationTest, NewAlertsOfAReReadAreAnnouncedOnceUnlessSwitchedOff
 
   // A last notification of the test's own through the same notifier: notifications go out in
   // order, so once it has arrived every one the window sent before it has too.
-  notifier->notify(QStringLiteral("marker"), QStringLiteral("end of test"));
+  notifier->notify(QStringLiteral("marker"), QStringLiteral("end of test"), QStringLiteral("marker"));
   ASSERT_TRUE(waitFor(
       [&] {
         const std::vector<testing::NotifyCall> sent = bus.calls();
