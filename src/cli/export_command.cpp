@@ -93,7 +93,8 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const report::table::TableText text = *report::table::TableTexts::byName(*table, *snapshot);
     bytes = format == "xlsx" ? report::table::TableWorkbook::bytes(text) : text.csv().toStdString();
     if (target) {
-      store::writeFileAtomically(*target, bytes);
+      // The user named the file: a link there is theirs to follow.
+      store::writeFileAtomically(*target, bytes, {.followLink = true});
       return 0;
     }
   } catch (const std::exception& error) {

@@ -11,12 +11,14 @@
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
+#include "shell/process_group.h"
 #include "shell/process_output.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/pipeline_stop.h"
 #include "store/text_formats.h"
 
 #include "integrations/failure_text.h"
+#include "integrations/program_search.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,7 +28,10 @@
 #include <QWidget>
 #include <QtConcurrentRun>
 
+#include <csignal>
 #include <exception>
+
+#include <unistd.h>
 
 namespace zorvane::shell {
 
@@ -106,6 +111,14 @@ PageActions DashboardController::pageActions() {
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
+  actions.saveConfig = [self](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    if (!self) return;
+    self->_queueChange(
+        [config, clock = self->clock_](const store::StockReportRepository& repository) {
+          repository.updateAppConfig(config, clock);
+        },
+        QStringLiteral("保存设置失败："), std::move(done));
+  };
   actions.showNotice = [self](const QString& text, const QString& detail) {
     if (self) emit self->noticeRequested(text, 0, detail);
   };
@@ -298,6 +311,11 @@ void DashboardController::_announceDecay(const store::DashboardSnapshot& current
 }
 
 void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
+  // A report folder that is now another folder (a retargeted link, a project folder made anew)
+  // is watched again.
+  if (liveReload_ != nullptr) {
+    liveReload_->watcher()->recheck();
+  }
   if (systemRefreshRunning_) {
     return;
   }
@@ -308,6 +326,10 @@ void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
       _runSystemRefresh();
       return;
     }
+  }
+  // A load slower than the interval would otherwise pile loads up; the next tick reads again.
+  if (loading_) {
+    return;
   }
   _reload(false);
 }
@@ -326,8 +348,21 @@ void DashboardController::_runSystemRefresh() {
   processStdout_.clear();
   processStderr_.clear();
   processTimedOut_ = false;
+  // A bare name is looked up in the absolute PATH entries only (QProcess would search "." too).
+  QString program = options_.refreshProgram;
+  if (!program.contains(QLatin1Char('/'))) {
+    program = integrations::findProgramOnPath(options_.refreshProgram);
+    if (program.isEmpty()) {
+      _failSystemRefreshStart(QStringLiteral("找不到程序 ") + options_.refreshProgram,
+                              options_.refreshProgram + QStringLiteral(": not found in PATH"));
+      return;
+    }
+  }
   process_ = new QProcess(this);
-  process_->setProgram(options_.refreshProgram);
+  process_->setProgram(program);
+  // The pipeline leads a process group of its own, so stopping it reaches the programs it
+  // started as well (they would otherwise go on writing into the project).
+  process_->setChildProcessModifier([] { ::setpgid(0, 0); });
   process_->setArguments(options_.refreshArguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
   process_->setWorkingDirectory(_qt(repository_.root()));
@@ -335,9 +370,9 @@ void DashboardController::_runSystemRefresh() {
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
   connect(process, &QProcess::readyReadStandardOutput, this,
-          [this, process] { processStdout_ += process->readAllStandardOutput(); });
+          [this, process] { _appendToTail(processStdout_, process->readAllStandardOutput()); });
   connect(process, &QProcess::readyReadStandardError, this,
-          [this, process] { processStderr_ += process->readAllStandardError(); });
+          [this, process] { _appendToTail(processStderr_, process->readAllStandardError()); });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart && process == process_) {
       const integrations::FailureText failure =
@@ -349,8 +384,8 @@ void DashboardController::_runSystemRefresh() {
     if (process != process_) {
       return;
     }
-    processStdout_ += process->readAllStandardOutput();
-    processStderr_ += process->readAllStandardError();
+    _appendToTail(processStdout_, process->readAllStandardOutput());
+    _appendToTail(processStderr_, process->readAllStandardError());
     const int code = processTimedOut_ || status != QProcess::NormalExit ? -1 : exitCode;
     _finishSystemRefresh(code);
   });
@@ -403,12 +438,12 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
 }
 
 void DashboardController::_terminateProcess(QProcess* process) {
-  process->terminate();  // SIGTERM
-  // A pipeline that ignores SIGTERM is killed a little later.
-  QTimer::singleShot(options_.refreshKillGrace, process, [process] {
-    if (process->state() != QProcess::NotRunning) {
-      process->kill();
-    }
+  const qint64 group = process->processId();
+  _signalProcessGroup(process, SIGTERM);
+  // Whatever ignores SIGTERM is killed a little later: the pipeline, and what it started even
+  // when the pipeline itself has ended by then.
+  QTimer::singleShot(options_.refreshKillGrace, this, [group] {
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   });
 }
 
@@ -480,12 +515,15 @@ void DashboardController::_stopForQuit() {
     if (dialogParent_ && dialogParent_->isVisible()) {
       dialogParent_->window()->repaint();
     }
-    process->terminate();  // SIGTERM, as at the time limit
+    const qint64 group = process->processId();
+    _signalProcessGroup(process, SIGTERM);  // as at the time limit
     const int grace = static_cast<int>(options_.refreshKillGrace.count());
     if (!process->waitForFinished(grace)) {
-      process->kill();
+      _signalProcessGroup(process, SIGKILL);
       process->waitForFinished(2000);
     }
+    // Whatever the pipeline started and is still there goes with it.
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   }
   delete process;
 }
@@ -502,6 +540,12 @@ void DashboardController::_runChange(Change change, const QString& failurePrefix
       }
     };
   }
+  _queueChange(std::move(change), failurePrefix,
+               [done = std::move(done)](const QString& error) { done(error.isNull()); });
+}
+
+void DashboardController::_queueChange(Change change, const QString& failurePrefix,
+                                       std::function<void(const QString& error)> done) {
   pendingChanges_.push_back({std::move(change), failurePrefix, std::move(done)});
   _startNextChange();
 }
@@ -519,11 +563,10 @@ void DashboardController::_startNextChange() {
             const QString error = watcher->result();
             watcher->deleteLater();
             changeRunning_ = false;
-            const bool ok = error.isNull();
-            if (!ok) {
+            if (!error.isNull()) {
               _setStatus(prefix + error);
             }
-            done(ok);
+            done(error);
             _startNextChange();
           });
   const store::StockReportRepository repository = repository_;

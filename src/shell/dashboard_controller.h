@@ -165,7 +165,8 @@ class DashboardController : public QObject {
   struct PendingChange {
     Change change;
     QString failurePrefix;
-    std::function<void(bool ok)> done;
+    // Gets the failure's text, null on success.
+    std::function<void(const QString& error)> done;
   };
 
   void _setStatus(const QString& message, const QString& detail = QString());
@@ -174,6 +175,9 @@ class DashboardController : public QObject {
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
   void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
                   std::function<void(bool ok)> done = {});
+  // The same queue; `done` gets the failure's text (null on success) and nothing else follows.
+  void _queueChange(Change change, const QString& failurePrefix,
+                    std::function<void(const QString& error)> done);
   void _startNextChange();
   void _openDialog(QDialog* dialog);
   // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.

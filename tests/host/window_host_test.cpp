@@ -55,9 +55,8 @@ TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {
 // One real start of the program on the demo project, without a display.
 TEST(ProgramStart, OpensOnTheDemoProjectOffscreen) {
   const QString program = QStringLiteral(ZORVANE_BINARY_DIR "/src/zorvane");
-  if (!QFile::exists(program)) {
-    GTEST_SKIP() << "zorvane is not built";
-  }
+  // A program that was not built fails the test: a broken build must not pass.
+  ASSERT_TRUE(QFile::exists(program)) << "zorvane is not built: " << program.toStdString();
   QTemporaryDir demo;
   ASSERT_TRUE(demo.isValid());
   const int made = QProcess::execute(QStringLiteral("python3"),

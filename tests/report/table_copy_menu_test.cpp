@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
@@ -232,7 +233,10 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
   menu = rightClick(panel->findChild<table::TableHeader*>(), QPoint(20, 10));
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("导出CSV…"));
-  QTest::qWait(50);
+  // The entry runs when chosen; anything it queued has run by the time this zero-time call does.
+  bool drained = false;
+  QTimer::singleShot(0, [&] { drained = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
   EXPECT_EQ(notice->text(), before);
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,10 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
            {Qt::Key_Q, Qt::ControlModifier}}) {
     QTest::keyClick(screen.get(), key, modifiers);
   }
-  QTest::qWait(200);
+  // Whatever the keys queued has run by the time this zero-time call does.
+  bool drained = false;
+  QTimer::singleShot(0, [&] { drained = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
   EXPECT_EQ(screen->controller()->page(), AppPage::dashboard);
   EXPECT_FALSE(screen->controller()->systemRefreshRunning());
   EXPECT_FALSE(screen->controller()->loading());

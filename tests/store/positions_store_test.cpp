@@ -351,11 +351,11 @@ class FailedPositionWrite : public ::testing::Test {
   void SetUp() override { path_ = folder_.write(kPositionsFile, original_); }
   void expectUnchanged() {
     EXPECT_EQ(TempFolder::readFile(path_), original_);
-    // Nothing else was left in the folder.
+    // Nothing else was left in the folder (but the side file that carries the write lock).
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry :
+    for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path())) {
-      ++entries;
+      if (entry.path().filename() != ".manual_positions.json.lock") ++entries;
     }
     EXPECT_EQ(entries, 1);
   }

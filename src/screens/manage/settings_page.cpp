@@ -304,24 +304,33 @@ void SettingsPage::save() {
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);
+  const auto finish = [self, session](const Outcome& outcome) {
+    if (!self || !self->_stillShown(session)) {
+      return;
+    }
+    // A failed write is said plainly rather than passed over: the choices were not stored.
+    if (outcome.ok) {
+      self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
+    } else {
+      self->_notify(QStringLiteral("保存设置失败：") + outcome.text, std::nullopt, outcome.text);
+    }
+    self->_setSaving(false);
+  };
+  // The window's change queue writes the settings file one change at a time; a page on its own
+  // (without a window) writes it off the UI thread itself.
+  if (actions_.saveConfig) {
+    actions_.saveConfig(config, [finish](const QString& error) {
+      finish(error.isNull() ? Outcome{} : Outcome{false, error});
+    });
+    return;
+  }
   _runOffUiThread(
       this,
       [root, config] {
         store::StockReportRepository(root).updateAppConfig(config);
         return QString();
       },
-      [self, session](const Outcome& outcome) {
-        if (!self || !self->_stillShown(session)) {
-          return;
-        }
-        // A failed write is said plainly rather than passed over: the choices were not stored.
-        if (outcome.ok) {
-          self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
-        } else {
-          self->_notify(QStringLiteral("保存设置失败：") + outcome.text, std::nullopt, outcome.text);
-        }
-        self->_setSaving(false);
-      });
+      finish);
 }
 
 void SettingsPage::runTool(int index) {

@@ -159,7 +159,9 @@ StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrat
 
   column->addWidget(_linesBox(content_.lines));
 
+  // The note comes from the history's texts: shown as it is, never as markup.
   auto* note = new QLabel(content_.note);
+  note->setTextFormat(Qt::PlainText);
   note->setWordWrap(true);
   note->setFont(Palette::font(12));
   note->setStyleSheet(QStringLiteral("color:%1;").arg(Palette::css(Palette::secondaryGrey())));

@@ -54,7 +54,8 @@ void _writeFile(QWidget* owner, std::function<std::string()> build, const QStrin
                    });
   watcher->setFuture(QtConcurrent::run([build = std::move(build), target]() -> QString {
     try {
-      store::writeFileAtomically(target, build());
+      // The user chose the file in the dialog: a link there is theirs to follow.
+      store::writeFileAtomically(target, build(), {.followLink = true});
       return {};
     } catch (const std::exception& error) {
       const QString text = QString::fromUtf8(error.what());

@@ -1,10 +1,14 @@
 #include "screens/report/table/table_text.h"
 
+#include "screens/report/spreadsheet_cell.h"
+
 namespace zorvane::report::table {
 
 namespace {
 
-QString _field(const QString& text, const QString& specials) {
+QString _field(const QString& cell, const QString& specials) {
+  // Every field goes to a spreadsheet sooner or later (a CSV file, a paste).
+  const QString text = spreadsheetCell(cell);
   bool quote = false;
   for (const QChar c : text) {
     if (specials.contains(c)) {

@@ -30,6 +30,9 @@ struct TableText {
   // Whether `cells` holds the typed cells of every row.
   bool typed() const { return !rows.empty() && cells.size() == rows.size(); }
 
+  // Every field of the two forms below is first made safe for spreadsheets (spreadsheetCell):
+  // a text that would be evaluated as a formula gets a leading apostrophe.
+
   // Tab-separated lines, the heading line first, each line ended by "\n", for the clipboard (a
   // spreadsheet pastes it as columns). A field holding a tab, a line break or a double quote
   // is put in double quotes with its quotes doubled, which spreadsheets read back as one cell.
