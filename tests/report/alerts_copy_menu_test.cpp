@@ -71,7 +71,7 @@ TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {
   QMenu* menu = _rightClick(tiles[1], tiles[1]->rect().center());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(_entries(menu), (QStringList{QStringLiteral("复制此行"), QStringLiteral("复制全部"),
-                                         QStringLiteral("导出CSV…")}));
+                                         QStringLiteral("导出CSV…"), QStringLiteral("导出Excel…")}));
   menu->actions().at(0)->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(),
             QStringLiteral("提醒\t时间\t详情\n") + expected.rows[1].join(QLatin1Char('\t')) + QLatin1Char('\n'));
@@ -82,7 +82,8 @@ TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {
   QWidget* area = page->alertsArea();
   menu = _rightClick(area, QPoint(area->width() / 2, area->height() - 3));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(_entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…")}));
+  EXPECT_EQ(_entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…"),
+                                         QStringLiteral("导出Excel…")}));
   menu->actions().at(0)->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), expected.tabText());
   menu->close();
