@@ -122,6 +122,18 @@ def main(argv):
     status_path = os.path.join(latest, "pipeline_status.json")
     last_success = previous_success(latest)
     started = dt.datetime.now()
+
+    def failed_step(name, elapsed, error):
+        return {"name": name, "status": "failed", "elapsed_seconds": elapsed, "summary": "",
+                "error": error}
+
+    def write_failure(steps, error):
+        # A failed run ends with its status written and its reason as the last line of both streams.
+        demo.write_json(status_path, status_document(started, steps, "failed", error=error,
+                                                     finished=dt.datetime.now(),
+                                                     last_success=last_success))
+        print(error, file=sys.stderr, flush=True)
+        print(error, flush=True)
     done = []
     current = ""
     signal.signal(signal.SIGTERM, _on_terminate)
@@ -141,14 +153,7 @@ def main(argv):
             elapsed = round(time.monotonic() - began, 2)
             if fail and name == FAILING_STEP:
                 error = f"{name}失败：评分模型输入缺失（演示失败）"
-                failed = done + [{"name": name, "status": "failed", "elapsed_seconds": elapsed,
-                                  "summary": "", "error": error}]
-                demo.write_json(status_path, status_document(started, failed, "failed",
-                                                             error=error,
-                                                             finished=dt.datetime.now(),
-                                                             last_success=last_success))
-                print(error, file=sys.stderr, flush=True)
-                print(error, flush=True)
+                write_failure(done + [failed_step(name, elapsed, error)], error)
                 return 2
             if name == "报告输出":
                 with uninterrupted():
@@ -160,14 +165,7 @@ def main(argv):
     except Stopped:
         # A second SIGTERM must not cut the final write short.
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        stopped = done + ([{"name": current, "status": "failed", "elapsed_seconds": 0,
-                            "summary": "", "error": STOP_ERROR}] if current else [])
-        demo.write_json(status_path, status_document(started, stopped, "failed",
-                                                     error=STOP_ERROR,
-                                                     finished=dt.datetime.now(),
-                                                     last_success=last_success))
-        print(STOP_ERROR, file=sys.stderr, flush=True)
-        print(STOP_ERROR, flush=True)
+        write_failure(done + ([failed_step(current, 0, STOP_ERROR)] if current else []), STOP_ERROR)
         return 128 + signal.SIGTERM
     finished = dt.datetime.now()
     demo.write_json(status_path, status_document(started, done, "ok", finished=finished,
