@@ -1,7 +1,9 @@
 // Shadow pool page over a generated pool of 5,000 rows: the time from a change (one search
-// character typed, a limit chip chosen) to the repainted page.
+// character typed, a limit chip chosen, a heading clicked) to the repainted page.
 
-#include "screens/report/painted_row_list.h"
+#include "screens/report/shadow_only_header.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_header.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
 #include "store/dashboard_snapshot.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -96,6 +99,23 @@ void BM_ReloadKeepsState(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReloadKeepsState)->Unit(benchmark::kMillisecond);
+
+void BM_ClickHeading(benchmark::State& state) {
+  _Fixture fixture;
+  fixture.page.setLimit(std::nullopt);  // "全部": all 5,000 rows are sorted
+  report::table::TableHeader* header = fixture.page.header();
+  // 涨跌幅, 评分, 股票 in turn: each click sorts by a figure or the code, or restores the pool order.
+  const int columns[] = {4, 4, 4, 2, 1};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const QPoint at = header->headingCells()[std::size_t(columns[i++ % std::size(columns)])].center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &release);
+    fixture.repaint();
+  }
+}
+BENCHMARK(BM_ClickHeading)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,8 +7,8 @@ build_dir="${1:-$here/build}"
 shift || true
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev libxxhash-dev pkg-config
-  fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth imagemagick python3 openssl ccache
+  qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev libxxhash-dev libxlsxwriter-dev pkg-config
+  fonts-noto-cjk fonts-material-design-icons-iconfont qt6-translations-l10n xvfb xauth imagemagick python3 python3-openpyxl openssl ccache
   dpkg-dev file desktop-file-utils appstream dbus-daemon clang libclang-rt-14-dev)
 
 missing=()

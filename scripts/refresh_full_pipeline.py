@@ -12,6 +12,10 @@ then rewrites the day's reports with the current time and ends with status "ok" 
 the status file then says "failed" with the error, the last line printed is the error, and the
 exit code is 2, so the failure path of the window can be tried.
 
+Stopped with SIGTERM (Zorvane's time limit, or Zorvane quitting during the run), it ends as a
+well-behaved pipeline does: the status file says "failed" with the stop as the running step's
+error and as last_error, the stop is the last line printed, and the exit code is 143.
+
 Only the pipeline's files are written; the application's own files (positions, accounts) are
 left alone. The folder must already hold reports/latest (a demo project written by
 make_demo_project.py, which must sit next to this script). Python standard library only.
@@ -20,6 +24,7 @@ make_demo_project.py, which must sit next to this script). Python standard libra
 import argparse
 import datetime as dt
 import os
+import signal
 import sys
 import time
 
@@ -38,6 +43,26 @@ STEPS = [
     ("报告输出", "latest 目录已更新"),
 ]
 FAILING_STEP = "影子评分"
+STOP_ERROR = "已停止：收到终止信号（SIGTERM）"
+
+
+class Stopped(Exception):
+    """Raised in the main flow when SIGTERM arrives."""
+
+
+def _on_terminate(signum, frame):
+    raise Stopped()
+
+
+class uninterrupted:
+    """Holds SIGTERM back while files are written, so a stop never leaves half a write."""
+
+    def __enter__(self):
+        signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
+
+    def __exit__(self, *exc):
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM})
+        return False
 
 
 def status_document(started, steps, status, current="", error="", finished=None, last_success=""):
@@ -97,33 +122,51 @@ def main(argv):
     status_path = os.path.join(latest, "pipeline_status.json")
     last_success = previous_success(latest)
     started = dt.datetime.now()
-    done = []
-    print(f"开始完整刷新：{root}", flush=True)
-    for index, (name, summary) in enumerate(STEPS, start=1):
-        running = done + [{"name": name, "status": "running", "elapsed_seconds": 0,
-                           "summary": "", "error": None}]
-        demo.write_json(status_path, status_document(started, running, "running", current=name,
+
+    def failed_step(name, elapsed, error):
+        return {"name": name, "status": "failed", "elapsed_seconds": elapsed, "summary": "",
+                "error": error}
+
+    def write_failure(steps, error):
+        # A failed run ends with its status written and its reason as the last line of both streams.
+        demo.write_json(status_path, status_document(started, steps, "failed", error=error,
+                                                     finished=dt.datetime.now(),
                                                      last_success=last_success))
-        print(f"[{index}/{len(STEPS)}] {name} ...", flush=True)
-        began = time.monotonic()
-        time.sleep(max(0.0, args.step_seconds))
-        elapsed = round(time.monotonic() - began, 2)
-        if fail and name == FAILING_STEP:
-            error = f"{name}失败：评分模型输入缺失（演示失败）"
-            failed = done + [{"name": name, "status": "failed", "elapsed_seconds": elapsed,
-                              "summary": "", "error": error}]
-            demo.write_json(status_path, status_document(started, failed, "failed", error=error,
-                                                         finished=dt.datetime.now(),
-                                                         last_success=last_success))
-            print(error, file=sys.stderr, flush=True)
-            print(error, flush=True)
-            return 2
-        if name == "报告输出":
-            count = write_reports(root, dt.datetime.now())
-            summary = f"latest 目录已更新（历史 {count} 行）"
-        done.append({"name": name, "status": "ok", "elapsed_seconds": elapsed,
-                     "summary": summary, "error": None})
-        print(f"[{index}/{len(STEPS)}] {name} 完成：{summary}", flush=True)
+        print(error, file=sys.stderr, flush=True)
+        print(error, flush=True)
+    done = []
+    current = ""
+    signal.signal(signal.SIGTERM, _on_terminate)
+    print(f"开始完整刷新：{root}", flush=True)
+    try:
+        for index, (name, summary) in enumerate(STEPS, start=1):
+            current = name
+            running = done + [{"name": name, "status": "running", "elapsed_seconds": 0,
+                               "summary": "", "error": None}]
+            with uninterrupted():
+                demo.write_json(status_path, status_document(started, running, "running",
+                                                             current=name,
+                                                             last_success=last_success))
+            print(f"[{index}/{len(STEPS)}] {name} ...", flush=True)
+            began = time.monotonic()
+            time.sleep(max(0.0, args.step_seconds))
+            elapsed = round(time.monotonic() - began, 2)
+            if fail and name == FAILING_STEP:
+                error = f"{name}失败：评分模型输入缺失（演示失败）"
+                write_failure(done + [failed_step(name, elapsed, error)], error)
+                return 2
+            if name == "报告输出":
+                with uninterrupted():
+                    count = write_reports(root, dt.datetime.now())
+                summary = f"latest 目录已更新（历史 {count} 行）"
+            done.append({"name": name, "status": "ok", "elapsed_seconds": elapsed,
+                         "summary": summary, "error": None})
+            print(f"[{index}/{len(STEPS)}] {name} 完成：{summary}", flush=True)
+    except Stopped:
+        # A second SIGTERM must not cut the final write short.
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        write_failure(done + ([failed_step(current, 0, STOP_ERROR)] if current else []), STOP_ERROR)
+        return 128 + signal.SIGTERM
     finished = dt.datetime.now()
     demo.write_json(status_path, status_document(started, done, "ok", finished=finished,
                                                  last_success=demo.iso(finished)))

@@ -32,8 +32,9 @@ std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
   const std::string time = store::_clockText(snapshot.loadedAt);
   const auto byCode = _shadowByCode(snapshot.shadowRows);
   std::vector<AlertRow> alerts;
-  auto add = [&](const char* icon, std::string title, std::string detail, uint32_t color) {
-    alerts.push_back(AlertRow{icon, std::move(title), std::move(detail), time, color});
+  auto add = [&](const std::string& code, const char* icon, std::string title, std::string detail,
+                 uint32_t color) {
+    alerts.push_back(AlertRow{icon, std::move(title), std::move(detail), time, color, code});
   };
 
   for (const auto& position : snapshot.positions) {
@@ -43,27 +44,27 @@ std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
     const auto found = byCode.find(position.code);
     const store::ShadowRow* shadow = found == byCode.end() ? nullptr : found->second;
     if (shadow == nullptr || !(shadow->price > 0)) {
-      add("info", position.name + " 缺少最新影子价格",
+      add(position.code, "info", position.name + " 缺少最新影子价格",
           position.code + " 暂未进入当前影子池，先按持仓纪律观察。", _blue);
       continue;
     }
     const double price = shadow->price;
     if (position.hardStop > 0 && price <= position.hardStop) {
-      add("warning", position.name + " 跌破硬止损",
+      add(position.code, "warning", position.name + " 跌破硬止损",
           "现价 " + _price(price) + " <= 止损 " + store::formatNumber(position.hardStop, 3),
           _green);
     }
     if (position.targetPrice > 0 && price >= position.targetPrice) {
-      add("flag", position.name + " 到达目标价",
+      add(position.code, "flag", position.name + " 到达目标价",
           "现价 " + _price(price) + " >= 目标 " + store::formatNumber(position.targetPrice, 3),
           _red);
     }
     if (shadow->invalidBelow > 0 && price <= shadow->invalidBelow) {
-      add("block", position.name + " 跌破影子失效价",
+      add(position.code, "block", position.name + " 跌破影子失效价",
           "现价 " + _price(price) + " <= 失效价 " + _price(shadow->invalidBelow), _green);
     }
     if (shadow->noChaseAbove > 0 && price > shadow->noChaseAbove) {
-      add("trending_up", position.name + " 高于不追高线",
+      add(position.code, "trending_up", position.name + " 高于不追高线",
           "现价 " + _price(price) + " > 不追高 " + _price(shadow->noChaseAbove) +
               "，不适合加仓追。",
           _amber);
@@ -78,7 +79,7 @@ std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
     if (!inZone && signal.label != "低于买点") {
       continue;
     }
-    add(inZone ? "stars" : "info", row.name + " " + signal.label,
+    add(row.code, inZone ? "stars" : "info", row.name + " " + signal.label,
         "#" + std::to_string(i + 1) + " " + row.code + " 评分 " + _price(row.score) + " · " +
             signal.reason,
         signal.color);
@@ -86,7 +87,7 @@ std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
 
   if (alerts.empty() && !snapshot.shadowRows.empty()) {
     const auto& first = snapshot.shadowRows.front();
-    add("stars", "影子首位", first.name + " " + first.code + " 评分 " + _price(first.score), _red);
+    add(first.code, "stars", "影子首位", first.name + " " + first.code + " 评分 " + _price(first.score), _red);
   }
 
   if (alerts.size() > _alertLimit) {

@@ -18,6 +18,9 @@ struct AlertRow {
   // The snapshot's load time as "HH:MM:SS"; the same for every row of one list.
   std::string time;
   uint32_t color = 0;
+  // The stock the alert is about: with the title (which names the kind), what makes an alert
+  // the same one from one re-read to the next while its detail follows the price.
+  std::string code;
 };
 
 // At most 12 alerts: position alerts first (in position order), then top-ten candidates; the

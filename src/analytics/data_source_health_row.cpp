@@ -19,7 +19,7 @@ std::optional<store::TimePoint> _modifiedAt(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  return store::_timeFromEpoch(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+  return store::_fileTime(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 }
 
 }  // namespace

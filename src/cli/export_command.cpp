@@ -2,7 +2,8 @@
 #include "cli/command_options.h"
 
 #include "cli/snapshot_command.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_texts.h"
+#include "screens/report/table/table_workbook.h"
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/stock_report_repository.h"
@@ -16,8 +17,8 @@ namespace zorvane::cli {
 namespace {
 
 constexpr const char* _exportUsage =
-    "usage: zorvane-cli export [--root DIR] --table NAME [--now YYYY-MM-DDTHH:MM:SS] "
-    "[--out FILE.csv]\n";
+    "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
+    "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n";
 
 void _exportUsageError(std::ostream& err, const std::string& message) {
   err << "zorvane-cli export: " << message << "\n" << _exportUsage;
@@ -25,7 +26,7 @@ void _exportUsageError(std::ostream& err, const std::string& message) {
 
 void _listTables(std::ostream& err) {
   err << "tables:";
-  for (const QString& name : report::TableTexts::names()) {
+  for (const QString& name : report::table::TableTexts::names()) {
     err << ' ' << name.toStdString();
   }
   err << "\n";
@@ -37,6 +38,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::optional<std::string> root;
   std::optional<std::string> table;
   std::optional<std::string> target;
+  std::string format = "csv";
   std::optional<store::TimePoint> now;
   const auto take = [&](const std::string& name,
                         const std::string& value) -> std::optional<std::string> {
@@ -46,6 +48,11 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
       table = value;
     } else if (name == "--out") {
       target = value;
+    } else if (name == "--format") {
+      if (value != "csv" && value != "xlsx") {
+        return "--format expects csv or xlsx, got " + value;
+      }
+      format = value;
     } else {
       now = _parseNowArgument(value);
       if (!now) {
@@ -54,7 +61,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     return std::nullopt;
   };
-  if (const auto error = _readOptions(args, {"--root", "--table", "--now", "--out"}, take)) {
+  if (const auto error = _readOptions(args, {"--root", "--table", "--format", "--now", "--out"}, take)) {
     _exportUsageError(err, *error);
     return 2;
   }
@@ -63,7 +70,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     _listTables(err);
     return 2;
   }
-  if (!report::TableTexts::names().contains(QString::fromStdString(*table))) {
+  if (!report::table::TableTexts::names().contains(QString::fromStdString(*table))) {
     err << "zorvane-cli export: unknown table " << *table << "\n";
     _listTables(err);
     return 2;
@@ -72,15 +79,22 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     _exportUsageError(err, "--out needs a file name");
     return 2;
   }
+  if (format == "xlsx" && !target) {
+    // A workbook is binary: it goes to a file, never to the terminal.
+    _exportUsageError(err, "--format xlsx needs --out FILE.xlsx");
+    return 2;
+  }
 
   const store::Clock clock = _commandClock(now);
   std::string bytes;
   try {
     const store::StockReportRepository repository(root);
     const auto snapshot = repository.load(clock);
-    bytes = report::TableTexts::byName(*table, *snapshot)->csv().toStdString();
+    const report::table::TableText text = *report::table::TableTexts::byName(*table, *snapshot);
+    bytes = format == "xlsx" ? report::table::TableWorkbook::bytes(text) : text.csv().toStdString();
     if (target) {
-      store::writeFileAtomically(*target, bytes);
+      // The user named the file: a link there is theirs to follow.
+      store::writeFileAtomically(*target, bytes, {.followLink = true});
       return 0;
     }
   } catch (const std::exception& error) {

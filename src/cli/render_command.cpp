@@ -4,6 +4,7 @@
 #include "cli/snapshot_command.h"
 #include "screens/manage/system_status_page.h"
 #include "screens/report/exact_desktop_dashboard.h"
+#include "screens/report/table/table_header.h"
 #include "shell/app_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zorvane::cli {
 
@@ -29,8 +31,9 @@ namespace {
 
 constexpr const char* _renderUsage =
     "usage: zorvane-cli render --root DIR --page PAGE --out FILE.png [--now YYYY-MM-DDTHH:MM:SS] "
-    "[--width W]\n"
+    "[--width W] [--sort HEADING]...\n"
     "  PAGE: dashboard, shadow, alerts, history, status, account or settings\n"
+    "  --sort clicks that heading in every sortable table of the page (once per --sort).\n"
     "  Draws the window body for the page (top navigation and the whole page height) to a PNG,\n"
     "  without a display. W is at least 1280 (default 1280).\n";
 
@@ -45,6 +48,7 @@ struct RenderArguments {
   std::string out;
   std::optional<store::TimePoint> now;
   int width = 1280;
+  std::vector<QString> sortHeadings;
 };
 
 // Parses the arguments; returns an exit code when they are not usable.
@@ -78,6 +82,8 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
       if (!parsed.now) {
         return _usageError("--now must be YYYY-MM-DDTHH:MM:SS, got " + value);
       }
+    } else if (flag == "--sort") {
+      parsed.sortHeadings.push_back(QString::fromStdString(value));
     } else if (flag == "--width") {
       char* end = nullptr;
       const long width = std::strtol(value.c_str(), &end, 10);
@@ -121,6 +127,24 @@ void _settlePages(const shell::DashboardScreen& screen, std::chrono::millisecond
       QApplication::processEvents();
     }
   } while (_pagesHavePendingWork(screen) && !deadline.hasExpired());
+}
+
+// Clicks each heading in turn in the sortable tables on view, as a user would.
+void _clickHeadings(const shell::DashboardScreen& screen, const std::vector<QString>& headings) {
+  for (const QString& heading : headings) {
+    for (auto* header : screen.findChildren<report::table::TableHeader*>()) {
+      if (!header->isVisible() || !header->sortable()) {
+        continue;
+      }
+      const auto& columns = header->columns().columns();
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].heading == heading) {
+          header->clickColumn(int(i));
+          break;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -175,6 +199,10 @@ int runRenderCommand(const std::vector<std::string>& args) {
   }
   // Let the pages finish what they do off the UI thread, lay out and paint before drawing.
   _settlePages(screen, std::chrono::seconds(10));
+  if (!parsed.sortHeadings.empty()) {
+    _clickHeadings(screen, parsed.sortHeadings);
+    QApplication::processEvents();
+  }
   const QImage image = screen.renderFullPage(parsed.width);
   if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
     std::cerr << "zorvane-cli render: cannot write " << parsed.out << "\n";

@@ -15,9 +15,6 @@ namespace zorvane::cli {
 
 namespace {
 
-// A file whose change time is this close to the moment it was checked may change again within
-// the same time stamp; it is loaded once more on the next check.
-constexpr long long _racyNs = 2'000'000'000;
 // Without a fixed clock, how often the views that depend on the time are rendered again.
 constexpr long long _rerenderNs = 60'000'000'000;
 
@@ -31,6 +28,14 @@ long long _ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'0
 
 }  // namespace
 
+bool _isRacyFileTime(long long fileNs, long long checkedNs) {
+  // A file whose time is this close to the moment it was checked may change again within the
+  // same time stamp; it is loaded once more on the next check. A time further in the future
+  // (a clock set wrong, a file copied from elsewhere) says nothing about that.
+  constexpr long long kRacyNs = 2'000'000'000;
+  return fileNs >= checkedNs - kRacyNs && fileNs <= checkedNs + kRacyNs;
+}
+
 SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
                                  std::optional<store::TimePoint> now)
     : repository_(std::move(root)), now_(now) {
@@ -40,10 +45,11 @@ SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
              repository_.effectivenessReportPath(), repository_.shadowHistoryPath()};
 }
 
-std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long& newestNs) const {
+std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long checkedNs,
+                                                                       bool& racy) const {
   std::vector<_FileState> states;
   states.reserve(inputs_.size());
-  newestNs = 0;
+  racy = false;
   for (const auto& path : inputs_) {
     _FileState state;
     struct stat info {};
@@ -54,7 +60,8 @@ std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long
       state.size = info.st_size;
       state.modifiedNs = _ns(info.st_mtim);
       state.changedNs = _ns(info.st_ctim);
-      newestNs = std::max({newestNs, state.modifiedNs, state.changedNs});
+      racy = racy || _isRacyFileTime(state.modifiedNs, checkedNs) ||
+             _isRacyFileTime(state.changedNs, checkedNs);
     }
     states.push_back(state);
   }
@@ -81,12 +88,12 @@ std::string SnapshotWatcher::_render(bool reload) {
 
 std::optional<std::string> SnapshotWatcher::poll() {
   const long long checkedNs = _wallNs();
-  long long newestNs = 0;
-  auto states = _inputStates(newestNs);
+  bool racy = false;
+  auto states = _inputStates(checkedNs, racy);
   const bool changed = !lastStates_ || *lastStates_ != states || recheck_;
   const bool rerender = !now_ && checkedNs - lastRenderNs_ >= _rerenderNs;
   if (!changed && !rerender) return std::nullopt;
-  recheck_ = newestNs >= checkedNs - _racyNs;
+  recheck_ = racy;
   lastStates_ = std::move(states);
   lastRenderNs_ = checkedNs;
   std::string line = _render(changed);

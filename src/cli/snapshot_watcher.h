@@ -12,6 +12,10 @@
 
 namespace zorvane::cli {
 
+// Whether a file time (nanoseconds since the epoch) lies within two seconds around the moment
+// of the check, so that a later change could keep the same time stamp and size.
+bool _isRacyFileTime(long long fileNs, long long checkedNs);
+
 class SnapshotWatcher {
  public:
   // `now` fixes the snapshot's clock; without it the system clock is used.
@@ -35,7 +39,8 @@ class SnapshotWatcher {
     bool operator==(const _FileState&) const = default;
   };
 
-  std::vector<_FileState> _inputStates(long long& newestNs) const;
+  // `racy`: some file's time lies close around `checkedNs` (see _isRacyFileTime).
+  std::vector<_FileState> _inputStates(long long checkedNs, bool& racy) const;
   std::string _render(bool reload);
 
   store::StockReportRepository repository_;

@@ -3,6 +3,7 @@
 // placement and ends the program.
 
 #include "host/main_window.h"
+#include "integrations/session_bus.h"
 #include "host/window_settings.h"
 #include "shell/dashboard_screen.h"
 #include "shell/zorvane_app.h"
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
+  // Before the application object: its D-Bus users would otherwise start a bus daemon.
+  zorvane::integrations::SessionBus::turnOffWhenMissing();
   QApplication app(argc, argv);
   zorvane::shell::ZorvaneApp::configure(app);
   QApplication::setQuitOnLastWindowClosed(true);

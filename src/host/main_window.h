@@ -1,8 +1,8 @@
 #pragma once
 
-// The main window: title "Zorvane", the dashboard screen as its content, a minimum size of
-// 1180 x 760, and its placement (size, position, maximized) remembered in the user's settings:
-// restored on start when it still fits a screen, saved when the window closes. Header-only (no
+// The main window: title "Zorvane", the dashboard screen as its content, a minimum size at which
+// nothing is cut (kMinimumWindowSize), and its placement (size, position, maximized) remembered
+// in the user's settings: restored on start fitted into a screen, saved when the window closes. Header-only (no
 // signals of its own) so the program and its tests share it.
 
 #include "host/window_frame.h"
@@ -37,9 +37,7 @@ class MainWindow : public QMainWindow {
     setWindowTitle(shell::ZorvaneApp::title());
     const std::optional<QRect> area =
         screen != nullptr ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt;
-    const QRect frame = initialWindowFrame(area);
-    resize(frame.size());
-    move(frame.topLeft());
+    _apply(initialWindowPlacement(area));
   }
 
   // Applies the placement saved in `settings` (or the initial frame when there is none) for
@@ -47,11 +45,7 @@ class MainWindow : public QMainWindow {
   // Call before show().
   void restorePlacement(QSettings* settings, const std::vector<QRect>& screenAreas) {
     settings_ = settings;
-    const WindowPlacement placement = restoredWindowPlacement(readWindowPlacement(*settings), screenAreas);
-    setGeometry(placement.geometry);
-    Qt::WindowStates state = windowState();
-    state.setFlag(Qt::WindowMaximized, placement.maximized);
-    setWindowState(state);
+    _apply(fittedWindowPlacement(readWindowPlacement(*settings), screenAreas));
   }
 
   // The placement to remember: the normal geometry, also while maximized.
@@ -83,6 +77,13 @@ class MainWindow : public QMainWindow {
   }
 
  private:
+  void _apply(const WindowPlacement& placement) {
+    setGeometry(placement.geometry);
+    Qt::WindowStates state = windowState();
+    state.setFlag(Qt::WindowMaximized, placement.maximized);
+    setWindowState(state);
+  }
+
   shell::DashboardScreen* screen_;
   QPointer<QSettings> settings_;
 };

@@ -1,14 +1,15 @@
 #pragma once
 
-// Where the main window opens: 1280 x 860, centred on the reference rectangle (the primary
-// screen's available area, or a fixed 1280 x 900 rectangle when there is no screen), and never
-// smaller than 1180 x 760. The frame is not clamped to the reference rectangle.
-// A remembered placement is restored when its top edge can still be reached on a screen (see
-// restoredWindowPlacement). Header-only so the program and its tests share it without a library
-// of their own.
+// Where the main window opens, first or remembered: always inside the available area of a
+// screen, with room kept above for the title bar the window manager adds. The window keeps its
+// size where the area allows (1280 x 860 the first time) and is shrunk and moved into the area
+// where it does not; a screen too small for the content's minimum gets the window maximized.
+// Header-only so the program and its tests share it without a library of their own.
 
 #include "host/window_placement.h"
+#include "shell/dashboard_screen.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -19,64 +20,66 @@
 
 namespace zorvane::host {
 
-inline constexpr QSize kMinimumWindowSize{1180, 760};
+// The smallest content at which nothing is cut: the page frame's own minimum width (below it
+// the header's buttons would scroll away).
+inline constexpr QSize kMinimumWindowSize{shell::DashboardScreen::kMinimumFrameWidth, 760};
 inline constexpr QSize kInitialWindowSize{1280, 860};
+// The reference area when there is no screen at all.
 inline constexpr QRect kFallbackReference{0, 0, 1280, 900};
-
-// The initial frame for a screen's available area (none: no screen). A centre that falls on a
-// half pixel is rounded half away from zero.
-inline QRect initialWindowFrame(const std::optional<QRect>& availableArea) {
-  const QRect reference = availableArea && availableArea->isValid() ? *availableArea : kFallbackReference;
-  const double midX = reference.x() + reference.width() / 2.0;
-  const double midY = reference.y() + reference.height() / 2.0;
-  const auto left = static_cast<int>(std::lround(midX - kInitialWindowSize.width() / 2.0));
-  const auto top = static_cast<int>(std::lround(midY - kInitialWindowSize.height() / 2.0));
-  return {QPoint(left, top), kInitialWindowSize};
-}
-
-// How much of a restored window's top edge must lie on one screen's available area for its saved
-// position to count: a strip this high and at least twice as wide, where the user can grab it.
-inline constexpr int kReachableEdge = 48;
-
-// Whether a window at `geometry` can be reached on the screen with `area`: the top strip of
-// kReachableEdge pixels lies inside the area vertically and overlaps it horizontally by at least
-// 2 x kReachableEdge pixels.
-inline bool reachableOn(const QRect& geometry, const QRect& area) {
-  if (!area.isValid()) {
-    return false;
-  }
-  const bool topInside = geometry.top() >= area.top() && geometry.top() + kReachableEdge - 1 <= area.bottom();
-  const int overlap = std::min(geometry.right(), area.right()) - std::max(geometry.left(), area.left()) + 1;
-  return topInside && overlap >= 2 * kReachableEdge;
-}
+// The window manager's frame around the content, which is not known before the window is shown:
+// room for a title bar above it.
+inline constexpr QMargins kAssumedFrameMargins{0, 32, 0, 0};
 
 // The placement to open with, from the saved one (none: first start) and the screens' available
 // areas, the primary screen first (empty: no screen).
-// - Nothing saved: initialWindowFrame on the primary screen, not maximized.
-// - The saved size is kept, but never below kMinimumWindowSize.
-// - The saved position is kept when the window is reachable on any screen; otherwise it is
-//   ignored: the window is centred on the primary screen's area (or the fallback reference) and
-//   its size is bounded by that area, never below the minimum.
-// - The maximized state is kept either way.
-inline WindowPlacement restoredWindowPlacement(const std::optional<WindowPlacement>& saved,
-                                               const std::vector<QRect>& screenAreas) {
-  const std::optional<QRect> primary =
-      screenAreas.empty() ? std::nullopt : std::optional<QRect>(screenAreas.front());
-  if (!saved || saved->geometry.width() <= 0 || saved->geometry.height() <= 0) {
-    return {initialWindowFrame(primary), false};
+// - The screen is the one the saved geometry overlaps most, else the primary one.
+// - The content may take that screen's area less kAssumedFrameMargins. When that is smaller than
+//   kMinimumWindowSize the window opens maximized.
+// - Otherwise the size (the saved one, or kInitialWindowSize) is bounded by the content area and
+//   never below the minimum; the position (the saved one, or centred in the content area) is
+//   moved just far enough to bring the whole window into the content area.
+// - A saved maximized state is kept.
+inline WindowPlacement fittedWindowPlacement(const std::optional<WindowPlacement>& saved,
+                                             const std::vector<QRect>& screenAreas) {
+  const bool hasSaved = saved && saved->geometry.width() > 0 && saved->geometry.height() > 0;
+  QRect reference = kFallbackReference;
+  if (!screenAreas.empty() && screenAreas.front().isValid()) {
+    reference = screenAreas.front();
   }
-  QRect geometry = saved->geometry;
-  geometry.setSize(geometry.size().expandedTo(kMinimumWindowSize));
-  const bool reachable = std::any_of(screenAreas.begin(), screenAreas.end(),
-                                     [&](const QRect& area) { return reachableOn(geometry, area); });
-  if (reachable) {
-    return {geometry, saved->maximized};
+  if (hasSaved) {
+    long long best = 0;
+    for (const QRect& area : screenAreas) {
+      const QRect overlap = area.intersected(saved->geometry);
+      const long long size = overlap.isValid() ? 1LL * overlap.width() * overlap.height() : 0;
+      if (area.isValid() && size > best) {
+        best = size;
+        reference = area;
+      }
+    }
   }
-  const QRect reference = primary && primary->isValid() ? *primary : kFallbackReference;
-  const QSize size = geometry.size().boundedTo(reference.size()).expandedTo(kMinimumWindowSize);
-  const auto left = static_cast<int>(std::lround(reference.x() + (reference.width() - size.width()) / 2.0));
-  const auto top = static_cast<int>(std::lround(reference.y() + (reference.height() - size.height()) / 2.0));
-  return {QRect(QPoint(left, top), size), saved->maximized};
+  const QRect content = reference.marginsRemoved(kAssumedFrameMargins);
+  const QSize wanted = hasSaved ? saved->geometry.size() : kInitialWindowSize;
+  if (content.width() < kMinimumWindowSize.width() || content.height() < kMinimumWindowSize.height()) {
+    // Restoring down from maximized lands at the area's corner.
+    return {QRect(content.topLeft(), wanted.expandedTo(kMinimumWindowSize)), true};
+  }
+  const QSize size = wanted.boundedTo(content.size()).expandedTo(kMinimumWindowSize);
+  QPoint at;
+  if (hasSaved) {
+    at = saved->geometry.topLeft();
+  } else {
+    at = QPoint(static_cast<int>(std::lround(content.x() + (content.width() - size.width()) / 2.0)),
+                static_cast<int>(std::lround(content.y() + (content.height() - size.height()) / 2.0)));
+  }
+  at.setX(std::clamp(at.x(), content.left(), content.right() - size.width() + 1));
+  at.setY(std::clamp(at.y(), content.top(), content.bottom() - size.height() + 1));
+  return {QRect(at, size), hasSaved && saved->maximized};
+}
+
+// The first placement on a screen with the available area `availableArea` (none: no screen).
+inline WindowPlacement initialWindowPlacement(const std::optional<QRect>& availableArea) {
+  return fittedWindowPlacement(std::nullopt, availableArea ? std::vector<QRect>{*availableArea}
+                                                           : std::vector<QRect>{});
 }
 
 }  // namespace zorvane::host

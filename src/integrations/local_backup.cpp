@@ -20,10 +20,10 @@ store::Clock _fixedClock(store::TimePoint t) {
 std::string _appVersion() { return std::string(kAppVersion); }
 
 // Writes `document` under `name` in `directory`, replacing a file of that name.
-std::string _writeNewFile(const std::string& directory, const std::string& name,
-                          const store::Json& document) {
+std::string _writeNewFile(const std::string& root, const std::string& directory,
+                          const std::string& name, const store::Json& document) {
   const std::string path = directory + "/" + name;
-  store::writeJsonFile(path, document);
+  store::writeJsonFile(path, document, {.linksWithin = root});
   return path;
 }
 
@@ -111,7 +111,7 @@ std::string _createLocalBackup(const store::DashboardSnapshot& snapshot,
   const std::string directory = store::StockReportRepository(snapshot.root).backupsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "zorvane_backup_" + _fileTimeStamp(clock()) + ".json";
-  return _writeNewFile(directory, name, backupDocument(snapshot, clock()));
+  return _writeNewFile(snapshot.root, directory, name, backupDocument(snapshot, clock()));
 }
 
 std::string _exportTuningProposalFile(const store::DashboardSnapshot& snapshot,
@@ -119,7 +119,7 @@ std::string _exportTuningProposalFile(const store::DashboardSnapshot& snapshot,
   const std::string directory = store::StockReportRepository(snapshot.root).exportsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "strategy_tuning_proposal_" + _fileTimeStamp(clock()) + ".json";
-  return _writeNewFile(directory, name, tuningProposalDocument(snapshot, clock()));
+  return _writeNewFile(snapshot.root, directory, name, tuningProposalDocument(snapshot, clock()));
 }
 
 }  // namespace zorvane::integrations

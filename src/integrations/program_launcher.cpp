@@ -1,8 +1,9 @@
 #include "integrations/program_launcher.h"
 
+#include "integrations/program_search.h"
+
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace zorvane::integrations {
 
@@ -25,7 +26,7 @@ FailureText startDetachedProgram(const LaunchCommand& command) {
   if (name.contains(QLatin1Char('/'))) {
     return programPathRefusedText(name);
   }
-  const QString found = QStandardPaths::findExecutable(name);
+  const QString found = findProgramOnPath(name);
   if (found.isEmpty()) {
     return FailureText(QStringLiteral("找不到程序 ") + name,
                        QStringLiteral("%1: not found in PATH").arg(name));

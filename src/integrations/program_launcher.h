@@ -14,7 +14,7 @@ namespace zorvane::integrations {
 using ProgramLauncher = std::function<FailureText(const LaunchCommand& command)>;
 
 // The real launcher. A program is started by name only: the name may not contain "/" and is
-// looked up on the search path (PATH); the program found there is started directly with the
+// looked up in the absolute entries of the search path (PATH); the program found there is started directly with the
 // argument list as given (QProcess::startDetached, never a shell).
 FailureText startDetachedProgram(const LaunchCommand& command);
 

@@ -9,7 +9,7 @@ namespace zorvane::integrations {
 
 class SilentNotifier : public DesktopNotifier {
  public:
-  void notify(const QString&, const QString&) override {}
+  void notify(const QString&, const QString&, const QString&) override {}
 };
 
 }  // namespace zorvane::integrations

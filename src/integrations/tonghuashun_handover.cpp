@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QtConcurrentRun>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -63,17 +64,43 @@ QString tonghuashunExportFileName(std::size_t rowCount) {
   return QStringLiteral("tonghuashun_shadow_top%1.txt").arg(rowCount);
 }
 
+bool isHandOverCode(std::string_view code) {
+  constexpr std::size_t kMaxLength = 16;
+  if (code.empty() || code.size() > kMaxLength) {
+    return false;
+  }
+  return std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.';
+  });
+}
+
+std::string handOverName(std::string_view name) {
+  QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  for (QChar& c : text) {
+    const QChar::Category category = c.category();
+    if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph) {
+      c = QLatin1Char(' ');
+    }
+  }
+  return text.toStdString();
+}
+
 std::string tonghuashunExportText(std::span<const store::ShadowRow> pool,
                                   std::span<const store::ShadowRow> rows) {
   std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const store::ShadowRow& row = rows[i];
-    if (i > 0) {
+  bool first = true;
+  for (const store::ShadowRow& row : rows) {
+    if (!isHandOverCode(row.code)) {
+      continue;
+    }
+    if (!first) {
       text += '\n';
     }
+    first = false;
     text += row.code;
     text += '\t';
-    text += row.name;
+    text += handOverName(row.name);
     text += "\t#";
     text += std::to_string(_rankOf(pool, row));
     text += '\t';
@@ -86,7 +113,9 @@ QString tonghuashunClipboardText(std::span<const store::ShadowRow> rows) {
   QStringList codes;
   codes.reserve(static_cast<qsizetype>(rows.size()));
   for (const store::ShadowRow& row : rows) {
-    codes << QString::fromStdString(row.code);
+    if (isHandOverCode(row.code)) {
+      codes << QString::fromStdString(row.code);
+    }
   }
   return codes.join(QLatin1Char('\n'));
 }
@@ -124,10 +153,10 @@ QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
   QFuture<void> done = promise->future();
   QPointer<QObject> guard(screen);
 
-  QFuture<QString> written = QtConcurrent::run([directory, path, text]() -> QString {
+  QFuture<QString> written = QtConcurrent::run([root = snapshot->root, directory, path, text]() -> QString {
     try {
       std::filesystem::create_directories(std::filesystem::path(directory.toStdString()));
-      store::writeFileAtomically(path.toStdString(), text);
+      store::writeFileAtomically(path.toStdString(), text, {.linksWithin = root});
       return {};
     } catch (const std::exception& error) {
       QString reason = QString::fromUtf8(error.what());
@@ -139,7 +168,7 @@ QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
       _setClipboard(clipboardText);
       _report(guard, notify, exportDoneMessage(QDir::toNativeSeparators(path)));
     } else {
-      _report(guard, notify, QStringLiteral("导出同花顺自选文件失败：") + failure);
+      _report(guard, notify, QStringLiteral("导出同花顺自选文件失败：") + failure, failure);
     }
     promise->finish();
   });
@@ -150,8 +179,9 @@ QFuture<void> copyShadowRowsForTonghuashun(QObject* screen,
                                            std::span<const store::ShadowRow> rows,
                                            Notify notify) {
   QPointer<QObject> guard(screen);
-  _setClipboard(tonghuashunClipboardText(rows));
-  _report(guard, notify, copyDoneMessage(rows.size()));
+  const QString codes = tonghuashunClipboardText(rows);
+  _setClipboard(codes);
+  _report(guard, notify, copyDoneMessage(codes.isEmpty() ? 0 : codes.count(QLatin1Char('\n')) + 1));
   return _finished();
 }
 
@@ -166,7 +196,10 @@ QFuture<void> openInTonghuashun(QObject* screen, const QString& codeText, const 
   if (failure.isEmpty()) {
     _report(guard, notify, openTriedMessage(codeText, appName));
   } else {
-    _report(guard, notify, openFailedMessage(appName, failure.text), failure.detail);
+    // A failure always carries a reason to read in the notice's tooltip: the system's text, or
+    // the refusal itself.
+    _report(guard, notify, openFailedMessage(appName, failure.text),
+            failure.detail.isEmpty() ? failure.text : failure.detail);
   }
   return _finished();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zorvane::store {
 struct DashboardSnapshot;
@@ -28,14 +29,23 @@ QString tonghuashunExportDirectory(const std::string& root);
 // "tonghuashun_shadow_top" + N + ".txt".
 QString tonghuashunExportFileName(std::size_t rowCount);
 
-// One line per row: code TAB name TAB "#rank" TAB score (two decimals, "-" for 0), joined by
+// Whether a code may be handed to the client: 1 to 16 ASCII letters, digits or "." ("600519",
+// "600519.SH", "sh600519"). A code from the pipeline with a blank, tab or line break in it would
+// add lines or columns to a file another program imports.
+bool isHandOverCode(std::string_view code);
+// The name with every control character (tabs and line breaks included) and line or paragraph
+// separator replaced by a blank.
+std::string handOverName(std::string_view name);
+
+// One line per row whose code passes isHandOverCode (other rows are left out): code TAB name (as
+// handOverName gives it) TAB "#rank" TAB score (two decimals, "-" for 0), joined by
 // line feeds without a trailing one. The rank is the row's 1-based position in `pool`: a row
 // that lies inside `pool` keeps its own position; otherwise the first equal row counts (0 when
 // there is none).
 std::string tonghuashunExportText(std::span<const store::ShadowRow> pool,
                                   std::span<const store::ShadowRow> rows);
 
-// The rows' codes joined by line feeds, no trailing line feed.
+// The codes that pass isHandOverCode joined by line feeds, no trailing line feed.
 QString tonghuashunClipboardText(std::span<const store::ShadowRow> rows);
 
 // "已导出同花顺自选文件：" + path.

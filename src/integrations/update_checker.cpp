@@ -3,10 +3,13 @@
 #include "integrations/app_version.h"
 #include "integrations/update_error.h"
 #include "shell/qt_text.h"
+#include "store/json_file.h"
+#include "store/report_error.h"
 #include "store/text_formats.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,6 +20,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTimer>
+#include <QtConcurrentRun>
 
 #include <cmath>
 #include <exception>
@@ -411,7 +415,8 @@ void UpdateChecker::_getJsonOnce(const QUrl& url, JsonDone done) {
       // The client goes with its connections, whatever the outcome.
       client->clearConnectionCache();
       client->deleteLater();
-      done([&]() -> JsonOutcome {
+      // Either the attempt's error, or the body to decode.
+      std::variant<UpdateError, QByteArray> received = [&]() -> std::variant<UpdateError, QByteArray> {
         if (state->refused) {
           return *state->refused;
         }
@@ -448,20 +453,57 @@ void UpdateChecker::_getJsonOnce(const QUrl& url, JsonDone done) {
           return UpdateError(QStringLiteral("更新清单不是有效的 UTF-8：") + url.toString());
         }
         if (!success) {
-          return UpdateError(
-              QStringLiteral("HTTP %1: %2, uri = %3").arg(status).arg(text, url.toString()));
+          // A proxy's error page is a whole HTML document: only its first line is shown.
+          return UpdateError(QStringLiteral("HTTP %1: %2, uri = %3")
+                                 .arg(status)
+                                 .arg(_serverTextLine(text), url.toString()));
         }
-        try {
-          return store::_mapValue(
-              store::Json::parse(body.constData(), body.constData() + body.size()));
-        } catch (const std::exception& error) {
-          return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
-                             QString::fromUtf8(error.what()));
+        return body;
+      }();
+      if (auto* error = std::get_if<UpdateError>(&received)) {
+        done(*error);
+        return;
+      }
+      // Decoded off the UI thread by the project's own reader (depth limit, linear in the keys,
+      // no bytes after a NUL); the outcome counts only while this check still runs.
+      auto* decoded = new QFutureWatcher<JsonOutcome>(run);
+      connect(decoded, &QFutureWatcher<JsonOutcome>::finished, run, [this, run, decoded, done] {
+        decoded->deleteLater();
+        if (run == nullptr || run != run_) {
+          return;
         }
-      }());
+        done(decoded->result());
+      });
+      decoded->setFuture(QtConcurrent::run(
+          [body = std::get<QByteArray>(std::move(received)), source = url.toString().toStdString()]()
+              -> JsonOutcome {
+            try {
+              return store::_mapValue(store::decodeJson(body.toStdString(), source));
+            } catch (const store::ReportError& error) {
+              return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                                 QString::fromStdString(error.message()));
+            } catch (const std::exception& error) {
+              return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                                 QString::fromUtf8(error.what()));
+            }
+          }));
     });
     limit->start(endpoints_.connectTimeout);
   });
+}
+
+QString _serverTextLine(const QString& text) {
+  constexpr qsizetype kMaxCharacters = 200;
+  qsizetype end = 0;
+  while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+  QString line = text.left(end).trimmed();
+  if (line.size() <= kMaxCharacters) {
+    return line;
+  }
+  qsizetype cut = kMaxCharacters;
+  // Never half a surrogate pair.
+  if (line[cut - 1].isHighSurrogate()) --cut;
+  return line.left(cut) + QStringLiteral("…");
 }
 
 QString _updateResultText(const store::Json& manifest) {

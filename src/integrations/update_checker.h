@@ -113,6 +113,10 @@ class UpdateChecker : public QObject {
   bool deleteWhenDone_ = false;
 };
 
+// The first line of a text a server sent (an error page, say), trimmed and cut to 200 characters
+// followed by "…" when longer: such text is shown in a one-line notice.
+QString _serverTextLine(const QString& text);
+
 // The result line for a decoded manifest (see `_checkForUpdate`).
 QString _updateResultText(const store::Json& manifest);
 

@@ -2,28 +2,16 @@
 
 #include <QStringList>
 
-#include <set>
-#include <string>
 #include <utility>
 
 namespace zorvane::shell {
 
-std::optional<AlertAnnouncement> AlertAnnouncement::between(const std::vector<analytics::AlertRow>& previous,
-                                                            const std::vector<analytics::AlertRow>& current) {
-  std::set<std::pair<std::string, std::string>> seen;
-  for (const analytics::AlertRow& row : previous) {
-    seen.emplace(row.title, row.detail);
-  }
-  AlertAnnouncement announcement;
-  for (const analytics::AlertRow& row : current) {
-    // Inserting marks the row as seen, so a row repeated in `current` counts once.
-    if (seen.emplace(row.title, row.detail).second) {
-      announcement.rows.push_back(row);
-    }
-  }
-  if (announcement.rows.empty()) {
+std::optional<AlertAnnouncement> AlertAnnouncement::of(std::vector<analytics::AlertRow> rows) {
+  if (rows.empty()) {
     return std::nullopt;
   }
+  AlertAnnouncement announcement;
+  announcement.rows = std::move(rows);
   const int count = static_cast<int>(announcement.rows.size());
   announcement.summary = QStringLiteral("Zorvane：新提醒 %1 条").arg(count);
   QStringList lines;

@@ -1,7 +1,6 @@
 #pragma once
 
-// The desktop notification for alerts that a re-read brought: the alert rows of the new snapshot
-// whose title and detail appear in no row of the previous one, in list order, each counted once.
+// The desktop notification's texts for alerts that a re-read brought, in list order.
 
 #include "analytics/alert_row.h"
 
@@ -21,9 +20,8 @@ struct AlertAnnouncement {
   // one per line, and "另有 N 条提醒" when there are more.
   QString body;
 
-  // None when `current` holds no new alert.
-  static std::optional<AlertAnnouncement> between(const std::vector<analytics::AlertRow>& previous,
-                                                  const std::vector<analytics::AlertRow>& current);
+  // None when `rows` is empty.
+  static std::optional<AlertAnnouncement> of(std::vector<analytics::AlertRow> rows);
 
   static constexpr int kTitlesShown = 3;
 };

@@ -5,18 +5,21 @@
 #include "screens/manage/confirm_dialog.h"
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/manage/watchlist_editor_dialog.h"
-#include "shell/alert_announcement.h"
+#include "shell/alert_announcer.h"
 #include "shell/decay_announcement.h"
 #include "shell/disclaimer_dialog.h"
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
+#include "shell/process_group.h"
 #include "shell/process_output.h"
 #include "shell/qt_text.h"
 #include "shell/smart_refresh_slot.h"
+#include "store/pipeline_stop.h"
 #include "store/text_formats.h"
 
 #include "integrations/failure_text.h"
+#include "integrations/program_search.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,11 +29,23 @@
 #include <QWidget>
 #include <QtConcurrentRun>
 
+#include <csignal>
 #include <exception>
+
+#include <unistd.h>
 
 namespace zorvane::shell {
 
 namespace {
+
+// Records that the program stopped the pipeline's run; a failed write only loses the correction
+// of a status the pipeline could not finish.
+void _notePipelineStop(const std::string& root, const std::string& reason) {
+  try {
+    store::PipelineStop::record(root, reason, store::systemClock()());
+  } catch (const std::exception&) {
+  }
+}
 
 QString _errorText(const std::exception& error) {
   return QString::fromUtf8(error.what());
@@ -93,6 +108,14 @@ PageActions DashboardController::pageActions() {
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
+  actions.saveConfig = [self](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    if (!self) return;
+    self->_queueChange(
+        [config, clock = self->clock_](const store::StockReportRepository& repository) {
+          repository.updateAppConfig(config, clock);
+        },
+        QStringLiteral("保存设置失败："), std::move(done));
+  };
   actions.showNotice = [self](const QString& text, const QString& detail) {
     if (self) emit self->noticeRequested(text, 0, detail);
   };
@@ -139,11 +162,10 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
 
 void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
   const bool ok = outcome.snapshot != nullptr;
-  std::shared_ptr<const store::DashboardSnapshot> previous;
+  const bool hadSnapshot = shown_ != nullptr;
   if (id == currentLoadId_) {
     loading_ = false;
     if (ok) {
-      previous = shown_;
       shown_ = outcome.snapshot;
       loadError_.reset();
     } else {
@@ -163,12 +185,14 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
   if (ok) {
     _scheduleDisclaimerCheck(outcome.snapshot);
   }
-  // The first snapshot after the start is the baseline: nothing is announced for it.
-  if (previous) {
-    _announceNewAlerts(*previous, *outcome.snapshot);
-    _announceDecay(*outcome.snapshot);
-  } else if (ok && id == currentLoadId_) {
-    decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
+  // The first snapshot of the run is the baseline of both announcements.
+  if (id == currentLoadId_ && ok) {
+    _announceNewAlerts(*outcome.snapshot);
+    if (hadSnapshot) {
+      _announceDecay(*outcome.snapshot);
+    } else {
+      decayAnnouncement_.baseline(outcome.snapshot->effectiveness.evidence);
+    }
   }
   if (liveReload_ != nullptr) {
     liveReload_->noteReloadFinished();
@@ -265,25 +289,30 @@ void DashboardController::_liveReload() {
   _reload(false, systemRefreshRunning_ ? Announce::none : Announce::all);
 }
 
-void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& previous,
-                                             const store::DashboardSnapshot& current) {
-  if (!options_.notifier || !current.settings.config.desktopNotifications) {
-    return;
-  }
-  if (const auto announcement =
-          AlertAnnouncement::between(analytics::alertRows(previous), analytics::alertRows(current))) {
-    options_.notifier->notify(announcement->summary, announcement->body);
+void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& current) {
+  // The announcer notes every shown snapshot, also with notifications off, so switching them on
+  // later does not bring old alerts.
+  const auto announcement =
+      alertAnnouncer_.next(analytics::alertRows(current), store::_dateText(current.loadedAt));
+  if (announcement && options_.notifier && current.settings.config.desktopNotifications) {
+    options_.notifier->notify(announcement->summary, announcement->body,
+                              QStringLiteral("alerts"));
   }
 }
 
 void DashboardController::_announceDecay(const store::DashboardSnapshot& current) {
   const auto message = decayAnnouncement_.next(current.effectiveness.evidence);
   if (message && options_.notifier && current.settings.config.desktopNotifications) {
-    options_.notifier->notify(message->summary, message->body);
+    options_.notifier->notify(message->summary, message->body, QStringLiteral("decay"));
   }
 }
 
 void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
+  // A report folder that is now another folder (a retargeted link, a project folder made anew)
+  // is watched again.
+  if (liveReload_ != nullptr) {
+    liveReload_->watcher()->recheck();
+  }
   if (systemRefreshRunning_) {
     return;
   }
@@ -294,6 +323,10 @@ void DashboardController::_handleAutoRefreshTick(AutoRefreshMode mode) {
       _runSystemRefresh();
       return;
     }
+  }
+  // A load slower than the interval would otherwise pile loads up; the next tick reads again.
+  if (loading_) {
+    return;
   }
   _reload(false);
 }
@@ -312,8 +345,21 @@ void DashboardController::_runSystemRefresh() {
   processStdout_.clear();
   processStderr_.clear();
   processTimedOut_ = false;
+  // A bare name is looked up in the absolute PATH entries only (QProcess would search "." too).
+  QString program = options_.refreshProgram;
+  if (!program.contains(QLatin1Char('/'))) {
+    program = integrations::findProgramOnPath(options_.refreshProgram);
+    if (program.isEmpty()) {
+      _failSystemRefreshStart(QStringLiteral("找不到程序 ") + options_.refreshProgram,
+                              options_.refreshProgram + QStringLiteral(": not found in PATH"));
+      return;
+    }
+  }
   process_ = new QProcess(this);
-  process_->setProgram(options_.refreshProgram);
+  process_->setProgram(program);
+  // The pipeline leads a process group of its own, so stopping it reaches the programs it
+  // started as well (they would otherwise go on writing into the project).
+  process_->setChildProcessModifier([] { ::setpgid(0, 0); });
   process_->setArguments(options_.refreshArguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
   process_->setWorkingDirectory(toQString(repository_.root()));
@@ -321,9 +367,9 @@ void DashboardController::_runSystemRefresh() {
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
   connect(process, &QProcess::readyReadStandardOutput, this,
-          [this, process] { processStdout_ += process->readAllStandardOutput(); });
+          [this, process] { _appendToTail(processStdout_, process->readAllStandardOutput()); });
   connect(process, &QProcess::readyReadStandardError, this,
-          [this, process] { processStderr_ += process->readAllStandardError(); });
+          [this, process] { _appendToTail(processStderr_, process->readAllStandardError()); });
   connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart && process == process_) {
       const integrations::FailureText failure =
@@ -335,8 +381,8 @@ void DashboardController::_runSystemRefresh() {
     if (process != process_) {
       return;
     }
-    processStdout_ += process->readAllStandardOutput();
-    processStderr_ += process->readAllStandardError();
+    _appendToTail(processStdout_, process->readAllStandardOutput());
+    _appendToTail(processStderr_, process->readAllStandardError());
     const int code = processTimedOut_ || status != QProcess::NormalExit ? -1 : exitCode;
     _finishSystemRefresh(code);
   });
@@ -349,7 +395,18 @@ void DashboardController::_runSystemRefresh() {
       return;
     }
     processTimedOut_ = true;
-    _terminateProcess(process);
+    // The note goes first, so the re-read after the run ends already knows the run was stopped.
+    QPointer<QProcess> guard(process);
+    auto* noted = new QFutureWatcher<void>(this);
+    connect(noted, &QFutureWatcher<void>::finished, this, [this, noted, guard] {
+      noted->deleteLater();
+      if (guard && guard == process_ && guard->state() != QProcess::NotRunning) {
+        _terminateProcess(guard);
+      }
+    });
+    noted->setFuture(QtConcurrent::run([root = repository_.root()] {
+      _notePipelineStop(root, "超过时间限制");
+    }));
   });
   process->start();
   if (process_ == process && process->state() != QProcess::NotRunning) {
@@ -378,12 +435,12 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
 }
 
 void DashboardController::_terminateProcess(QProcess* process) {
-  process->terminate();  // SIGTERM
-  // A pipeline that ignores SIGTERM is killed a little later.
-  QTimer::singleShot(options_.refreshKillGrace, process, [process] {
-    if (process->state() != QProcess::NotRunning) {
-      process->kill();
-    }
+  const qint64 group = process->processId();
+  _signalProcessGroup(process, SIGTERM);
+  // Whatever ignores SIGTERM is killed a little later: the pipeline, and what it started even
+  // when the pipeline itself has ended by then.
+  QTimer::singleShot(options_.refreshKillGrace, this, [group] {
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   });
 }
 
@@ -449,16 +506,21 @@ void DashboardController::_stopForQuit() {
   process->disconnect(this);
   if (process->state() != QProcess::NotRunning) {
     systemRefreshRunning_ = false;
+    // Quitting: the small write may wait, like the pipeline's end below.
+    _notePipelineStop(repository_.root(), "程序退出");
     _setStatus(QStringLiteral("程序退出，已停止系统刷新"));
     if (dialogParent_ && dialogParent_->isVisible()) {
       dialogParent_->window()->repaint();
     }
-    process->terminate();  // SIGTERM, as at the time limit
+    const qint64 group = process->processId();
+    _signalProcessGroup(process, SIGTERM);  // as at the time limit
     const int grace = static_cast<int>(options_.refreshKillGrace.count());
     if (!process->waitForFinished(grace)) {
-      process->kill();
+      _signalProcessGroup(process, SIGKILL);
       process->waitForFinished(2000);
     }
+    // Whatever the pipeline started and is still there goes with it.
+    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   }
   delete process;
 }
@@ -475,6 +537,12 @@ void DashboardController::_runChange(Change change, const QString& failurePrefix
       }
     };
   }
+  _queueChange(std::move(change), failurePrefix,
+               [done = std::move(done)](const QString& error) { done(error.isNull()); });
+}
+
+void DashboardController::_queueChange(Change change, const QString& failurePrefix,
+                                       std::function<void(const QString& error)> done) {
   pendingChanges_.push_back({std::move(change), failurePrefix, std::move(done)});
   _startNextChange();
 }
@@ -492,11 +560,10 @@ void DashboardController::_startNextChange() {
             const QString error = watcher->result();
             watcher->deleteLater();
             changeRunning_ = false;
-            const bool ok = error.isNull();
-            if (!ok) {
+            if (!error.isNull()) {
               _setStatus(prefix + error);
             }
-            done(ok);
+            done(error);
             _startNextChange();
           });
   const store::StockReportRepository repository = repository_;

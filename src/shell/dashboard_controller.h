@@ -10,6 +10,7 @@
 
 #include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
+#include "shell/alert_announcer.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
 #include "shell/decay_announcement.h"
@@ -164,7 +165,8 @@ class DashboardController : public QObject {
   struct PendingChange {
     Change change;
     QString failurePrefix;
-    std::function<void(bool ok)> done;
+    // Gets the failure's text, null on success.
+    std::function<void(const QString& error)> done;
   };
 
   void _setStatus(const QString& message, const QString& detail = QString());
@@ -173,6 +175,9 @@ class DashboardController : public QObject {
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
   void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
                   std::function<void(bool ok)> done = {});
+  // The same queue; `done` gets the failure's text (null on success) and nothing else follows.
+  void _queueChange(Change change, const QString& failurePrefix,
+                    std::function<void(const QString& error)> done);
   void _startNextChange();
   void _openDialog(QDialog* dialog);
   // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.
@@ -183,8 +188,8 @@ class DashboardController : public QObject {
   // The re-read when the pipeline's files changed; quiet while a full system refresh runs, so its
   // status stays in the header.
   void _liveReload();
-  // One desktop notification for the alerts of `current` that `previous` did not have.
-  void _announceNewAlerts(const store::DashboardSnapshot& previous, const store::DashboardSnapshot& current);
+  // One desktop notification for the alerts of `current` not met before today.
+  void _announceNewAlerts(const store::DashboardSnapshot& current);
   // One desktop notification when the recent recommendations weakened, once per newest date.
   void _announceDecay(const store::DashboardSnapshot& current);
   void _finishSystemRefresh(int exitCode);
@@ -203,6 +208,7 @@ class DashboardController : public QObject {
   quint64 currentLoadId_ = 0;
   bool loading_ = false;
   std::shared_ptr<const store::DashboardSnapshot> shown_;
+  AlertAnnouncer alertAnnouncer_;
   std::shared_ptr<const store::DashboardSnapshot> empty_;
   std::optional<QString> loadError_;
 

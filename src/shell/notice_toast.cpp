@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zorvane::shell {
 
@@ -17,6 +20,8 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), anchor_(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(18, 10, 18, 10);
   label_ = new QLabel;
+  // Texts come from data and servers as well: never read as markup.
+  label_->setTextFormat(Qt::PlainText);
   label_->setFont(Palette::font(13, QFont::DemiBold));
   label_->setStyleSheet(QStringLiteral("color: white;"));
   row->addWidget(label_);
@@ -53,7 +58,31 @@ void NoticeToast::showNotice(const QString& text, int durationMs, const QString&
   adjustSize();
   _place();
   show();
-  hide_->start(durationMs > 0 ? durationMs : kDurationMs);
+  int duration = durationMs > 0 ? durationMs : kDurationMs;
+  if (!detail.isEmpty()) {
+    duration = std::max(duration, kFailureDurationMs);
+  }
+  hide_->start(duration);
+}
+
+void NoticeToast::mousePressEvent(QMouseEvent* event) {
+  // Only a failure notice takes the mouse: a click puts it away.
+  hide_->stop();
+  hide();
+  event->accept();
+}
+
+void NoticeToast::enterEvent(QEnterEvent* event) {
+  // Reading the reason in the tooltip takes a while: the notice waits.
+  hide_->stop();
+  QWidget::enterEvent(event);
+}
+
+void NoticeToast::leaveEvent(QEvent* event) {
+  if (isVisible()) {
+    hide_->start();
+  }
+  QWidget::leaveEvent(event);
 }
 
 QString NoticeToast::text() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 // The transient one-line notice at the bottom of the window: a dark rounded bar that hides
-// itself after a few seconds (kDurationMs unless the caller names another time). A new notice
-// replaces the one shown and starts its own time. It is shown on the top-level window of the
-// widget it was made for, above everything in it (a dialog's dimmed overlay included), and goes
-// with that widget.
+// itself after a few seconds (kDurationMs unless the caller names another time). A failure
+// notice (one with the system's text as its detail) stays at least kFailureDurationMs, while the
+// mouse rests on it, and until it is clicked or its time is up, so the reason can be read.
+// A new notice replaces the one shown and starts its own time. The text is shown as plain
+// text, never as markup. It is shown on the top-level window of the widget it was made for,
+// above everything in it (a dialog's dimmed overlay included), and goes with that widget.
 
 #include <QPointer>
 #include <QString>
@@ -22,9 +24,10 @@ class NoticeToast : public QWidget {
   explicit NoticeToast(QWidget* parent);
 
   static constexpr int kDurationMs = 3200;
+  static constexpr int kFailureDurationMs = 8000;
 
-  // `detail` (a failure's system text) becomes the tooltip; without one the notice lets the
-  // mouse through to what lies below.
+  // `detail` (a failure's system text) becomes the tooltip and makes the notice a failure
+  // notice; without one the notice lets the mouse through to what lies below.
   void showNotice(const QString& text, int durationMs = kDurationMs,
                   const QString& detail = QString());
   QString text() const;
@@ -33,6 +36,9 @@ class NoticeToast : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace zorvane::store {
+struct AppConfig;
 struct HoldingRow;
 struct WatchlistItem;
 struct AppAccount;
@@ -33,6 +34,10 @@ struct PageActions {
   std::function<void(const store::AppAccount&)> editAccount;
   // Asks for confirmation, then removes the account (never the active one).
   std::function<void(const store::AppAccount&)> deleteAccount;
+  // Stores the configuration through the same queue as every other change of the settings file
+  // (no reload follows); `done` gets the failure's text, null on success.
+  std::function<void(const store::AppConfig&, std::function<void(const QString& error)> done)>
+      saveConfig;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
   // Transient one-line notice at the bottom of the window, shown for the notice's usual time;

@@ -26,4 +26,14 @@ QString _lastProcessLine(const QString& first, const QString& second) {
   return last.left(120) + QStringLiteral("...");
 }
 
+void _appendToTail(QByteArray& tail, const QByteArray& more, qsizetype limit) {
+  if (more.size() >= limit) {
+    tail = more.right(limit);
+    return;
+  }
+  const qsizetype excess = tail.size() + more.size() - limit;
+  if (excess > 0) tail.remove(0, excess);
+  tail += more;
+}
+
 }  // namespace zorvane::shell

@@ -3,9 +3,13 @@
 #include "store/stock_report_repository.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace zorvane::shell {
 
@@ -17,6 +21,15 @@ QString _cleanPath(const std::string& path) {
 
 QString _folderOf(const QString& file) {
   return QFileInfo(file).path();
+}
+
+// The device and inode the path leads to, or none.
+std::optional<std::pair<quint64, quint64>> _identity(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    return std::nullopt;
+  }
+  return std::pair<quint64, quint64>(info.st_dev, info.st_ino);
 }
 
 // The folder itself when it exists, else its nearest existing parent ("" when none).
@@ -72,6 +85,34 @@ void ReportChangeWatcher::_onDirectoryChanged(const QString& path) {
 
 void ReportChangeWatcher::_onFileChanged(const QString&) {
   // A removed or replaced file drops out of the watch; it is watched again once it is back.
+  _arm();
+  emit changed();
+}
+
+void ReportChangeWatcher::recheck() {
+  QStringList moved;
+  for (const QString& folder : watcher_.directories()) {
+    const auto identity = _identity(folder);
+    const auto recorded = identities_.constFind(folder);
+    if (!identity || recorded == identities_.cend() || *recorded != *identity) {
+      moved << folder;
+    }
+  }
+  if (moved.isEmpty()) {
+    return;
+  }
+  // The old watches belong to folders that are no longer at these paths; so do the watches of
+  // the files in them.
+  QStringList drop = moved;
+  for (const QString& file : watcher_.files()) {
+    if (moved.contains(_folderOf(file))) {
+      drop << file;
+    }
+  }
+  watcher_.removePaths(drop);
+  for (const QString& folder : moved) {
+    identities_.remove(folder);
+  }
   _arm();
   emit changed();
 }
@@ -142,6 +183,14 @@ bool ReportChangeWatcher::_armOnce(const QString& refreshFolder) {
   }
   if (!add.isEmpty()) {
     watcher_.addPaths(add);
+  }
+  for (const QString& path : drop) {
+    identities_.remove(path);
+  }
+  for (const QString& path : add) {
+    if (const auto identity = _identity(path); identity && QFileInfo(path).isDir()) {
+      identities_.insert(path, *identity);
+    }
   }
 
   const bool appeared = std::any_of(folders.begin(), folders.end(),

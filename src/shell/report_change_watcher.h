@@ -8,16 +8,21 @@
 // A file replaced by a rename (write to a temporary file, then move it over) is watched again
 // under its new identity. A folder that does not exist yet is stood in for by its nearest
 // existing parent folder, whose entry changes only re-arm the watches: they say `changed()` only
-// when a pipeline folder has appeared. The application's own files (positions, settings, exports,
+// when a pipeline folder has appeared. A watch follows the folder it was set on, not its path:
+// when `reports/latest` is a symbolic link that is pointed elsewhere, or the project folder is
+// renamed away and made again, `recheck()` finds the path leading to another folder and watches
+// that one instead. The application's own files (positions, settings, exports,
 // backups) live in other folders and are never watched.
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <string>
+#include <utility>
 
 namespace zorvane::shell {
 
@@ -32,6 +37,13 @@ class ReportChangeWatcher : public QObject {
 
   // What is watched now (folders and files), sorted.
   QStringList watchedPaths() const;
+
+  // Watches afresh every watched folder whose path now leads to another folder (another device
+  // or inode), and says `changed()` when there was one. Cheap: one stat per watched folder.
+  void recheck();
+
+  // The watch underneath, whose signals name the path (tests wait on them).
+  const QFileSystemWatcher* _fileSystemWatcher() const { return &watcher_; }
 
  signals:
   void changed();
@@ -50,6 +62,8 @@ class ReportChangeWatcher : public QObject {
   QStringList folders_;
   QSet<QString> pipelineFolders_;
   QSet<QString> standIns_;
+  // The device and inode of each watched folder (after links) when its watch was set.
+  QHash<QString, std::pair<quint64, quint64>> identities_;
 };
 
 }  // namespace zorvane::shell

@@ -1,5 +1,6 @@
 #include "shell/zorvane_app.h"
 
+#include "screens/report/focus_mark.h"
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
 
@@ -9,9 +10,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace zorvane::shell {
 
@@ -44,6 +47,18 @@ QIcon _appIcon() {
 
 }  // namespace
 
+bool ZorvaneApp::loadQtTranslations(QApplication& app) {
+  // The interface is Chinese whatever the system's language: Qt's own texts (the file dialog,
+  // the text fields' context menu) are taken from its Simplified Chinese translation.
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
 void ZorvaneApp::configure(QApplication& app) {
   QApplication::setApplicationName(title());
   // Names the user's settings (the remembered window placement) and, on Linux, the desktop
@@ -55,6 +70,7 @@ void ZorvaneApp::configure(QApplication& app) {
   QApplication::setApplicationVersion(QStringLiteral("0.3.0"));
   // Every text is built in; numbers are formatted by the core, never by the locale.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  loadQtTranslations(app);
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(style);
   }
@@ -63,6 +79,7 @@ void ZorvaneApp::configure(QApplication& app) {
   QFont::insertSubstitutions(QStringLiteral("PingFang SC"), {QStringLiteral("Noto Sans CJK SC")});
   app.setFont(Palette::font(13));
   report::MaterialIcons::load();
+  report::FocusMark::install();
   QApplication::setWindowIcon(_appIcon());
 
   QPalette colors = QApplication::palette();

@@ -26,6 +26,14 @@ inline TimePoint _timeFromEpoch(std::int64_t seconds, std::int64_t nanoseconds =
   return TimePoint(TimePoint::duration(TimeTicks(seconds) * 1'000'000'000 + nanoseconds));
 }
 
+// A file's time stamp as the system keeps times: whole microseconds, rounded toward the past (the
+// file system's nanoseconds would put a file 500 ns inside a limit that microseconds place on it).
+inline TimePoint _fileTime(std::int64_t seconds, std::int64_t nanoseconds) {
+  std::int64_t micros = nanoseconds / 1000;
+  if (nanoseconds % 1000 < 0) --micros;
+  return _timeFromEpoch(seconds, micros * 1000);
+}
+
 // Whole seconds since 1970, rounded toward the past.
 inline std::int64_t _epochSeconds(TimePoint t) {
   const TimeTicks ticks = t.time_since_epoch().count();

@@ -28,6 +28,36 @@ std::string _upperSide(const std::string& side) {
   return upper;
 }
 
+// The key a read takes the hard stop from: the first given of the top-level "hard_stop" and
+// "stop_loss"; empty when it comes from the plan.
+const char* _topLevelHardStopKey(const Json& object) {
+  if (_isGiven(object, "hard_stop")) return "hard_stop";
+  if (_isGiven(object, "stop_loss")) return "stop_loss";
+  return nullptr;
+}
+
+// A stored object must read back with the price lines the user saved. The plan alone cannot
+// promise that: a top-level key set by the pipeline or by hand wins on reading, and a plan key
+// is left alone by a cleared (0) value. So the key a read would take the value from gets the
+// new value too, under its own name; nothing is removed.
+void _keepSavedPriceLines(Json& out, double hardStop, double targetPrice) {
+  const HoldingRow stored = HoldingRow::fromJson(out);
+  if (stored.hardStop != hardStop) {
+    if (const char* key = _topLevelHardStopKey(out)) {
+      out[key] = hardStop;
+    } else {
+      out["risk_plan"]["hard_stop"] = hardStop;
+    }
+  }
+  if (stored.targetPrice != targetPrice) {
+    if (_isGiven(out, "target_price")) {
+      out["target_price"] = targetPrice;
+    } else {
+      out["risk_plan"]["first_take_profit_zone"] = Json::array();
+    }
+  }
+}
+
 }  // namespace
 
 HoldingRow HoldingRow::fromJson(const Json& value) {
@@ -103,6 +133,7 @@ Json HoldingRow::toJsonPreservingRaw(const Clock& clock) const {
   if (targetPrice > 0) plan["first_take_profit_zone"] = Json::array({static_cast<double>(targetPrice)});
   if (!note.empty()) plan["note"] = note;
   if (!plan.empty()) out["risk_plan"] = std::move(plan);
+  _keepSavedPriceLines(out, hardStop, targetPrice);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -205,9 +206,22 @@ std::string _readWholeFile(const std::string& path) {
     ::close(fd);
     throw ReportError(ReportError::Kind::FileSystem, kNotRegularFile, path);
   }
+  const auto tooLarge = [&](std::uint64_t size) {
+    ::close(fd);
+    throw ReportError(ReportError::Kind::FileSystem,
+                      "file too large: " + std::to_string(size) + " bytes (at most " +
+                          std::to_string(kMaxJsonFileBytes) + ")",
+                      path);
+  };
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxJsonFileBytes) {
+    tooLarge(static_cast<std::uint64_t>(info.st_size));
+  }
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > kMaxJsonFileBytes) tooLarge(bytes.size());
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -275,6 +289,22 @@ void _removeStaleTemporaries(const std::filesystem::path& target) {
     ::unlinkat(::dirfd(directory), entry->d_name, 0);
   }
   ::closedir(directory);
+}
+
+// Whether `path` (already resolved) lies inside `folder`; an empty folder holds nothing.
+bool _liesWithin(const std::filesystem::path& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  auto inside = path.begin();
+  for (const auto& part : base) {
+    // A trailing separator gives an empty last element.
+    if (part.empty()) continue;
+    if (inside == path.end() || *inside != part) return false;
+    ++inside;
+  }
+  return inside != path.end();
 }
 
 // ---- Lenient decoding ----
@@ -453,8 +483,7 @@ std::string _shortenQuotedInput(std::string reason) {
   return reason;
 }
 
-Json _decodeJsonFile(const std::string& path) {
-  std::string bytes = _readWholeFile(path);
+Json _decodeJsonBytes(std::string bytes, const std::string& path) {
   const std::size_t bad = _invalidUtf8Offset(bytes);
   if (bad != std::string_view::npos) {
     throw ReportError(ReportError::Kind::Format,
@@ -503,19 +532,35 @@ std::string _encodeJsonCompact(const Json& value) {
   return out;
 }
 
-void writeJsonFile(const std::string& path, const Json& value) {
-  writeFileAtomically(path, encodeJson(value));
+void writeJsonFile(const std::string& path, const Json& value, const AtomicWriteOptions& options) {
+  writeFileAtomically(path, encodeJson(value), options);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes) {
+void writeFileAtomically(const std::string& path, const std::string& bytes,
+                         const AtomicWriteOptions& options) {
   namespace fs = std::filesystem;
-  // A symbolic link stays in place; the file it points to is replaced.
+  // A symbolic link that may be followed stays in place; the file it points to is replaced.
   fs::path target(path);
   {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
-      const fs::path resolved = fs::weakly_canonical(target, ec);
-      if (!ec) target = resolved;
+      // Link by link, so a link to a file that does not exist yet (or to another link) is judged
+      // by where it finally leads, not taken for a plain path.
+      fs::path next = target;
+      for (int hops = 0; fs::is_symlink(fs::symlink_status(next, ec)); ++hops) {
+        if (hops == 40) _failFileSystem(ELOOP, path);
+        const fs::path link = fs::read_symlink(next, ec);
+        if (ec) _failFileSystem(ec.value(), path);
+        next = link.is_absolute() ? link : next.parent_path() / link;
+      }
+      const fs::path resolved = fs::weakly_canonical(next, ec);
+      if (ec) _failFileSystem(ec.value(), path);
+      if (!options.followLink && !_liesWithin(resolved, options.linksWithin)) {
+        throw ReportError(ReportError::Kind::FileSystem,
+                          "symbolic link leads outside the project folder to " + resolved.string(),
+                          path);
+      }
+      target = resolved;
     }
   }
   if (target.filename().empty()) _failFileSystem(EISDIR, path);
@@ -541,7 +586,7 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 
   // Created with the final permission bits, so the content is never readable by more users
   // than the finished file allows.
-  const mode_t mode = replaces ? (existing.st_mode & 07777) : 0666;
+  const mode_t mode = replaces ? (existing.st_mode & 07777) : 0600;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -581,9 +626,17 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 Json readJsonFile(const std::string& path) {
   try {
-    return _decodeJsonFile(path);
+    return _decodeJsonBytes(_readWholeFile(path), path);
   } catch (const std::bad_alloc&) {
     _failFileSystem(ENOMEM, path);
+  }
+}
+
+Json decodeJson(std::string bytes, const std::string& source) {
+  try {
+    return _decodeJsonBytes(std::move(bytes), source);
+  } catch (const std::bad_alloc&) {
+    _failFileSystem(ENOMEM, source);
   }
 }
 

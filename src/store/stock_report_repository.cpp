@@ -4,9 +4,11 @@
 #include "effectiveness/shadow_history_loader.h"
 #include "store/app_settings.h"
 #include "store/dashboard_snapshot.h"
+#include "store/file_update_lock.h"
 #include "store/formal_report.h"
 #include "store/json_file.h"
 #include "store/pipeline_status.h"
+#include "store/pipeline_stop.h"
 #include "store/shadow_row.h"
 #include "store/text_formats.h"
 
@@ -115,7 +117,8 @@ std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock
 
   std::string reportDate = _stringValue(_field(shadow, "date"), "-");
   std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");
-  PipelineStatus pipeline = PipelineStatus::fromJson(pipelineDocument);
+  PipelineStatus pipeline = PipelineStop::applyTo(PipelineStatus::fromJson(pipelineDocument),
+                                                 latest + "/pipeline_status.json", root_);
 
   return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
       .root = root_,
@@ -136,6 +139,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
   const TimePoint now = clock();
   const Clock moment = [now] { return now; };
   const std::string file = _manualPositionsPath();
+  const FileUpdateLock lock(file);
   const Json document = _readJsonObject(file, true);
   Json positions = _positionObjects(document);
   Json stored = row.toJsonPreservingRaw(moment);
@@ -152,6 +156,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
 
 void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
   const std::string file = _manualPositionsPath();
+  const FileUpdateLock lock(file);
   const Json document = _readJsonObject(file, true);
   Json kept = Json::array();
   for (const Json& element : _positionObjects(document)) {
@@ -166,21 +171,24 @@ void StockReportRepository::_writePositionsPayload(const std::string& file, cons
   Json payload = _mapValue(document);
   payload["updated_at"] = isoTimeText(clock());
   payload["positions"] = positions;
-  writeJsonFile(file, payload);
+  writeJsonFile(file, payload, {.linksWithin = root_});
 }
 
 void StockReportRepository::upsertAccount(const AppAccount& account, bool makeActive,
                                           const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   AppSettings settings = _loadAppSettings(root_).replaceAccount(account);
   if (makeActive) settings = settings.copyWith({.activeAccountId = account.id});
   _writeAppSettings(settings, clock);
 }
 
 void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   _writeAppSettings(_loadAppSettings(root_).copyWith({.activeAccountId = id}), clock);
 }
 
 void StockReportRepository::deleteAccount(const std::string& id, const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   const AppSettings settings = _loadAppSettings(root_);
   if (id == settings.activeAccountId) {
     throw std::invalid_argument("当前账号不能删除");
@@ -195,6 +203,7 @@ void StockReportRepository::deleteAccount(const std::string& id, const Clock& cl
 
 void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
                                                 const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   const AppSettings settings = _loadAppSettings(root_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist = account.watchlist;
@@ -211,6 +220,7 @@ void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
 
 void StockReportRepository::deleteWatchlistItem(const std::string& code,
                                                 const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   const AppSettings settings = _loadAppSettings(root_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist;
@@ -222,12 +232,14 @@ void StockReportRepository::deleteWatchlistItem(const std::string& code,
 }
 
 void StockReportRepository::updateAppConfig(const AppConfig& config, const Clock& clock) const {
+  const FileUpdateLock lock(_appSettingsPath());
   _writeAppSettings(_loadAppSettings(root_).copyWith({.config = config}), clock);
 }
 
 void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
   // The acceptance time and the file's "updated_at" are the same moment.
   const TimePoint now = clock();
+  const FileUpdateLock lock(_appSettingsPath());
   const AppSettings settings = _loadAppSettings(root_).copyWith({
       .disclaimerAcceptedVersion = std::string(currentDisclaimerVersion),
       .disclaimerAcceptedAt = isoTimeText(now),
@@ -237,7 +249,7 @@ void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
 
 void StockReportRepository::_writeAppSettings(const AppSettings& settings,
                                               const Clock& clock) const {
-  writeJsonFile(_appSettingsPath(), settings.toJson(clock));
+  writeJsonFile(_appSettingsPath(), settings.toJson(clock), {.linksWithin = root_});
 }
 
 }  // namespace zorvane::store

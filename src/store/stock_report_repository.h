@@ -60,6 +60,10 @@ class StockReportRepository {
   // only the lines appended since are parsed, with the same result as a full read.
   std::shared_ptr<const DashboardSnapshot> load(const Clock& clock = systemClock()) const;
 
+  // Every change below reads its file afresh, edits it and rewrites it whole while holding the
+  // file's FileUpdateLock, so concurrent changes (other threads, other processes on the same
+  // folder) are applied one after the other and none is lost.
+
   // Positions: replace the first entry with the row's code, or append; keys the system does not
   // know (per position and top level) survive.
   void upsertHolding(const HoldingRow& row, const Clock& clock = systemClock()) const;

@@ -154,6 +154,29 @@ TEST_F(DataSourceHealthTest, ModificationTimesFarFromNowAreShownAsTheyAre) {
   EXPECT_EQ(row.statusLabel(fixedClock(localTime(2026, 5, 8, 14, 35, 12))), "正常");
 }
 
+TEST_F(DataSourceHealthTest, FileTimesAreKeptInWholeMicrosecondsTowardThePast) {
+  // Written 24 hours minus 500 ns before the clock: in microseconds that is 24 hours, stale.
+  const auto now = localTime(2026, 5, 8, 14, 35, 12);
+  const auto path = root_ / "edge.json";
+  std::ofstream(path) << "{}";
+  const store::TimePoint written = now - 24h + 500ns;
+  const std::int64_t seconds = store::_epochSeconds(written);
+  const auto nanos =
+      static_cast<long>((written - store::_timeFromEpoch(seconds)).count());
+  const struct timespec times[2] = {{seconds, nanos}, {seconds, nanos}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+  const auto row = DataSourceHealthRow::fromPath("edge", path.string(), false);
+  ASSERT_TRUE(row.modifiedAt.has_value());
+  EXPECT_EQ(*row.modifiedAt, now - 24h);
+  EXPECT_EQ(row.statusLabel(fixedClock(now)), "可能过期");
+  EXPECT_EQ(row.statusLabel(fixedClock(now - 1us)), "正常");
+
+  // Before 1970 the rounding still goes toward the past.
+  EXPECT_EQ(store::_fileTime(-1, 999'999'999), store::_timeFromEpoch(-1, 999'999'000));
+  EXPECT_EQ(store::_fileTime(5, 1'999), store::_timeFromEpoch(5, 1'000));
+}
+
 TEST_F(DataSourceHealthTest, SevenFilesInFixedOrderWithTheirStates) {
   const auto now = localTime(2026, 5, 8, 14, 35, 12);
   const auto clock = fixedClock(now);

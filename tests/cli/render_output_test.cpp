@@ -33,9 +33,8 @@ std::pair<int, std::string> _run(const std::string& command) {
 
 TEST(RenderOutputTest, OffscreenRenderWithoutSessionPrintsNoPlatformNotices) {
   const std::string program = ZORVANE_BINARY_DIR "/src/zorvane-cli";
-  if (!fs::exists(program)) {
-    GTEST_SKIP() << "zorvane-cli is not built";
-  }
+  // A program that was not built fails the test: a broken build must not pass.
+  ASSERT_TRUE(fs::exists(program)) << "zorvane-cli is not built: " << program;
   const fs::path root = fs::temp_directory_path() / ("zorvane-render-" + std::to_string(::getpid()));
   fs::remove_all(root);
   ASSERT_EQ(_run("python3 '" ZORVANE_SOURCE_DIR "/scripts/make_demo_project.py' '" + root.string() +

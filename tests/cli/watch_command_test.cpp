@@ -121,6 +121,28 @@ TEST_F(WatchTest, EndsWithExitZeroOnSigterm) {
   EXPECT_EQ(Json::parse(text), snapshotDocument());
 }
 
+TEST(WatchRecheck, OnlyTimesCloseAroundTheCheckAreRacy) {
+  constexpr long long kSecond = 1'000'000'000;
+  const long long checked = 1'780'000'000 * kSecond;
+  struct Case {
+    long long fileNs;
+    bool racy;
+  };
+  const Case cases[] = {
+      {checked, true},
+      {checked - 2 * kSecond, true},
+      {checked - 2 * kSecond - 1, false},
+      {checked - 60 * kSecond, false},
+      {checked + 2 * kSecond, true},
+      // A time stamp in the future must not make every later check reload.
+      {checked + 2 * kSecond + 1, false},
+      {checked + 3600 * kSecond, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(_isRacyFileTime(c.fileNs, checked), c.racy) << (c.fileNs - checked);
+  }
+}
+
 TEST_F(WatchTest, RejectsBadArguments) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--interval", "0"}, {"--interval", "x"}, {"--now", "2026-13-01T00:00:00"}, {"--bogus"},

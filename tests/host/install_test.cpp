@@ -55,9 +55,8 @@ class InstallTest : public ::testing::Test {
     installed_ = nullptr;
   }
   void SetUp() override {
-    if (installed_ == nullptr) {
-      GTEST_SKIP() << "zorvane and zorvane-cli are not built";
-    }
+    // Programs that were not built fail the test: a broken build must not pass.
+    ASSERT_NE(installed_, nullptr) << "zorvane and zorvane-cli are not built";
     ASSERT_EQ(installed_->exitCode, 0) << installed_->output.toStdString();
   }
 

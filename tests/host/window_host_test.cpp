@@ -12,27 +12,30 @@
 namespace zorvane::host {
 namespace {
 
-TEST(WindowFrame, CentresTheInitialSizeOnTheReference) {
+TEST(WindowFrame, TheInitialPlacementFitsTheScreen) {
   struct Case {
     std::optional<QRect> area;
-    QRect expected;
+    WindowPlacement expected;
   };
   const Case cases[] = {
-      // No screen: the fallback 1280 x 900 rectangle, centre (640, 450).
-      {std::nullopt, QRect(0, 20, 1280, 860)},
-      {QRect(0, 0, 1920, 1080), QRect(320, 110, 1280, 860)},
-      {QRect(0, 25, 2560, 1415), QRect(640, 303, 1280, 860)},  // centre y 732.5 rounds up
-      // Smaller than the window: still 1280 x 860, edges outside the area, not clamped.
-      {QRect(0, 0, 1024, 700), QRect(-128, -80, 1280, 860)},
+      // No screen: the fallback 1280 x 900 rectangle, less the title bar's room.
+      {std::nullopt, {QRect(0, 36, 1280, 860), false}},
+      {QRect(0, 0, 1920, 1080), {QRect(320, 126, 1280, 860), false}},
+      {QRect(0, 25, 2560, 1415), {QRect(640, 319, 1280, 860), false}},  // 318.5 rounds up
+      // A 1280 x 800 screen: shrunk to the height below the title bar, the title bar on screen.
+      {QRect(0, 0, 1280, 800), {QRect(0, 32, 1280, 768), false}},
+      // A panel at the top of a 1366 x 768 screen leaves too little height: maximized.
+      {QRect(0, 27, 1366, 741), {QRect(0, 59, 1280, 860), true}},
+      {QRect(0, 0, 1024, 700), {QRect(0, 32, 1280, 860), true}},
       // A second screen to the right.
-      {QRect(1920, 0, 1920, 1080), QRect(2240, 110, 1280, 860)},
+      {QRect(1920, 0, 1920, 1080), {QRect(2240, 126, 1280, 860), false}},
       // An invalid area counts as no screen.
-      {QRect(), QRect(0, 20, 1280, 860)},
+      {QRect(), {QRect(0, 36, 1280, 860), false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(initialWindowFrame(c.area), c.expected);
+    EXPECT_EQ(initialWindowPlacement(c.area), c.expected) << (c.area ? c.area->width() : 0);
   }
-  EXPECT_EQ(kMinimumWindowSize, QSize(1180, 760));
+  EXPECT_EQ(kMinimumWindowSize, QSize(1280, 760));
 }
 
 TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {
@@ -40,11 +43,11 @@ TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {
   MainWindow window;
   window.configure(nullptr);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvane"));
-  EXPECT_EQ(window.minimumSize(), QSize(1180, 760));
+  EXPECT_EQ(window.minimumSize(), QSize(1280, 760));
   EXPECT_EQ(window.size(), QSize(1280, 860));
-  EXPECT_EQ(window.pos(), QPoint(0, 20));
+  EXPECT_EQ(window.pos(), QPoint(0, 36));
   window.resize(1000, 600);
-  EXPECT_GE(window.width(), 1180);
+  EXPECT_GE(window.width(), 1280);
   EXPECT_GE(window.height(), 760);
   qunsetenv("KOVEX_BASE");
 }
@@ -52,9 +55,8 @@ TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {
 // One real start of the program on the demo project, without a display.
 TEST(ProgramStart, OpensOnTheDemoProjectOffscreen) {
   const QString program = QStringLiteral(ZORVANE_BINARY_DIR "/src/zorvane");
-  if (!QFile::exists(program)) {
-    GTEST_SKIP() << "zorvane is not built";
-  }
+  // A program that was not built fails the test: a broken build must not pass.
+  ASSERT_TRUE(QFile::exists(program)) << "zorvane is not built: " << program.toStdString();
   QTemporaryDir demo;
   ASSERT_TRUE(demo.isValid());
   const int made = QProcess::execute(QStringLiteral("python3"),

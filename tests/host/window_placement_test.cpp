@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,9 +21,13 @@
 namespace zorvane::host {
 namespace {
 
-TEST(RestoredWindowPlacement, KeepsWhatStillFitsAndRecentresWhatDoesNot) {
+// Every placement, first or restored, fits a screen's available area below the title bar's room
+// (32 pixels): shrunk and moved into it, maximized where the content's minimum does not fit.
+TEST(FittedWindowPlacement, EveryPlacementFitsAScreen) {
   const QRect laptop(0, 0, 1920, 1080);
+  const QRect small(0, 0, 1280, 800);
   const QRect rightMonitor(1920, 0, 2560, 1440);
+  const QRect tiny(0, 0, 1024, 768);
   struct Case {
     const char* name;
     std::optional<WindowPlacement> saved;
@@ -29,37 +35,47 @@ TEST(RestoredWindowPlacement, KeepsWhatStillFitsAndRecentresWhatDoesNot) {
     WindowPlacement expected;
   };
   const Case cases[] = {
-      {"nothing saved: the initial frame", std::nullopt, {laptop}, {QRect(320, 110, 1280, 860), false}},
-      {"nothing saved, no screen", std::nullopt, {}, {QRect(0, 20, 1280, 860), false}},
+      {"nothing saved: centred", std::nullopt, {laptop}, {QRect(320, 126, 1280, 860), false}},
+      {"nothing saved on 1280 x 800: shrunk below the title bar", std::nullopt, {small},
+       {QRect(0, 32, 1280, 768), false}},
+      {"nothing saved, no screen", std::nullopt, {}, {QRect(0, 36, 1280, 860), false}},
       {"fits: kept as saved", WindowPlacement{QRect(40, 60, 1500, 900), false}, {laptop},
        {QRect(40, 60, 1500, 900), false}},
       {"maximized is kept", WindowPlacement{QRect(40, 60, 1500, 900), true}, {laptop},
        {QRect(40, 60, 1500, 900), true}},
-      {"on the second screen: kept", WindowPlacement{QRect(2200, 100, 1600, 1000), false}, {laptop, rightMonitor},
-       {QRect(2200, 100, 1600, 1000), false}},
-      {"second screen gone: centred on the primary, size bounded by it",
-       WindowPlacement{QRect(2200, 100, 2400, 1300), true}, {laptop}, {QRect(0, 0, 1920, 1080), true}},
-      {"second screen gone, size fits the primary: size kept, centred",
-       WindowPlacement{QRect(2200, 100, 1600, 1000), false}, {laptop}, {QRect(160, 40, 1600, 1000), false}},
+      {"saved on a larger screen, restored on 1280 x 800", WindowPlacement{QRect(210, 90, 1500, 900), false},
+       {small}, {QRect(0, 32, 1280, 768), false}},
+      {"on the second screen: kept", WindowPlacement{QRect(2200, 100, 1600, 1000), false},
+       {laptop, rightMonitor}, {QRect(2200, 100, 1600, 1000), false}},
+      {"mostly on the second screen: moved into it", WindowPlacement{QRect(1800, 100, 1600, 1000), false},
+       {laptop, rightMonitor}, {QRect(1920, 100, 1600, 1000), false}},
+      {"second screen gone: moved onto the primary, size bounded by it",
+       WindowPlacement{QRect(2200, 100, 2400, 1300), true}, {laptop}, {QRect(0, 32, 1920, 1048), true}},
+      {"second screen gone, size fits the primary: size kept",
+       WindowPlacement{QRect(2200, 100, 1600, 1000), false}, {laptop}, {QRect(320, 80, 1600, 1000), false}},
       {"below the minimum: grown to it", WindowPlacement{QRect(100, 100, 800, 500), false}, {laptop},
-       {QRect(100, 100, 1180, 760), false}},
-      {"top edge above the screen: ignored", WindowPlacement{QRect(100, -30, 1280, 860), false}, {laptop},
-       {QRect(320, 110, 1280, 860), false}},
-      {"top edge too low to grab: ignored", WindowPlacement{QRect(100, 1040, 1280, 860), false}, {laptop},
-       {QRect(320, 110, 1280, 860), false}},
-      {"top strip just on the screen: kept", WindowPlacement{QRect(100, 1032, 1280, 860), false}, {laptop},
-       {QRect(100, 1032, 1280, 860), false}},
-      {"hanging off the left with 96 pixels showing: kept", WindowPlacement{QRect(-1184, 50, 1280, 860), false},
-       {laptop}, {QRect(-1184, 50, 1280, 860), false}},
-      {"95 pixels showing: ignored", WindowPlacement{QRect(-1185, 50, 1280, 860), false}, {laptop},
-       {QRect(320, 110, 1280, 860), false}},
+       {QRect(100, 100, 1280, 760), false}},
+      {"title bar above the screen: moved down", WindowPlacement{QRect(100, -30, 1280, 860), false}, {laptop},
+       {QRect(100, 32, 1280, 860), false}},
+      {"bottom off the screen: moved up", WindowPlacement{QRect(100, 1040, 1280, 860), false}, {laptop},
+       {QRect(100, 220, 1280, 860), false}},
+      {"hanging off the left: moved right", WindowPlacement{QRect(-1184, 50, 1280, 860), false}, {laptop},
+       {QRect(0, 50, 1280, 860), false}},
+      {"screen smaller than the minimum: maximized", WindowPlacement{QRect(40, 60, 1500, 900), false}, {tiny},
+       {QRect(0, 32, 1500, 900), true}},
       {"no screen at all: the fallback reference", WindowPlacement{QRect(5000, 5000, 1400, 900), false}, {},
-       {QRect(0, 0, 1280, 900), false}},
+       {QRect(0, 32, 1280, 868), false}},
   };
   for (const Case& c : cases) {
-    const WindowPlacement got = restoredWindowPlacement(c.saved, c.screens);
+    const WindowPlacement got = fittedWindowPlacement(c.saved, c.screens);
     EXPECT_EQ(got.geometry, c.expected.geometry) << c.name;
     EXPECT_EQ(got.maximized, c.expected.maximized) << c.name;
+    // Whatever was saved, a window that is not maximized lies inside a screen below its title bar.
+    if (!got.maximized && !c.screens.empty()) {
+      EXPECT_TRUE(std::any_of(c.screens.begin(), c.screens.end(), [&](const QRect& area) {
+        return area.marginsRemoved(kAssumedFrameMargins).contains(got.geometry);
+      })) << c.name;
+    }
   }
 }
 
@@ -82,10 +98,9 @@ TEST(WindowSettings, ClosingSavesThePlacementAndTheNextWindowRestoresIt) {
   qputenv("KOVEX_BASE", QTemporaryDir().path().toUtf8());
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("Zorvane.conf"));
-  const std::vector<QRect> screens = MainWindow::screenAreas();
-  ASSERT_FALSE(screens.empty());
-  const QRect area = screens.front();
-  const QRect saved(area.x() + 30, area.y() + 40, 1250, 800);
+  // A screen the saved placement fits (the test platform's own screen may be smaller).
+  const std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};
+  const QRect saved(30, 40, 1300, 800);
 
   {
     MainWindow window;

@@ -2,10 +2,12 @@
 
 #include "integrations/failure_text.h"
 #include "integrations/program_launcher.h"
+#include "integrations/program_search.h"
 #include "integrations/tonghuashun_handover.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -95,6 +97,26 @@ TEST_F(ProgramByName, ANameWithAPathIsRefused) {
   // The program on the path under the same name still starts by its bare name.
   EXPECT_TRUE(startDetachedProgram({QStringLiteral("true"), {}}).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(mark()));
+}
+
+TEST_F(ProgramByName, RelativePathEntriesAreNotSearched) {
+  // The program sits in the current folder, which PATH names only relatively.
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(bin_.path()));
+  for (const char* entries : {".", "", "::", "./"}) {
+    SCOPED_TRACE(entries);
+    qputenv("PATH", QByteArray(entries) + ":/nonexistent-zorvane-bin");
+    EXPECT_TRUE(findProgramOnPath(QStringLiteral("zorvane-mark")).isEmpty());
+    EXPECT_EQ(startDetachedProgram({QStringLiteral("zorvane-mark"), {mark()}}).text,
+              QStringLiteral("找不到程序 zorvane-mark"));
+  }
+  // Its own folder named absolutely finds it.
+  qputenv("PATH", ".:" + bin_.path().toLocal8Bit());
+  EXPECT_EQ(findProgramOnPath(QStringLiteral("zorvane-mark")), script_);
+  ASSERT_TRUE(QDir::setCurrent(previous));
+  EXPECT_FALSE(QFileInfo::exists(mark()));
+  EXPECT_EQ(absoluteSearchPath(QStringLiteral("/usr/bin:bin:.::/bin")),
+            (QStringList{QStringLiteral("/usr/bin"), QStringLiteral("/bin")}));
 }
 
 TEST_F(ProgramByName, AMissingProgramSaysSoInChinese) {

@@ -281,9 +281,11 @@ TEST_F(LocalBackupTest, FilesGoToTheirFoldersUnderStampedNames) {
 
 TEST_F(LocalBackupTest, TwoBackupsAMomentApartGetDifferentNames) {
   const store::DashboardSnapshot snapshot = smallSnapshot();
-  const std::string first = _createLocalBackup(snapshot);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  const std::string second = _createLocalBackup(snapshot);
+  // One microsecond apart is enough for a name of its own.
+  const store::TimePoint moment = store::TimePoint(std::chrono::system_clock::now());
+  const std::string first = _createLocalBackup(snapshot, [moment] { return moment; });
+  const std::string second =
+      _createLocalBackup(snapshot, [moment] { return moment + std::chrono::microseconds(1); });
   EXPECT_NE(first, second);
   EXPECT_TRUE(std::filesystem::exists(first));
   EXPECT_TRUE(std::filesystem::exists(second));

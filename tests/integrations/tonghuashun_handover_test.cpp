@@ -94,6 +94,29 @@ TEST_F(HandOverTest, RankIsThePositionOfTheSameRowEvenWhenRowsRepeat) {
   EXPECT_EQ(tonghuashunExportText(pool, copies), "2\tb\t#3\t2.00\n9\tz\t#0\t9.00");
 }
 
+TEST(HandOverTexts, OnlyPlainCodesAndNamesWithoutControlCharactersAreHandedOver) {
+  struct Case {
+    const char* code;
+    bool handedOver;
+  };
+  const Case codes[] = {
+      {"600519", true},     {"600519.SH", true},  {"sh600519", true},   {"1", true},
+      {"", false},          {"600519\n000001", false}, {"600519\t", false}, {" 600519", false},
+      {"60051９", false},   {"600519;rm", false}, {"12345678901234567", false},
+  };
+  for (const Case& c : codes) {
+    EXPECT_EQ(isHandOverCode(c.code), c.handedOver) << c.code;
+  }
+  EXPECT_EQ(handOverName("贵州\n茅台\t\r\x7f\u2028A\u0085"), "贵州 茅台    A ");
+
+  const std::vector<store::ShadowRow> pool = {
+      row("600519", "贵州茅台\n000001\t伪造\t#1\t9.00", 1), row("000001\n300750", "平安", 2),
+      row("300750", "宁德", 3)};
+  EXPECT_EQ(tonghuashunExportText(pool, pool),
+            "600519\t贵州茅台 000001 伪造 #1 9.00\t#1\t1.00\n300750\t宁德\t#3\t3.00");
+  EXPECT_EQ(tonghuashunClipboardText(pool), QStringLiteral("600519\n300750"));
+}
+
 TEST_F(HandOverTest, FailedWriteLeavesClipboardAndReportsTheFailure) {
   // The exports folder cannot be created: a file stands where its parent should be.
   QFile blocker(dir.path() + "/data-cache");

@@ -296,6 +296,58 @@ TEST_F(UpdateCheckTest, MalformedUtf8FailsTheAttempt) {
   EXPECT_NE(error.find(std::to_string(domain_->serverPort())), std::string::npos) << error;
 }
 
+TEST_F(UpdateCheckTest, AnErrorPageShowsOnlyItsFirstLine) {
+  // A proxy's HTML error page: many lines of markup that must not reach a label whole.
+  QByteArray page = "  <html><b>Bad Gateway</b>  \r\n<body>";
+  for (int i = 0; i < 2000; ++i) page += "<p style='font-size:400px'>x</p>\n";
+  page += "</body></html>";
+  domain_->respondWith(502, page);
+  fallback_->respondWith(502, QByteArray(300, 'y'));
+  const std::string error = errorText(check(endpoints()));
+  EXPECT_EQ(error, "HTTP 502: <html><b>Bad Gateway</b>, uri = https://127.0.0.1:" +
+                       std::to_string(domain_->serverPort()) + "/update/manifest");
+}
+
+TEST_F(UpdateCheckTest, ManifestsTheHardenedReaderRefusesFailTheAttempt) {
+  struct Case {
+    const char* name;
+    QByteArray body;
+  };
+  const Case cases[] = {
+      // Deep enough to exhaust the stack of a recursive copy.
+      {"absurd nesting", "{\"a\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}"},
+      {"bytes after a NUL", QByteArray("{\"version\":\"9.0\"}\0garbage", 25)},
+  };
+  fallback_->respondWith(404, "missing");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    domain_->respondWith(200, c.body);
+    const std::string error = errorText(check(endpoints()));
+    EXPECT_EQ(error.rfind("更新清单不是有效的 JSON：", 0), 0u) << error;
+  }
+}
+
+TEST(UpdateCheckTexts, ServerTextIsCutToItsFirstLine) {
+  struct Case {
+    QString text;
+    QString expected;
+  };
+  const QString emoji = QStringLiteral("\U0001F600");
+  const Case cases[] = {
+      {QStringLiteral("down"), QStringLiteral("down")},
+      {QStringLiteral("  first  \nsecond"), QStringLiteral("first")},
+      {QStringLiteral("first\r\nsecond"), QStringLiteral("first")},
+      {QStringLiteral("\nsecond"), QString()},
+      {QString(200, u'x'), QString(200, u'x')},
+      {QString(201, u'x'), QString(200, u'x') + QStringLiteral("…")},
+      // A character outside the basic plane is kept whole or dropped whole.
+      {QString(199, u'x') + emoji + QStringLiteral("tail"), QString(199, u'x') + QStringLiteral("…")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(_serverTextLine(c.text), c.expected) << c.text.left(40).toStdString();
+  }
+}
+
 TEST_F(UpdateCheckTest, TimeLimitsEndAStalledAttempt) {
   fallback_->respondWith(200, R"({"version":"0.3.0"})");
   {
@@ -328,12 +380,14 @@ TEST_F(UpdateCheckTest, ManifestBodyIsCappedAtOneMegabyte) {
 }
 
 TEST_F(UpdateCheckTest, OneDeadlineEndsTheWholeCheck) {
-  // A body that trickles in one byte at a time never trips the per-phase limits.
+  // A body that trickles in one byte at a time; the per-phase limits are far beyond anything a
+  // busy machine could delay a byte, so only the overall deadline can end the check.
   domain_->setMode(TlsTestServer::Mode::trickle);
   domain_->setTrickleIntervalMs(50);
   fallback_->respondWith(200, R"({"version":"0.3.0"})");
   UpdateEndpoints quick = endpoints();
-  quick.responseTimeout = std::chrono::milliseconds(400);
+  quick.connectTimeout = std::chrono::minutes(5);
+  quick.responseTimeout = std::chrono::minutes(5);
   quick.overallTimeout = std::chrono::milliseconds(1500);
   EXPECT_EQ(errorText(check(quick)), "检查更新超时（1.5 秒）");
   EXPECT_EQ(fallback_->connections(), 0);  // the deadline ends the check, not only the attempt

@@ -7,7 +7,7 @@
 #include "screens/manage/account_watchlist_row.h"
 #include "screens/report/badge_pill.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "store/stock_report_repository.h"
 

@@ -8,6 +8,7 @@
 #include "store/json_values.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +219,18 @@ TEST(AccountEditor, RenameKeepsIdAndWatchlist) {
   EXPECT_EQ(dialog.result()->id, "sim");
   EXPECT_EQ(dialog.result()->name, "模拟盘二");
   EXPECT_EQ(dialog.result()->watchlist, account.watchlist);
+}
+
+TEST(ConfirmDialog, NamesAreShownAsTheyAreNeverAsMarkup) {
+  // An account named with markup: shown literally, at its own size.
+  const QString name = QStringLiteral("<h1 style='font-size:400px'>大</h1><img src='x'>");
+  ConfirmDialog dialog(QStringLiteral("确认删除账号 ") + name + QStringLiteral("？"), name);
+  const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  for (const QLabel* label : labels) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(name));
+  }
 }
 
 TEST(ConfirmDialog, OnlyConfirmAnswersYes) {

@@ -18,13 +18,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPromise>
 #include <QPushButton>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 
 namespace zorvane::manage {
 namespace {
@@ -32,6 +33,32 @@ namespace {
 using report::Palette;
 
 constexpr const char* kSettingsFile = "/data-cache/app/user_accounts.json";
+
+// An update check that ends only when the test finishes it: no pool thread waits meanwhile.
+class PendingCheck {
+ public:
+  AsyncTool tool() const {
+    return [promise = promise_] {
+      promise->start();
+      return promise->future();
+    };
+  }
+  void finish(const QString& text) const {
+    promise_->addResult(text);
+    promise_->finish();
+  }
+
+ private:
+  std::shared_ptr<QPromise<QString>> promise_ = std::make_shared<QPromise<QString>>();
+};
+
+// Runs every call queued before this one (a finished future's completion included), so a check
+// that nothing happened comes after the page had its chance.
+void _drainQueuedCalls() {
+  bool done = false;
+  QTimer::singleShot(0, [&] { done = true; });
+  ASSERT_TRUE(testing::waitFor([&] { return done; }));
+}
 
 class SettingsPageTest : public ::testing::Test {
  protected:
@@ -99,6 +126,32 @@ TEST_F(SettingsPageTest, BlankClientNameIsSavedAsTonghuashunAndOtherKeysStay) {
   EXPECT_EQ(file["disclaimer_accepted_at"], "2026-05-01T09:00:00.000");
 }
 
+TEST_F(SettingsPageTest, SavingGoesThroughTheWindowsChangeQueueWhenThereIsOne) {
+  std::vector<store::AppConfig> queued;
+  std::function<void(const QString&)> finish;
+  actions_.saveConfig = [&](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    queued.push_back(config);
+    finish = std::move(done);
+  };
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.clientNameField()->setText(QStringLiteral("新客户端"));
+  page.save();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].tonghuashunAppName, "新客户端");
+  EXPECT_TRUE(page.saving());
+  // The page writes nothing itself.
+  EXPECT_EQ(settingsFile()["config"]["tonghuashun_app_name"], "同花顺远航版");
+
+  finish(QStringLiteral("磁盘已满"));
+  EXPECT_FALSE(page.saving());
+  EXPECT_EQ(notices_, std::vector<QString>{"保存设置失败：磁盘已满"});
+  page.save();
+  ASSERT_EQ(queued.size(), 2u);
+  finish(QString());
+  EXPECT_EQ(notices_.back(), "设置已保存，重新读取后生效");
+}
+
 TEST_F(SettingsPageTest, UnofferedStoredChoicesAreKeptWhenSavedUntouched) {
   folder_.write(
       kSettingsFile,
@@ -162,14 +215,9 @@ TEST_F(SettingsPageTest, UntouchedLoadedStateIsKeptAcrossAReloadWhileShown) {
 }
 
 TEST_F(SettingsPageTest, StartingAToolKeepsTheFocusAndThePageWhereTheyWere) {
-  std::atomic<bool> release{false};
+  const PendingCheck check;
   ProductTools tools;
-  tools.checkForUpdate = [&] {
-    while (!release) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return QStringLiteral("当前已是最新版本 0.3.0");
-  };
+  tools.checkForUpdate = check.tool();
   QScrollArea area;
   area.setWidgetResizable(true);
   auto* page = new SettingsPage(actions_);
@@ -196,7 +244,7 @@ TEST_F(SettingsPageTest, StartingAToolKeepsTheFocusAndThePageWhereTheyWere) {
   EXPECT_TRUE(focused == nullptr || page->productPanel()->isAncestorOf(focused) ||
               focused == page->productPanel())
       << (focused != nullptr ? focused->metaObject()->className() : "");
-  release = true;
+  check.finish(QStringLiteral("当前已是最新版本 0.3.0"));
   ASSERT_TRUE(testing::waitFor([&] { return !page->actionRunning(); }));
 }
 
@@ -222,15 +270,10 @@ TEST(ProductOpsPanelLayout, TileTextsAreWholeAtTheMinimumWindowWidthAndTilesShar
 }
 
 TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
-  std::atomic<bool> release{false};
+  const PendingCheck check;
   std::atomic<int> backups{0};
   ProductTools tools;
-  tools.checkForUpdate = [&] {
-    while (!release) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return QStringLiteral("当前已是最新版本 0.3.0");
-  };
+  tools.checkForUpdate = check.tool();
   tools.createLocalBackup = [&](const store::DashboardSnapshot&) {
     ++backups;
     return QStringLiteral("/tmp/b.json");
@@ -250,7 +293,7 @@ TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
     EXPECT_FALSE(panel->tile(i)->isEnabled()) << i;
   }
   page.runTool(1);  // ignored while the update check runs
-  release = true;
+  check.finish(QStringLiteral("当前已是最新版本 0.3.0"));
   ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
   EXPECT_EQ(panel->shownCaption(), "版本 0.3.0");
   EXPECT_TRUE(panel->tile(1)->isEnabled());
@@ -266,14 +309,9 @@ TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
 }
 
 TEST_F(SettingsPageTest, LeavingThePageDropsTheToolsMessage) {
-  std::atomic<bool> release{false};
+  const PendingCheck check;
   ProductTools tools = ProductTools::builtIn();
-  tools.checkForUpdate = [&] {
-    while (!release) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return QStringLiteral("发现新版本 0.4.0");
-  };
+  tools.checkForUpdate = check.tool();
   SettingsPage page(actions_);
   page.setTools(tools);
   page.setSnapshot(folder_.load());
@@ -284,8 +322,8 @@ TEST_F(SettingsPageTest, LeavingThePageDropsTheToolsMessage) {
   EXPECT_FALSE(page.actionRunning());  // a new page state
   page.runTool(1);                     // the real backup, while the old check still runs
   ASSERT_TRUE(testing::waitFor([&] { return !page.actionRunning(); }));
-  release = true;
-  QTest::qWait(100);
+  check.finish(QStringLiteral("发现新版本 0.4.0"));
+  _drainQueuedCalls();  // the old check's completion has been handled (and dropped)
   ASSERT_EQ(notices_.size(), 1u);
   const QString prefix = QStringLiteral("已创建备份：");
   ASSERT_TRUE(notices_[0].startsWith(prefix)) << notices_[0].toStdString();

@@ -5,7 +5,7 @@
 #include "screens/manage/data_source_health_panel.h"
 #include "screens/manage/pipeline_full_panel.h"
 #include "screens/manage/system_issue_panel.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "screens/report/alerts_page.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/holding_risk_row.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/sell_advice_panel.h"
 
@@ -34,7 +34,7 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
   window.show();
 
   // A click on the fifth row opens the menu for that position.
-  PaintedRowList* list = page->riskList();
+  table::PaintedRowList* list = page->riskList();
   const QRect fifth = list->visualRect(list->model()->index(4, 0));
   ASSERT_TRUE(fifth.isValid());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fifth.center());

@@ -4,6 +4,8 @@
 #include "screens/report/show_shadow_detail.h"
 #include "screens/report/stock_detail_dialog.h"
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -149,6 +151,23 @@ TEST(StockDetailDialog, CopyAndOpenKeepTheDialogOpen) {
   QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));  // outside the card
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
+}
+
+TEST(StockDetailDialog, TheNoteFromTheHistoryIsPlainText) {
+  QWidget window;
+  window.resize(1280, 900);
+  StockDetailDialog::Content content;
+  content.code = QStringLiteral("000001");
+  content.title = QStringLiteral("平安银行");
+  content.note = QStringLiteral("<a href='http://x.example/'>点我</a><b>大</b>");
+  auto* dialog = new StockDetailDialog(&window, content, {});
+  QLabel* note = nullptr;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->text() == content.note) note = label;
+  }
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->textFormat(), Qt::PlainText);
+  delete dialog;
 }
 
 TEST(StockDetailDialog, CopyNoticeDroppedForAClosedScreen) {

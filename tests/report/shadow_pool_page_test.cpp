@@ -1,6 +1,6 @@
 #include "report/report_snapshots.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
 #include "screens/report/shadow_pool_selection.h"

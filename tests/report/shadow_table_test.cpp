@@ -113,6 +113,19 @@ TEST(MetricStrip, CaptionsAreReadableAtTheMinimumWindowWidth) {
           << line.toStdString();
     }
   }
+  // At 1280 the risk caption breaks between its items, not before its last character.
+  MetricCard* riskCard = strip.cards()[3];
+  EXPECT_EQ(MetricCard::captionLines(riskCard->caption(), MetricCard::captionFont(), riskCard->captionWidth()),
+            (QStringList{QStringLiteral("已追高/已失效/"), QStringLiteral("异常标记")}));
+  // No caption leaves one character alone on its second line, at any width.
+  for (MetricCard* card : strip.cards()) {
+    for (int width = 100; width <= 200; width += 7) {
+      const QStringList lines = MetricCard::captionLines(card->caption(), MetricCard::captionFont(), width);
+      if (lines.size() == 2) {
+        EXPECT_GT(lines[1].size(), 1) << card->caption().toStdString() << " at " << width;
+      }
+    }
+  }
   // A narrow room breaks the risk caption onto two lines instead of cutting it.
   const QString risk = QStringLiteral("已追高/已失效/异常标记");
   const QStringList two = MetricCard::captionLines(risk, MetricCard::captionFont(), 90);

@@ -3,7 +3,7 @@
 
 #include "report/report_snapshots.h"
 #include "screens/report/left_table_header.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/thin_scroll_bar.h"
 #include "screens/report/pipeline_progress_panel.h"
 #include "screens/report/pipeline_step_row.h"
@@ -13,7 +13,7 @@
 #include "screens/report/sell_advice_tile.h"
 #include "screens/report/shadow_only_header.h"
 #include "screens/report/shadow_pool_page.h"
-#include "screens/report/table_header.h"
+#include "screens/report/table/table_header.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/watch_row.h"
 
@@ -35,8 +35,8 @@ using namespace testing;
 struct PanelCase {
   const char* name;
   // Builds the panel into `window` with `rows` rows and gives back its heading and list.
-  std::function<void(QWidget* window, int rows, TableHeader** header, PaintedRowList** list)> build;
-  const TableColumns& (*columns)();
+  std::function<void(QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list)> build;
+  const table::TableColumns& (*columns)();
 };
 
 store::DashboardSnapshot snapshotWith(int rows) {
@@ -67,32 +67,32 @@ Panel* place(QWidget* window, Panel* panel) {
 const std::vector<PanelCase>& cases() {
   static const std::vector<PanelCase> all{
       {"review records",
-       [](QWidget* window, int rows, TableHeader** header, PaintedRowList** list) {
+       [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
          auto* panel = place(window, new ReviewRecordsPanel);
          panel->setSnapshot(share(snapshotWith(rows)));
-         *header = panel->findChild<TableHeader*>();
-         *list = panel->findChild<PaintedRowList*>();
+         *header = panel->findChild<table::TableHeader*>();
+         *list = panel->findChild<table::PaintedRowList*>();
        },
        &ReviewRecordRow::tableColumns},
       {"sell advice",
-       [](QWidget* window, int rows, TableHeader** header, PaintedRowList** list) {
+       [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
          auto* panel = place(window, new SellAdvicePanel);
          panel->setSnapshot(share(snapshotWith(rows)));
-         *header = panel->findChild<TableHeader*>();
+         *header = panel->findChild<table::TableHeader*>();
          *list = panel->list();
        },
        &SellAdviceTile::tableColumns},
       {"pipeline steps",
-       [](QWidget* window, int rows, TableHeader** header, PaintedRowList** list) {
+       [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
          auto* panel = place(window, new PipelineProgressPanel);
          // The panel shows the last 8 steps; 8 rows of 38 overflow its 238.
          panel->setSnapshot(share(snapshotWith(rows)));
-         *header = panel->findChild<TableHeader*>();
+         *header = panel->findChild<table::TableHeader*>();
          *list = panel->list();
        },
        &PipelineStepRow::tableColumns},
       {"shadow pool",
-       [](QWidget* window, int rows, TableHeader** header, PaintedRowList** list) {
+       [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
          static shell::PageActions actions;
          auto* page = place(window, new ShadowPoolPage(actions));
          page->setSnapshot(share(snapshotWith(rows)));
@@ -112,8 +112,8 @@ TEST(TableAlignmentTest, HeadingsStayOverCellsWithAndWithoutScrollBar) {
       QWidget window;
       new QVBoxLayout(&window);
       window.resize(1100, 900);
-      TableHeader* header = nullptr;
-      PaintedRowList* list = nullptr;
+      table::TableHeader* header = nullptr;
+      table::PaintedRowList* list = nullptr;
       table.build(&window, rows, &header, &list);
       ASSERT_NE(header, nullptr);
       ASSERT_NE(list, nullptr);

@@ -2,16 +2,17 @@
 // entry, read the clipboard or the written file.
 
 #include "report/report_snapshots.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/sell_advice_panel.h"
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/shadow_only_panel.h"
 #include "screens/report/shadow_pool_page.h"
 #include "screens/report/stock_detail_dialog.h"
-#include "screens/report/table_copy_menu.h"
-#include "screens/report/table_header.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_copy_menu.h"
+#include "screens/report/table/table_header.h"
+#include "screens/report/table/table_texts.h"
 #include "shell/notice_toast.h"
+#include "support/workbook_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvane::report {
@@ -46,7 +48,7 @@ class TableCopyMenuTest : public ::testing::Test {
     QApplication::clipboard()->clear();
   }
   void TearDown() override {
-    TableCopyMenu::setFileChooser({});
+    table::TableCopyMenu::setFileChooser({});
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
@@ -100,14 +102,15 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
   const auto snapshot = share(adviceSnapshot());
   panel->setSnapshot(snapshot);
   showWindow();
-  const TableText expected = TableTexts::sellAdvice(*snapshot);
+  const table::TableText expected = table::TableTexts::sellAdvice(*snapshot);
   ASSERT_EQ(expected.rows.size(), 2u);
 
-  PaintedRowList* list = panel->list();
+  table::PaintedRowList* list = panel->list();
   QMenu* menu = rightClick(list->viewport(), list->rowRect(1).center());
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("复制此行"), QStringLiteral("复制全部"),
-                                        QStringLiteral("导出CSV…")}));
+                                        QStringLiteral("导出CSV…"),
+                                        QStringLiteral("导出Excel…")}));
   choose(menu, QStringLiteral("复制此行"));
   // The heading line, then the second row: its name holds a line break, so it is quoted.
   EXPECT_EQ(QApplication::clipboard()->text(),
@@ -116,10 +119,11 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
   EXPECT_EQ(notice->text(), QStringLiteral("已复制此行"));
 
   // The heading has no "复制此行".
-  auto* header = panel->findChild<TableHeader*>();
+  auto* header = panel->findChild<table::TableHeader*>();
   menu = rightClick(header, header->rect().center());
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…")}));
+  EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…"),
+                                        QStringLiteral("导出Excel…")}));
   choose(menu, QStringLiteral("复制全部"));
   EXPECT_EQ(QApplication::clipboard()->text(), expected.tabText());
   EXPECT_EQ(notice->text(), QStringLiteral("已复制 2 行"));
@@ -127,12 +131,13 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
   // Below the last row: the whole table only.
   menu = rightClick(list->viewport(), QPoint(40, list->viewport()->height() - 4));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…")}));
+  EXPECT_EQ(entries(menu), (QStringList{QStringLiteral("复制全部"), QStringLiteral("导出CSV…"),
+                                        QStringLiteral("导出Excel…")}));
   menu->close();
 }
 
 // Disabled: under the offscreen platform a detail dialog is found after the right-click on the
-// pool page's row (cause not yet found; the left-only release in PaintedRowList did not change
+// pool page's row (cause not yet found; the left-only release in table::PaintedRowList did not change
 // it). Kept so the behaviour is checked again once understood.
 TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesTheShownRows) {
   shell::PageActions actions;
@@ -143,7 +148,7 @@ TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesThe
   page->setSnapshot(share(snapshot));
   page->setSearchText(QStringLiteral("60001"));  // pool positions 1 and 10..18 (limit 10)
   showWindow();
-  PaintedRowList* list = page->list();
+  table::PaintedRowList* list = page->list();
   ASSERT_EQ(list->rowCount(), 10);
 
   QMenu* menu = rightClick(list->viewport(), list->rowRect(1).center());
@@ -175,15 +180,15 @@ TEST_F(TableCopyMenuTest, DashboardRowsOfWidgetsHaveTheSameMenu) {
   QMenu* menu = rightClick(panel->rows()[2], panel->rows()[2]->rect().center());
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("复制此行"));
-  EXPECT_EQ(QApplication::clipboard()->text(), TableTexts::shadow(*shared, {2}).tabText());
+  EXPECT_EQ(QApplication::clipboard()->text(), table::TableTexts::shadow(*shared, {2}).tabText());
 
-  auto* header = panel->findChild<TableHeader*>();
+  auto* header = panel->findChild<table::TableHeader*>();
   menu = rightClick(header, header->rect().center());
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("复制全部"));
   const QString all = QApplication::clipboard()->text();
   EXPECT_EQ(all.count(QLatin1Char('\n')), 11);  // heading and the ten shown rows
-  EXPECT_EQ(all, TableTexts::shadow(*shared, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).tabText());
+  EXPECT_EQ(all, table::TableTexts::shadow(*shared, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).tabText());
 }
 
 TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
@@ -197,7 +202,7 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
 
   QString suggested;
   const QString target = dir.filePath(QStringLiteral("导出/卖出.csv"));
-  TableCopyMenu::setFileChooser([&](QWidget*, const QString& path) {
+  table::TableCopyMenu::setFileChooser([&](QWidget*, const QString& path) {
     suggested = path;
     return target;
   });
@@ -209,13 +214,13 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
       << notice->text().toStdString();
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), TableTexts::sellAdvice(*snapshot).csv());
+  EXPECT_EQ(file.readAll(), table::TableTexts::sellAdvice(*snapshot).csv());
 
   // A folder in the way: the write fails and the notice gives the reason.
   const QString blocked = dir.filePath(QStringLiteral("folder.csv"));
   ASSERT_TRUE(QDir().mkpath(blocked));
-  TableCopyMenu::setFileChooser([&](QWidget*, const QString&) { return blocked; });
-  menu = rightClick(panel->findChild<TableHeader*>(), QPoint(20, 10));
+  table::TableCopyMenu::setFileChooser([&](QWidget*, const QString&) { return blocked; });
+  menu = rightClick(panel->findChild<table::TableHeader*>(), QPoint(20, 10));
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("导出CSV…"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return notice->text().startsWith(QStringLiteral("导出CSV失败：")); }, 5000))
@@ -224,12 +229,46 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
 
   // A cancelled choice writes nothing and says nothing.
   const QString before = notice->text();
-  TableCopyMenu::setFileChooser([](QWidget*, const QString&) { return QString(); });
-  menu = rightClick(panel->findChild<TableHeader*>(), QPoint(20, 10));
+  table::TableCopyMenu::setFileChooser([](QWidget*, const QString&) { return QString(); });
+  menu = rightClick(panel->findChild<table::TableHeader*>(), QPoint(20, 10));
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("导出CSV…"));
-  QTest::qWait(50);
+  // The entry runs when chosen; anything it queued has run by the time this zero-time call does.
+  bool drained = false;
+  QTimer::singleShot(0, [&] { drained = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
   EXPECT_EQ(notice->text(), before);
+}
+
+TEST_F(TableCopyMenuTest, ExcelExportWritesTheShownRowsAsAWorkbook) {
+  auto* panel = new SellAdvicePanel;
+  window.layout()->addWidget(panel);
+  const auto snapshot = share(adviceSnapshot());
+  panel->setSnapshot(snapshot);
+  showWindow();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString suggested;
+  const QString target = dir.filePath(QStringLiteral("卖出.xlsx"));
+  table::TableCopyMenu::setFileChooser([&](QWidget*, const QString& path) {
+    suggested = path;
+    return target;
+  });
+  // Sorted by 盈亏: the workbook holds the rows in the shown order.
+  panel->setSort({3, false});
+  QMenu* menu = rightClick(panel->list()->viewport(), panel->list()->rowRect(0).center());
+  ASSERT_NE(menu, nullptr);
+  choose(menu, QStringLiteral("导出Excel…"));
+  EXPECT_TRUE(suggested.endsWith(QStringLiteral("/sell-advice.xlsx"))) << suggested.toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notice->text().startsWith(QStringLiteral("已导出")); }, 10000))
+      << notice->text().toStdString();
+  const nlohmann::json book = zorvane::testing::readWorkbook(target.toStdString());
+  ASSERT_FALSE(book.contains("error")) << book.dump();
+  EXPECT_EQ(book["title"], "持仓卖出策略");
+  ASSERT_EQ(book["rows"].size(), panel->rows().size() + 1);
+  for (std::size_t i = 0; i < panel->rows().size(); ++i) {
+    EXPECT_EQ(book["rows"][i + 1][1]["v"], panel->rows()[i].code);
+  }
 }
 
 }  // namespace

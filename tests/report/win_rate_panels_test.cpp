@@ -4,7 +4,7 @@
 #include "screens/report/effectiveness_panel.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/mini_stat.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/period_win_panel.h"
 #include "screens/report/pipeline_progress_panel.h"

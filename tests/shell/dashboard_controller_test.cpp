@@ -11,9 +11,11 @@
 #include "store/json_values.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,14 @@ class ControllerTest : public ::testing::Test {
 
   static void waitIdle(DashboardController& controller) {
     ASSERT_TRUE(waitFor([&] { return !controller.loading() && !controller.changePending(); }));
+  }
+
+  // Runs every call queued before this one (the controller's zero-time timers included), so a
+  // check that nothing happened comes after the controller had its chance.
+  static void drainQueuedCalls() {
+    bool done = false;
+    QTimer::singleShot(0, [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
   }
 
   ProjectFixture project_;
@@ -136,7 +146,9 @@ TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->title(), QStringLiteral("新增持仓"));
   editor->cancelButton()->click();
-  QTest::qWait(100);
+  // The editor's answer is handled when it closes: nothing was queued, nothing is loading.
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_FALSE(project_.exists("/data-cache/manual-trading/manual_positions.json"));
@@ -187,7 +199,9 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除持仓"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除 贵州茅台 600519 的本地持仓记录吗？"));
   confirm->cancelButton()->click();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_EQ(readJson("/data-cache/manual-trading/manual_positions.json")["positions"].size(), 2u);
 
@@ -196,7 +210,9 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
   auto* dismissed = dialogOf<manage::ConfirmDialog>();
   ASSERT_NE(dismissed, nullptr);
   dismissed->reject();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
 
   QStringList statuses;
@@ -263,6 +279,22 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
   EXPECT_EQ(controller->snapshot()->settings.activeAccountId, "sim");
 }
 
+TEST_F(ControllerTest, ASettingsSaveAndAnAccountChangeBothLand) {
+  auto controller = startedController();
+  const PageActions actions = controller->pageActions();
+  store::AppConfig config;
+  config.tonghuashunAppName = "新客户端";
+  std::optional<QString> saved;
+  actions.saveConfig(config, [&](const QString& error) { saved = error; });
+  controller->_setActiveAccount(QStringLiteral("sim"));
+  waitIdle(*controller);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->isNull());
+  const store::Json file = readJson("/data-cache/app/user_accounts.json");
+  EXPECT_EQ(file["config"]["tonghuashun_app_name"], "新客户端");
+  EXPECT_EQ(file["active_account_id"], "sim");
+}
+
 TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   auto controller = startedController();
   ASSERT_EQ(controller->snapshot()->settings.accounts.size(), 2u);
@@ -271,8 +303,9 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
 
   // The active account: no dialog, nothing written.
   controller->_deleteAccount(active);
-  QTest::qWait(50);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
+  EXPECT_FALSE(controller->changePending());
 
   controller->_deleteAccount(other);
   auto* confirm = dialogOf<manage::ConfirmDialog>();
@@ -280,7 +313,8 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除账号"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除账号 模拟盘 及其自选股吗？"));
   confirm->cancelButton()->click();
-  QTest::qWait(100);
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->changePending());
   EXPECT_EQ(readJson("/data-cache/app/user_accounts.json")["accounts"].size(), 2u);
 
   controller->_deleteAccount(other);
@@ -310,7 +344,9 @@ TEST_F(ControllerTest, FailedWriteReportsAndDoesNotReload) {
   ASSERT_NE(confirm, nullptr);
   confirm->confirmButton()->click();
   ASSERT_TRUE(waitFor([&] { return !controller->changePending(); }));
-  QTest::qWait(50);
+  // The failed change ended without starting a load.
+  drainQueuedCalls();
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
   EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("保存失败：")));
   EXPECT_EQ(project_.read("/data-cache/manual-trading/manual_positions.json"), QByteArray("{ not json"));
@@ -343,6 +379,18 @@ TEST_F(ControllerTest, TimerTickRereadsQuietly) {
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("自动刷新中..."));
   EXPECT_TRUE(controller->loading());
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+}
+
+TEST_F(ControllerTest, ATickWhileALoadRunsStartsNoSecondLoad) {
+  auto controller = startedController();
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  controller->_reload(true);
+  ASSERT_TRUE(controller->loading());
+  controller->_handleAutoRefreshTick(AutoRefreshMode::report30);
+  // The running load keeps its own status; no second load was started.
+  EXPECT_EQ(controller->statusMessage(), QStringLiteral("正在重新读取本地报告..."));
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
+  EXPECT_EQ(loads.count(), 1);
 }
 
 TEST_F(ControllerTest, SmartTicksRunEachSlotOncePerDay) {
@@ -461,7 +509,7 @@ TEST_F(ControllerTest, MissingExecutableCannotStartAndDoesNotReread) {
   ASSERT_TRUE(controller->statusMessage().has_value());
   EXPECT_TRUE(controller->statusMessage()->startsWith(QStringLiteral("系统刷新无法启动：")));
   EXPECT_GT(controller->statusMessage()->size(), QStringLiteral("系统刷新无法启动：").size());
-  QTest::qWait(100);
+  drainQueuedCalls();
   EXPECT_EQ(loads.count(), 0);
   EXPECT_FALSE(controller->loading());
 }
@@ -474,6 +522,69 @@ TEST_F(ControllerTest, TimeLimitTerminatesAndReportsFailure) {
   controller->_runSystemRefresh();
   ASSERT_TRUE(waitFor([&] { return !controller->systemRefreshRunning(); }, 20000));
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("系统刷新失败：still working"));
+}
+
+// Whether `pid` names a live process (a zombie waiting to be reaped is not).
+bool _processAlive(int pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(ControllerTest, StoppingThePipelineStopsWhatItStarted) {
+  // The pipeline starts a helper of its own and keeps running until it is stopped.
+  project_.writeRefreshScript(
+      "import subprocess\n"
+      "subprocess.Popen([sys.executable, '-c', \"import os, time\\n"
+      "open('helper.txt', 'w').write(str(os.getpid()))\\ntime.sleep(120)\"])\n"
+      "while not os.path.exists('helper.txt') or not open('helper.txt').read():\n"
+      "    time.sleep(0.05)\n"
+      "print('waiting', flush=True)\n"
+      "time.sleep(120)");
+  DashboardController::Options options;
+  options.refreshTimeLimit = std::chrono::hours(1);
+  auto controller = startedController(std::move(options));
+  controller->_runSystemRefresh();
+  ASSERT_TRUE(waitFor([&] { return !project_.read("/helper.txt").isEmpty(); }, 30000));
+  const int helper = project_.read("/helper.txt").toInt();
+  ASSERT_GT(helper, 0);
+  ASSERT_TRUE(_processAlive(helper));
+
+  controller->_stopForQuit();
+  EXPECT_TRUE(waitFor([&] { return !_processAlive(helper); }, 30000));
+  ::kill(helper, SIGKILL);
+}
+
+TEST_F(ControllerTest, TheRefreshProgramIsNotLookedUpInRelativePathEntries) {
+  // A "python3" in the current folder, which PATH names as ".": it must not run.
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString planted = bin.filePath(QStringLiteral("zorvane-planted-python3"));
+  {
+    QFile file(planted);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch planted-ran\n");
+  }
+  QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString previousFolder = QDir::currentPath();
+  const QByteArray previousPath = qgetenv("PATH");
+  ASSERT_TRUE(QDir::setCurrent(bin.path()));
+  qputenv("PATH", ".:" + previousPath);
+
+  DashboardController::Options options;
+  options.refreshProgram = QStringLiteral("zorvane-planted-python3");
+  auto controller = startedController(std::move(options));
+  controller->_runSystemRefresh();
+  const bool ended = waitFor([&] { return !controller->systemRefreshRunning(); });
+  qputenv("PATH", previousPath);
+  ASSERT_TRUE(QDir::setCurrent(previousFolder));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(controller->statusMessage(),
+            QStringLiteral("系统刷新无法启动：找不到程序 zorvane-planted-python3"));
+  EXPECT_FALSE(QFile::exists(project_.root() + QStringLiteral("/planted-ran")));
+  EXPECT_FALSE(QFile::exists(bin.filePath(QStringLiteral("planted-ran"))));
 }
 
 TEST_F(ControllerTest, AProgramThatCannotStartIsNamedInChinese) {
@@ -514,7 +625,9 @@ TEST_F(ControllerTest, QuitStopsARunningPipelineAsTheTimeLimitDoes) {
         "open('pid.txt', 'w').write(str(os.getpid()))\n"
         "while True:\n    print('working', flush=True)\n    time.sleep(0.1)");
     DashboardController::Options options;
-    options.refreshKillGrace = std::chrono::milliseconds(300);
+    // Long enough for a busy machine to run the pipeline's SIGTERM handler before the kill; a
+    // pipeline that stops on SIGTERM ends the wait at once.
+    options.refreshKillGrace = std::chrono::seconds(5);
     auto controller = startedController(std::move(options));
     controller->_runSystemRefresh();
     ASSERT_TRUE(waitFor([&] { return !project_.read("/pid.txt").isEmpty(); }, 20000));
@@ -573,7 +686,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   // Loads finishing while it is open do not open a second one.
   controller->_reload(false);
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
-  QTest::qWait(50);
+  drainQueuedCalls();  // the check after a load runs from a zero-time timer
   EXPECT_EQ(lastDialog_.data(), dialog);
 
   EXPECT_FALSE(dialog->confirmButton()->isEnabled());
@@ -588,7 +701,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   lastDialog_.clear();
   controller->_reload(true);
   waitIdle(*controller);
-  QTest::qWait(50);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
 }
 
@@ -611,7 +724,7 @@ TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
 TEST_F(DisclaimerFlowTest, FailedLoadDoesNotAsk) {
   project_.remove("/reports/latest/market_scan_shadow.json");
   auto controller = startedController();
-  QTest::qWait(100);
+  drainQueuedCalls();
   EXPECT_TRUE(lastDialog_.isNull());
   EXPECT_FALSE(controller->disclaimerDialogOpen());
 }

@@ -200,18 +200,19 @@ TEST(AutoRefreshMenu, OpensWithoutARedBandOverTheCurrentMark) {
 TEST_F(ScreenTest, FrameIsAtLeast1280WideAndScrollsHorizontally) {
   auto screen = makeScreen();
   loadScreen(*screen);
-  screen->resize(1180, 800);
-  QTest::qWait(20);
-  EXPECT_EQ(screen->frame()->width(), 1280);
   auto* scroll = screen->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
-  EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+  screen->resize(1180, 800);
+  // The layout and the scroll bars follow from posted requests: wait for both.
+  EXPECT_TRUE(waitFor([&] {
+    return screen->frame()->width() == 1280 && scroll->horizontalScrollBar()->isVisible();
+  })) << screen->frame()->width();
   EXPECT_EQ(screen->frame()->height(), scroll->viewport()->height());
 
   screen->resize(1600, 800);
-  QTest::qWait(20);
-  EXPECT_EQ(screen->frame()->width(), 1600);
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(waitFor([&] {
+    return screen->frame()->width() == 1600 && !scroll->horizontalScrollBar()->isVisible();
+  })) << screen->frame()->width();
 }
 
 TEST_F(ScreenTest, FailedFirstLoadShowsErrorViewWhoseRetryReloads) {

@@ -1,6 +1,7 @@
 #include "project_fixture.h"
 
 #include "shell/dashboard_controller.h"
+#include "store/stock_report_repository.h"
 
 #include <QFile>
 #include <QProcess>
@@ -59,6 +60,28 @@ TEST_F(DemoPipelineTest, FailingRunReportsItsLastLineAndStatusFile) {
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }, 60000));
   EXPECT_EQ(controller->snapshot()->pipeline.status, "failed");
   EXPECT_EQ(controller->snapshot()->pipeline.summary(), "刷新异常");
+}
+
+// Closing the window during a run: the demo pipeline, asked to stop, records the stop itself
+// as a well-behaved pipeline does, and the next start shows a failed run, not a running one.
+TEST_F(DemoPipelineTest, QuitDuringARunLeavesAFailedStatusWithTheStop) {
+  auto controller = started();
+  controller->_runSystemRefresh();
+  const QString status = demo_.path() + QStringLiteral("/reports/latest/pipeline_status.json");
+  const auto statusText = [&] {
+    QFile file(status);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  ASSERT_TRUE(waitFor([&] { return statusText().contains(QStringLiteral("\"running\"")); }, 120000));
+  controller->_stopForQuit();
+  EXPECT_TRUE(statusText().contains(QStringLiteral("已停止：收到终止信号（SIGTERM）"))) << statusText().toStdString();
+
+  const store::PipelineStatus next = store::StockReportRepository(demo_.path().toStdString()).load()->pipeline;
+  EXPECT_EQ(next.status, "failed");
+  EXPECT_EQ(next.summary(), "刷新异常");
+  EXPECT_EQ(next.lastError, "已停止：收到终止信号（SIGTERM）");
+  ASSERT_FALSE(next.steps.empty());
+  EXPECT_EQ(next.steps.back().status, "failed");
 }
 
 }  // namespace

@@ -1,22 +1,27 @@
 // The window's keys, pressed on the real screen widget: page keys, Ctrl+F into the shadow pool's
 // search and Escape out of it, Ctrl+Shift+R as the header's refresh button, Ctrl+Q, and no key
-// acting while a modal dialog is open.
+// acting while a modal dialog or the in-window detail dialog is open.
 
 #include "project_fixture.h"
 
 #include "screens/manage/holding_editor_dialog.h"
 #include "screens/report/exact_desktop_dashboard.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
+#include "screens/report/stock_detail_dialog.h"
 #include "shell/dashboard_screen.h"
 #include "shell/nav_item.h"
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,17 @@ class KeyboardTest : public ::testing::Test {
     screen->start();
     EXPECT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
     return screen;
+  }
+
+  // The in-window detail dialog over the screen (findChild cannot tell it from other widgets:
+  // the dialog declares no meta-object of its own).
+  static report::StockDetailDialog* detailDialog(const DashboardScreen& screen) {
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+      if (auto* dialog = dynamic_cast<report::StockDetailDialog*>(child)) {
+        return dialog;
+      }
+    }
+    return nullptr;
   }
 
   static report::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
@@ -144,7 +160,10 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
            {Qt::Key_Q, Qt::ControlModifier}}) {
     QTest::keyClick(screen.get(), key, modifiers);
   }
-  QTest::qWait(200);
+  // Whatever the keys queued has run by the time this zero-time call does.
+  bool drained = false;
+  QTimer::singleShot(0, [&] { drained = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
   EXPECT_EQ(screen->controller()->page(), AppPage::dashboard);
   EXPECT_FALSE(screen->controller()->systemRefreshRunning());
   EXPECT_FALSE(screen->controller()->loading());
@@ -159,6 +178,87 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 5000));
   QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
   EXPECT_EQ(screen->controller()->page(), AppPage::alerts);
+}
+
+// The stock detail dialog lies inside the window: the window's keys must wait while it is open,
+// wherever the keyboard is, and Escape closes it.
+TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
+  project_.writeRefreshScript("open('runs.txt', 'a').write('run\\n')");
+  auto screen = loadedScreen();
+  QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
+  report::ShadowPoolPage* page = shadowPage(*screen);
+  ASSERT_NE(page, nullptr);
+  QApplication::processEvents();
+  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+  QLineEdit* search = page->searchField()->lineEdit();
+
+  // Keys go where a real keyboard sends them: to the focused control.
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+  };
+  for (const auto& [key, modifiers] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+           {Qt::Key_5, Qt::ControlModifier},
+           {Qt::Key_7, Qt::ControlModifier},
+           {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier},
+           {Qt::Key_F5, Qt::NoModifier},
+           {Qt::Key_R, Qt::ControlModifier},
+           {Qt::Key_F, Qt::ControlModifier},
+           {Qt::Key_Q, Qt::ControlModifier}}) {
+    press(key, modifiers);
+    SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
+    EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+    EXPECT_FALSE(screen->controller()->systemRefreshRunning());
+    EXPECT_FALSE(screen->controller()->loading());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(search->hasFocus());
+  }
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("600"));
+  EXPECT_TRUE(search->text().isEmpty());
+  EXPECT_EQ(page->shownPositions().size(), 2u);
+
+  // Tab and Shift+Tab cycle through the dialog's own controls and never reach the page.
+  for (int i = 0; i < 8; ++i) {
+    press(i < 4 ? Qt::Key_Tab : Qt::Key_Backtab, i < 4 ? Qt::NoModifier : Qt::ShiftModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == dialog ||
+                dialog->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className();
+  }
+
+  // A key that still reaches a control behind the dialog is dropped; Escape there closes it.
+  search->setFocus();
+  QTest::keyClicks(search, QStringLiteral("600"));
+  EXPECT_TRUE(search->text().isEmpty());
+  QTest::keyClick(search, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
+  EXPECT_FALSE(project_.exists("/runs.txt"));
+
+  // Closed: the keys act again.
+  QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(screen->controller()->page(), AppPage::alerts);
+}
+
+TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
+  auto screen = loadedScreen();
+  QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
+  report::ShadowPoolPage* page = shadowPage(*screen);
+  ASSERT_NE(page, nullptr);
+  QApplication::processEvents();
+  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
+  ASSERT_TRUE(dialog);
+  dialog->copyButton()->setFocus();
+  ASSERT_TRUE(dialog->copyButton()->hasFocus());
+  QTest::keyClick(dialog->copyButton(), Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
+  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
 }
 
 TEST_F(KeyboardTest, CtrlQClosesTheWindow) {

@@ -4,10 +4,13 @@
 
 #include "project_fixture.h"
 
+#include "integrations/desktop_notifier.h"
 #include "shell/dashboard_controller.h"
 #include "shell/live_reload.h"
+#include "shell/report_change_watcher.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +68,12 @@ class LiveUpdatesTest : public ::testing::Test {
                                 {"code": "000858", "name": "五粮液", "buy_price": 131.0, "hard_stop": 130}])");
   }
 
-  std::unique_ptr<DashboardController> startedController() {
+  std::unique_ptr<DashboardController> startedController(
+      std::shared_ptr<integrations::DesktopNotifier> notifier = integrations::platformDesktopNotifier()) {
     DashboardController::Options options;
     options.root = project_.rootText();
     options.clock = clock_.clock();
+    options.notifier = std::move(notifier);
     auto controller = std::make_unique<DashboardController>(std::move(options));
     controller->start();
     EXPECT_TRUE(waitFor([&] { return !controller->loading(); }));
@@ -77,6 +82,19 @@ class LiveUpdatesTest : public ::testing::Test {
 
   static double wuliangyePrice(const DashboardController& controller) {
     return controller.snapshot()->shadowRows.at(1).price;
+  }
+
+  // Writes the shadow report and waits until this process has been told of the write (a watch
+  // of its own sees it), then runs every call queued meanwhile: a window that watched the file
+  // would have reacted by now, short of its settle time.
+  void writeAndWaitUntilSeen(const QByteArray& report) {
+    ReportChangeWatcher probe(project_.rootText());
+    QSignalSpy seen(&probe, &ReportChangeWatcher::changed);
+    project_.write(kShadow, report);
+    ASSERT_TRUE(waitFor([&] { return seen.count() > 0; }, 10000));
+    bool drained = false;
+    QTimer::singleShot(0, [&] { drained = true; });
+    ASSERT_TRUE(waitFor([&] { return drained; }));
   }
 
   ProjectFixture project_;
@@ -88,9 +106,11 @@ TEST_F(LiveUpdatesTest, PipelineWritesAreReadOnlyWhileAnAutomaticModeIsOn) {
   QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
   EXPECT_EQ(controller->liveReload(), nullptr);
 
-  // "关闭": nothing is watched and nothing is re-read.
-  project_.write(kShadow, _shadowReport(1500, 131));
-  QTest::qWait(3000);
+  // "关闭": nothing is watched, no timer runs, and nothing is re-read.
+  writeAndWaitUntilSeen(_shadowReport(1500, 131));
+  EXPECT_EQ(controller->liveReload(), nullptr);
+  EXPECT_EQ(controller->refreshTimer(), nullptr);
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), 0);
 
   // The periodic timer is a minute away: the write itself brings the re-read.
@@ -100,13 +120,15 @@ TEST_F(LiveUpdatesTest, PipelineWritesAreReadOnlyWhileAnAutomaticModeIsOn) {
   ASSERT_TRUE(waitFor([&] { return !controller->loading() && wuliangyePrice(*controller) == 130.5; }, 10000));
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
 
-  // Back to "关闭": strict again, also for a change that was waiting.
+  // Back to "关闭": strict again, also for a change that was waiting (its settle time not yet
+  // over when the mode goes off).
   project_.write(kShadow, _shadowReport(1500, 130.25));
   controller->_setAutoRefreshMode(AutoRefreshMode::off);
   EXPECT_EQ(controller->liveReload(), nullptr);
   ASSERT_TRUE(waitFor([&] { return !controller->loading(); }));
   const int before = loads.count();
-  QTest::qWait(3000);
+  writeAndWaitUntilSeen(_shadowReport(1500, 130.125));
+  EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), before);
   EXPECT_EQ(wuliangyePrice(*controller), 130.5);
 }
@@ -122,28 +144,33 @@ TEST_P(LiveNotificationTest, NewAlertsOfAReReadAreAnnouncedOnceUnlessSwitchedOff
   ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
   const testing::SessionBusEnvironment environment(bus.address());
 
-  auto controller = startedController();
+  const std::shared_ptr<integrations::DesktopNotifier> notifier =
+      integrations::platformDesktopNotifier();
+  auto controller = startedController(notifier);
   controller->_setAutoRefreshMode(AutoRefreshMode::report60);
-  // The first load is the baseline ("影子首位" is its alert): nothing is sent for it.
-  QTest::qWait(500);
-  EXPECT_EQ(bus.count(), 0u);
+  // The first load is the baseline ("影子首位" is its alert): nothing is sent for it (the calls
+  // counted at the end show it).
 
   // The pipeline's new prices break both hard stops.
   project_.write(kShadow, _shadowReport(1440, 129));
   ASSERT_TRUE(waitFor([&] { return !controller->loading() && wuliangyePrice(*controller) == 129; }, 10000));
-  if (notifications) {
-    ASSERT_TRUE(waitFor([&] { return bus.count() > 0; }, 10000));
-  } else {
-    QTest::qWait(1000);
-  }
 
   // A later re-read that brings no new alert announces nothing.
   QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
   controller->_reload(false);
   ASSERT_TRUE(waitFor([&] { return loads.count() > 0 && !controller->loading(); }, 10000));
-  QTest::qWait(1000);
 
-  const std::vector<testing::NotifyCall> calls = bus.calls();
+  // A last notification of the test's own through the same notifier: notifications go out in
+  // order, so once it has arrived every one the window sent before it has too.
+  notifier->notify(QStringLiteral("marker"), QStringLiteral("end of test"), QStringLiteral("marker"));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const std::vector<testing::NotifyCall> sent = bus.calls();
+        return !sent.empty() && sent.back().summary == "marker";
+      },
+      15000));
+  std::vector<testing::NotifyCall> calls = bus.calls();
+  calls.pop_back();
   if (!notifications) {
     EXPECT_TRUE(calls.empty());
     return;

@@ -37,6 +37,29 @@ TEST(LastProcessLine, PrefersLastNonEmptyLineOfStandardOutput) {
   EXPECT_EQ(_lastProcessLine("", long200).size(), 123);
 }
 
+TEST(ProcessOutputTail, KeepsOnlyTheLastBytesOfAStream) {
+  QByteArray tail;
+  // Many small pieces: the kept part never grows beyond the limit and ends with the newest bytes.
+  for (int i = 0; i < 5000; ++i) {
+    _appendToTail(tail, QByteArray("line ") + QByteArray::number(i) + '\n');
+    ASSERT_LE(tail.size(), kProcessOutputTailBytes);
+  }
+  EXPECT_TRUE(tail.endsWith("line 4999\n"));
+  EXPECT_EQ(_lastProcessLine(QString::fromUtf8(tail), QString()), "line 4999");
+
+  // One piece larger than the limit keeps its own end.
+  _appendToTail(tail, QByteArray(kProcessOutputTailBytes * 3, 'x') + "\n失败原因\n");
+  EXPECT_EQ(tail.size(), kProcessOutputTailBytes);
+  EXPECT_EQ(_lastProcessLine(QString::fromUtf8(tail), QString()), "失败原因");
+
+  // A small limit shows the arithmetic plainly.
+  QByteArray small("abc");
+  _appendToTail(small, "defg", 5);
+  EXPECT_EQ(small, "cdefg");
+  _appendToTail(small, "", 5);
+  EXPECT_EQ(small, "cdefg");
+}
+
 TEST(SmartRefreshSlot, DueDuringThreeMinutesOfTradingDaysOnly) {
   struct Case {
     store::TimePoint time;

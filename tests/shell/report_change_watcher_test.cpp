@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace zorvane::shell {
@@ -44,9 +45,41 @@ void _replace(const ProjectFixture& project, const QString& relative, const QByt
   std::filesystem::rename(project.path(relative + ".tmp").toStdString(), project.path(relative).toStdString());
 }
 
-// Lets pending file-system events arrive, then forgets what was signalled so far.
-void _settle(QSignalSpy& spy) {
-  QTest::qWait(300);
+// What a watcher did, in order: "changed" for each changed() and the path of each event of the
+// watch underneath. The watcher handles an event before the log sees it, so a "changed" entry
+// belongs to the event logged right after it.
+class WatchLog {
+ public:
+  explicit WatchLog(ReportChangeWatcher& watcher) {
+    QObject::connect(&watcher, &ReportChangeWatcher::changed, &context_, [this] { entries_ << "changed"; });
+    const QFileSystemWatcher* inner = watcher._fileSystemWatcher();
+    QObject::connect(inner, &QFileSystemWatcher::directoryChanged, &context_,
+                     [this](const QString& path) { entries_ << path; });
+    QObject::connect(inner, &QFileSystemWatcher::fileChanged, &context_,
+                     [this](const QString& path) { entries_ << path; });
+  }
+  const QStringList& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+
+ private:
+  QObject context_;
+  QStringList entries_;
+};
+
+// Writes a new file beside the reports and waits until the watcher has handled its event: the
+// kernel reports a watch's events in order, so every earlier one has been handled too.
+void _writeBarrier(const ProjectFixture& project, const WatchLog& log) {
+  static int barriers = 0;
+  const QString name = QStringLiteral("/reports/latest/barrier-%1.txt").arg(++barriers);
+  project.write(name, "x");
+  const QString folder = QDir::cleanPath(project.path("/reports/latest"));
+  ASSERT_TRUE(waitFor([&] { return log.entries().contains(folder); }, 10000));
+}
+
+// Lets the pending file-system events arrive, then forgets what was signalled so far.
+void _settle(const ProjectFixture& project, WatchLog& log, QSignalSpy& spy) {
+  _writeBarrier(project, log);
+  log.clear();
   spy.clear();
 }
 
@@ -54,11 +87,12 @@ TEST(ReportChangeWatcher, ReplacedFileIsWatchedAgainUnderItsNewIdentity) {
   ProjectFixture project;
   ReportChangeWatcher watcher(project.rootText());
   QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+  WatchLog log(watcher);
   EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kShadow))));
 
   _replace(project, kShadow, R"({"top_rows": []})");
   ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
-  _settle(spy);
+  _settle(project, log, spy);
 
   // Only a watch on the new file sees a write into it: the folder's watch does not.
   _writeInPlace(project, kShadow, R"({"top_rows": [{"code": "600519"}]})");
@@ -70,26 +104,85 @@ TEST(ReportChangeWatcher, MissingHistoryFolderIsWatchedThroughItsParentAndAppFil
   project.write("/data-cache/app/user_accounts.json", "{}");
   ReportChangeWatcher watcher(project.rootText());
   QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+  WatchLog log(watcher);
   const QString dataCache = QDir::cleanPath(project.path("/data-cache"));
   EXPECT_TRUE(watcher.watchedPaths().contains(dataCache));
 
   // The application's own writes: settings, positions (a new folder beside the history's),
-  // exports.
+  // exports. Then a write beside the reports, which does count: once it has been handled, so
+  // have the application's, and only the barrier's event said changed().
   project.write("/data-cache/app/user_accounts.json", R"({"accounts": []})");
   project.writePositions("[]");
   project.write("/data-cache/app/exports/ths.txt", "600519\n");
-  QTest::qWait(1000);
-  EXPECT_EQ(spy.count(), 0);
+  _writeBarrier(project, log);
+  const QString latest = QDir::cleanPath(project.path("/reports/latest"));
+  const QStringList entries = log.entries();
+  for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+    if (entries[i] == "changed") {
+      EXPECT_EQ(entries[i + 1], latest) << entries.join(QStringLiteral(" ")).toStdString();
+    }
+  }
+  EXPECT_TRUE(entries.contains(dataCache)) << "the application's writes were seen";
+  log.clear();
+  spy.clear();
 
   // The pipeline makes the history folder and writes the history.
   project.write(kHistory, "{\"trade_date\": \"2026-06-29\"}\n");
   ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
   EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kHistory))));
   EXPECT_FALSE(watcher.watchedPaths().contains(dataCache));
-  _settle(spy);
+  _settle(project, log, spy);
 
   _appendInPlace(project, kHistory, "{\"trade_date\": \"2026-06-30\"}\n");
   EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
+}
+
+TEST(ReportChangeWatcher, AFolderThatIsNowAnotherFolderIsWatchedAgain) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    // Makes the project's report folder another folder, with a status file in it.
+    std::function<void(const ProjectFixture&)> swap;
+  };
+  const Case cases[] = {
+      {"reports/latest is a link pointed elsewhere",
+       [](const ProjectFixture& project) {
+         project.write("/reports/run2/pipeline_status.json", "{}");
+         fs::create_directory_symlink("run2", project.path("/reports/latest.new").toStdString());
+         fs::rename(project.path("/reports/latest.new").toStdString(),
+                    project.path("/reports/latest").toStdString());
+       }},
+      {"the project folder is renamed away and made again",
+       [](const ProjectFixture& project) {
+         const fs::path root = project.rootText();
+         fs::rename(root, root.string() + ".old");
+         project.write(kStatus, "{}");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectFixture project;
+    project.write(kStatus, "{}");
+    // The report folder as a link to the run that wrote it.
+    fs::rename(project.path("/reports/latest").toStdString(),
+               project.path("/reports/run1").toStdString());
+    fs::create_directory_symlink("run1", project.path("/reports/latest").toStdString());
+    ReportChangeWatcher watcher(project.rootText());
+    QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
+    watcher.recheck();
+    EXPECT_EQ(spy.count(), 0);  // nothing moved yet
+
+    c.swap(project);
+    watcher.recheck();
+    EXPECT_EQ(spy.count(), 1);
+    spy.clear();
+    // A write into the folder now at the path is seen.
+    _writeInPlace(project, kStatus, R"({"step": 1})");
+    EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
+
+    std::error_code ignored;
+    fs::remove_all(project.rootText() + ".old", ignored);
+  }
 }
 
 TEST(LiveReload, BurstsBecomeRereadsTwoSecondsApartNeverDuringALoadAndTheLastWriteIsRead) {
@@ -113,15 +206,19 @@ TEST(LiveReload, BurstsBecomeRereadsTwoSecondsApartNeverDuringALoadAndTheLastWri
                                          }});
   live = &reload;
 
+  // The pipeline writes on and on: each write waits until the watch has seen the one before,
+  // and the burst lasts until three re-reads have started during it.
+  QSignalSpy seen(reload.watcher(), &ReportChangeWatcher::changed);
   const Clock::time_point firstWrite = Clock::now();
   Clock::time_point lastWrite;
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; starts.size() < 3; ++i) {
+    const qsizetype before = seen.count();
     _writeInPlace(project, kStatus, QByteArray("{\"step\": ") + QByteArray::number(i) + "}");
     lastWrite = Clock::now();
-    QTest::qWait(120);
+    ASSERT_TRUE(waitFor([&] { return seen.count() > before; }, 10000)) << "write " << i;
   }
-  ASSERT_TRUE(waitFor([&] { return !reload.pending() && !busy; }, 15000));
-  QTest::qWait(2500);
+  // The last write is read once the burst is over.
+  ASSERT_TRUE(waitFor([&] { return starts.back() > lastWrite && !reload.pending() && !busy; }, 15000));
 
   ASSERT_FALSE(starts.empty());
   EXPECT_FALSE(overlapped);

@@ -245,9 +245,96 @@ TEST_F(JsonFileTest, WritingThroughASymbolicLinkKeepsTheLink) {
   fs::create_directories(dir_ / "real");
   write(path("real/data.json"), "{}");
   fs::create_symlink(dir_ / "real/data.json", dir_ / "link.json");
-  writeJsonFile(path("link.json"), Json::object({{"a", 1}}));
+  writeJsonFile(path("link.json"), Json::object({{"a", 1}}), {.linksWithin = dir_.string()});
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.json"));
   EXPECT_EQ(read(path("real/data.json")), "{\n  \"a\": 1\n}");
+}
+
+TEST_F(JsonFileTest, ALinkIsFollowedOnlyIntoTheProjectOrWhenTheUserNamedIt) {
+  // The "project" is dir_/project; dir_/outside.json stands for any file of the user's.
+  const fs::path project = dir_ / "project";
+  fs::create_directories(project / "app");
+  write(path("outside.json"), "keep");
+  write(path("project/app/real.json"), "{}");
+  fs::create_symlink(dir_ / "outside.json", project / "app/out.json");
+  fs::create_symlink("../../outside.json", project / "app/relative-out.json");
+  fs::create_symlink(project / "app/real.json", project / "app/in.json");
+  fs::create_symlink(dir_ / "missing.json", project / "app/dangling.json");
+  // A folder whose name merely starts like the project's is not inside it.
+  fs::create_directories(dir_ / "project-other");
+  fs::create_symlink(dir_ / "project-other/x.json", project / "app/sibling.json");
+
+  struct Case {
+    const char* link;
+    AtomicWriteOptions options;
+    bool written;
+  };
+  const Case cases[] = {
+      {"out.json", {.linksWithin = project.string()}, false},
+      {"relative-out.json", {.linksWithin = project.string()}, false},
+      {"dangling.json", {.linksWithin = project.string()}, false},
+      {"sibling.json", {.linksWithin = project.string()}, false},
+      {"out.json", {}, false},
+      {"in.json", {}, false},
+      {"in.json", {.linksWithin = project.string()}, true},
+      {"in.json", {.linksWithin = project.string() + "/"}, true},
+      {"out.json", {.followLink = true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + (c.options.followLink ? " named by the user" : ""));
+    write(path("outside.json"), "keep");
+    write(path("project/app/real.json"), "{}");
+    const std::string target = (project / "app" / c.link).string();
+    if (c.written) {
+      EXPECT_NO_THROW(writeFileAtomically(target, "new", c.options));
+    } else {
+      try {
+        writeFileAtomically(target, "new", c.options);
+        ADD_FAILURE() << "written through the link";
+      } catch (const ReportError& error) {
+        EXPECT_EQ(error.kind(), ReportError::Kind::FileSystem);
+        EXPECT_EQ(error.path(), target);
+        EXPECT_NE(error.message().find("symbolic link"), std::string::npos) << error.what();
+      }
+      EXPECT_EQ(read(path("outside.json")), "keep");
+      EXPECT_FALSE(fs::exists(dir_ / "missing.json"));
+      EXPECT_FALSE(fs::exists(dir_ / "project-other/x.json"));
+    }
+    EXPECT_TRUE(fs::is_symlink(project / "app" / c.link));
+  }
+}
+
+TEST_F(JsonFileTest, NewFilesAreReadableByTheOwnerOnly) {
+  const mode_t previous = ::umask(022);
+  writeFileAtomically(path("new.json"), "{}");
+  ::umask(previous);
+  EXPECT_EQ(fs::status(path("new.json")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(JsonFileTest, FilesAboveTheSizeLimitAreRefusedBeforeReading) {
+  // Sparse: no disk space is used, and reading it whole would take 64 MB of memory.
+  const std::string file = path("huge.json");
+  write(file, "");
+  fs::resize_file(file, kMaxJsonFileBytes + 1);
+  for (const bool optional : {false, true}) {
+    try {
+      _readJsonObject(file, optional);
+      ADD_FAILURE() << "huge file read";
+    } catch (const ReportError& error) {
+      EXPECT_EQ(error.kind(), ReportError::Kind::FileSystem);
+      EXPECT_EQ(error.path(), file);
+      EXPECT_EQ(error.message(), "file too large: 67108865 bytes (at most 67108864)");
+    }
+  }
+  // Exactly at the limit is read (and fails only as the NUL bytes it holds).
+  fs::resize_file(file, kMaxJsonFileBytes);
+  try {
+    _readJsonObject(file);
+    ADD_FAILURE() << "NUL bytes decoded";
+  } catch (const ReportError& error) {
+    EXPECT_EQ(error.kind(), ReportError::Kind::Format);
+  }
 }
 
 TEST_F(JsonFileTest, AbsurdNestingIsRefusedInsteadOfExhaustingTheStack) {

@@ -255,22 +255,64 @@ TEST(UpsertHolding, EditedCodeLeavesTheOldEntry) {
   EXPECT_EQ(rows[1].code, "600520");
 }
 
-TEST(UpsertHolding, TopLevelHardStopWinsOverTheSavedPlanAndZeroKeepsThePlan) {
-  TempFolder folder;
-  folder.write(kPositionsFile, R"({"positions": [
-    {"code": "A", "hard_stop": 9.5}, {"code": "B", "risk_plan": {"hard_stop": 9.0}}]})");
-  const StockReportRepository repository(folder.path());
-  const std::vector<HoldingRow> read = _loadPositions(folder.path());
-  repository.upsertHolding(read[0].copyWith({.hardStop = 9.8}), pinnedClock());
-  repository.upsertHolding(read[1].copyWith({.hardStop = 0.0}), pinnedClock());
+// A saved hard stop or target price reads back as saved, whichever key the position was read
+// from; a cleared one (0) reads back as cleared. The key that wins on reading keeps its name and
+// every other key stays.
+TEST(UpsertHolding, SavedPriceLinesReadBackAsSaved) {
+  struct Case {
+    const char* name;
+    const char* position;
+    double hardStop;
+    double targetPrice;
+    const char* expectedStored;
+  };
+  const Case cases[] = {
+      {"top-level stop_loss", R"({"code": "A", "stop_loss": 58.33})", 60, 0,
+       R"({"code":"A","stop_loss":60.0,"risk_plan":{"hard_stop":60.0}})"},
+      {"top-level hard_stop beside stop_loss",
+       R"({"code": "A", "hard_stop": 9.5, "stop_loss": 9.4})", 9.8, 0,
+       R"({"code":"A","hard_stop":9.8,"stop_loss":9.4,"risk_plan":{"hard_stop":9.8}})"},
+      {"null hard_stop falls to stop_loss", R"({"code": "A", "hard_stop": null, "stop_loss": 8})",
+       7.5, 0, R"({"code":"A","hard_stop":null,"stop_loss":7.5,"risk_plan":{"hard_stop":7.5}})"},
+      {"plan only", R"({"code": "A", "risk_plan": {"hard_stop": 9.0}})", 9.2, 0,
+       R"({"code":"A","risk_plan":{"hard_stop":9.2}})"},
+      {"cleared top-level hard_stop", R"({"code": "A", "hard_stop": 9.5, "risk_plan": {"hard_stop": 9}})",
+       0, 0, R"({"code":"A","hard_stop":0.0,"risk_plan":{"hard_stop":9}})"},
+      {"cleared plan hard stop", R"({"code": "A", "risk_plan": {"hard_stop": 9.0, "x": 1}})", 0, 0,
+       R"({"code":"A","risk_plan":{"hard_stop":0.0,"x":1}})"},
+      {"top-level target_price", R"({"code": "A", "target_price": 11})", 0, 12.5,
+       R"({"code":"A","target_price":12.5,"risk_plan":{"first_take_profit_zone":[12.5]}})"},
+      {"cleared target_price", R"({"code": "A", "target_price": 11})", 0, 0,
+       R"({"code":"A","target_price":0.0})"},
+      {"cleared plan target zone",
+       R"({"code": "A", "risk_plan": {"first_take_profit_zone": [12.5, 13]}})", 0, 0,
+       R"({"code":"A","risk_plan":{"first_take_profit_zone":[]}})"},
+      {"unreadable top-level hard_stop still wins", R"({"code": "A", "hard_stop": "abc", "stop_loss": 8})",
+       9, 0, R"({"code":"A","hard_stop":9.0,"stop_loss":8,"risk_plan":{"hard_stop":9.0}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write(kPositionsFile, std::string(R"({"positions": [)") + c.position + "]}");
+    const StockReportRepository repository(folder.path());
+    const HoldingRow read = _loadPositions(folder.path()).at(0);
+    repository.upsertHolding(read.copyWith({.hardStop = c.hardStop, .targetPrice = c.targetPrice}),
+                             pinnedClock());
 
-  const Json stored = readJsonFile(folder.path() + kPositionsFile)["positions"];
-  EXPECT_EQ(stored[0]["hard_stop"], 9.5);
-  EXPECT_EQ(stored[0]["risk_plan"]["hard_stop"], 9.8);
-  EXPECT_EQ(stored[1]["risk_plan"]["hard_stop"], 9.0);
-  const std::vector<HoldingRow> back = _loadPositions(folder.path());
-  EXPECT_EQ(back[0].hardStop, 9.5);
-  EXPECT_EQ(back[1].hardStop, 9.0);
+    const HoldingRow back = _loadPositions(folder.path()).at(0);
+    EXPECT_EQ(back.hardStop, c.hardStop);
+    EXPECT_EQ(back.targetPrice, c.targetPrice);
+    // Only the price-line keys are compared; the rest of the rewrite is covered above.
+    Json stored = readJsonFile(folder.path() + kPositionsFile)["positions"][0];
+    Json priceLines = Json::object();
+    for (const auto& [key, value] : stored.items()) {
+      if (key == "code" || key == "hard_stop" || key == "stop_loss" || key == "target_price" ||
+          key == "risk_plan") {
+        priceLines[key] = value;
+      }
+    }
+    EXPECT_EQ(priceLines.dump(), Json::parse(c.expectedStored).dump());
+  }
 }
 
 TEST(DeleteHolding, RemovesEveryEntryWithTheCodeAndKeepsOtherKeys) {
@@ -309,11 +351,11 @@ class FailedPositionWrite : public ::testing::Test {
   void SetUp() override { path_ = folder_.write(kPositionsFile, original_); }
   void expectUnchanged() {
     EXPECT_EQ(TempFolder::readFile(path_), original_);
-    // Nothing else was left in the folder.
+    // Nothing else was left in the folder (but the side file that carries the write lock).
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry :
+    for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path())) {
-      ++entries;
+      if (entry.path().filename() != ".manual_positions.json.lock") ++entries;
     }
     EXPECT_EQ(entries, 1);
   }

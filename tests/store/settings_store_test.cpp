@@ -1,11 +1,18 @@
 #include "store/app_settings.h"
+#include "store/file_update_lock.h"
+#include "store/holding_row.h"
 #include "store/json_file.h"
 #include "store/report_error.h"
 #include "store/stock_report_repository.h"
 #include "store_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +351,116 @@ TEST(SettingsStore, TopLevelArrayReadsAsEmptySettings) {
   TempFolder folder;
   folder.write(kSettingsFile, R"([{"id": "a"}])");
   EXPECT_EQ(_loadAppSettings(folder.path()), AppSettings::empty());
+}
+
+
+// Runs `work` in a child process; returns its pid. The child ends with status 0 when the work
+// returned and 1 when it threw.
+template <typename Work>
+pid_t _inChild(Work work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int status = 0;
+    try {
+      work();
+    } catch (...) {
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  return pid;
+}
+
+int _exitStatus(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+constexpr int kChangesPerWriter = 40;
+
+std::string _code(int writer, int index) {
+  return std::to_string(600000 + writer * 1000 + index);
+}
+
+// Two processes change different keys of the same file at the same time; each change reads,
+// edits and rewrites the whole file, so without a lock held across that one overwrites the
+// other's changes.
+TEST(SettingsStoreAcrossProcesses, TwoWritersOnOneFileKeepEveryChange) {
+  struct Case {
+    const char* name;
+    std::function<void(const StockReportRepository&, int writer, int index)> change;
+    std::function<std::vector<std::string>(const StockReportRepository&)> stored;
+  };
+  const Case cases[] = {
+      {"watchlist items and accounts in user_accounts.json",
+       [](const StockReportRepository& repository, int writer, int index) {
+         if (writer == 0) {
+           repository.upsertWatchlistItem({.code = _code(writer, index), .name = "甲", .note = {}});
+         } else {
+           repository.upsertAccount({.id = _code(writer, index), .name = "乙", .watchlist = {}});
+         }
+       },
+       [](const StockReportRepository& repository) {
+         const AppSettings settings = _loadAppSettings(repository.root());
+         std::vector<std::string> keys;
+         for (const WatchlistItem& item : settings.activeAccount().watchlist) {
+           keys.push_back(item.code);
+         }
+         for (const AppAccount& account : settings.accounts) {
+           if (account.id != "main") keys.push_back(account.id);
+         }
+         return keys;
+       }},
+      {"positions in manual_positions.json",
+       [](const StockReportRepository& repository, int writer, int index) {
+         HoldingRow row;
+         row.code = _code(writer, index);
+         repository.upsertHolding(row);
+       },
+       [](const StockReportRepository& repository) {
+         std::vector<std::string> keys;
+         const Json document = repository._readJsonObject(repository._manualPositionsPath());
+         for (const Json& position : document["positions"]) {
+           keys.push_back(position["code"].get<std::string>());
+         }
+         return keys;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const StockReportRepository repository(folder.path());
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+      writers.push_back(_inChild([&, writer] {
+        for (int index = 0; index < kChangesPerWriter; ++index) c.change(repository, writer, index);
+      }));
+    }
+    for (const pid_t pid : writers) EXPECT_EQ(_exitStatus(pid), 0);
+
+    std::vector<std::string> stored = c.stored(repository);
+    std::sort(stored.begin(), stored.end());
+    std::vector<std::string> expected;
+    for (int writer = 0; writer < 2; ++writer) {
+      for (int index = 0; index < kChangesPerWriter; ++index) {
+        expected.push_back(_code(writer, index));
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
+  }
+}
+
+TEST(SettingsStoreAcrossProcesses, TheLockLivesInAHiddenOwnerOnlySideFile) {
+  TempFolder folder;
+  const StockReportRepository repository(folder.path());
+  repository.updateAppConfig(AppConfig{});
+  const std::string lock = FileUpdateLock::lockPathFor(repository._appSettingsPath());
+  EXPECT_EQ(lock, folder.path() + "/data-cache/app/.user_accounts.json.lock");
+  struct stat info {};
+  ASSERT_EQ(::stat(lock.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

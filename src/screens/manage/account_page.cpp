@@ -5,10 +5,10 @@
 #include "screens/report/action_button.h"
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
-#include "screens/report/table_header.h"
+#include "screens/report/table/table_header.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -33,7 +33,7 @@ AccountPage::AccountPage(const shell::PageActions& actions, QWidget* parent)
     }
   });
   accounts->contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("本地账号"), add_));
-  accounts->contentLayout()->addWidget(new report::TableHeader(AccountRowTile::tableColumns(), 34));
+  accounts->contentLayout()->addWidget(new report::table::TableHeader(AccountRowTile::tableColumns(), 34));
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -54,9 +54,15 @@ AccountPage::AccountPage(const shell::PageActions& actions, QWidget* parent)
   watchCaption_ = report::PanelTitleBar::caption(QString());
   watch->contentLayout()->addWidget(
       new report::PanelTitleBar(QStringLiteral("当前账号自选股"), watchCaption_));
-  watchlist_ = new report::PaintedRowList(AccountWatchlistRow::kHeight);
+  watchHeader_ = new report::table::TableHeader(AccountWatchlistRow::tableColumns(), 34);
+  watchHeader_->setSortFirsts(AccountWatchlistRow::table().sortFirsts());
+  connect(watchHeader_, &report::table::TableHeader::sortChanged, this,
+          [this](const report::table::TableSort& sort) { setWatchlistSort(sort); });
+  watch->contentLayout()->addWidget(watchHeader_);
+  watchlist_ = new report::table::PaintedRowList(AccountWatchlistRow::kHeight);
+  watchHeader_->followList(watchlist_);
   watchlist_->setEmptyText(QStringLiteral("暂无自选股，左侧点 + 添加。"));
-  watchlist_->setCopySource([this] { return AccountWatchlistRow::table(watchRows_); },
+  watchlist_->setCopySource([this] { return AccountWatchlistRow::tableText(watchRows_); },
                             QStringLiteral("watchlist"));
   watch->contentLayout()->addWidget(watchlist_, 1);
   column->addWidget(watch);
@@ -114,8 +120,15 @@ void AccountPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sn
     accountColumn_->insertWidget(position++, tile);
   }
 
-  watchRows_ = analytics::watchlistRows(*snapshot);
-  watchCaption_->setText(watchlistCaption(*snapshot, watchRows_.size()));
+  ownWatchRows_ = analytics::watchlistRows(*snapshot);
+  watchCaption_->setText(watchlistCaption(*snapshot, ownWatchRows_.size()));
+  setWatchlistSort(watchSort_);
+}
+
+void AccountPage::setWatchlistSort(const report::table::TableSort& sort) {
+  watchSort_ = sort;
+  watchHeader_->setSort(watchSort_);
+  watchRows_ = AccountWatchlistRow::table().sorted(ownWatchRows_, watchSort_);
   watchlist_->setRows(int(watchRows_.size()),
                       [this](QPainter& painter, const QRect& rect, int index) {
                         AccountWatchlistRow::paint(painter, rect, watchRows_[std::size_t(index)]);

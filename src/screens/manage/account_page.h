@@ -6,6 +6,7 @@
 // brings the next snapshot.
 
 #include "analytics/watchlist_row.h"
+#include "screens/report/table/table_sort.h"
 #include "shell/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
@@ -19,7 +20,10 @@ class QVBoxLayout;
 
 namespace zorvane::report {
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+class TableHeader;
+}  // namespace table
 }  // namespace zorvane::report
 
 namespace zorvane::manage {
@@ -40,8 +44,12 @@ class AccountPage : public QWidget {
   QPushButton* addButton() const { return add_; }
   std::vector<AccountRowTile*> accountRows() const;
   QString watchlistCaptionText() const;
+  // The watchlist rows in the shown order.
   const std::vector<analytics::WatchlistRow>& watchlistRows() const { return watchRows_; }
-  report::PaintedRowList* watchlist() const { return watchlist_; }
+  report::table::PaintedRowList* watchlist() const { return watchlist_; }
+  report::table::TableHeader* watchlistHeader() const { return watchHeader_; }
+  // The watchlist's heading sort; it lives as long as the page, across reloads.
+  void setWatchlistSort(const report::table::TableSort& sort);
 
   static constexpr int kAccountPanelHeight = 382;
   static constexpr int kWatchlistPanelHeight = 320;
@@ -52,8 +60,11 @@ class AccountPage : public QWidget {
   QPushButton* add_;
   QVBoxLayout* accountColumn_;
   report::ElidedLabel* watchCaption_;
-  report::PaintedRowList* watchlist_;
+  report::table::TableHeader* watchHeader_;
+  report::table::PaintedRowList* watchlist_;
+  std::vector<analytics::WatchlistRow> ownWatchRows_;
   std::vector<analytics::WatchlistRow> watchRows_;
+  report::table::TableSort watchSort_;
 };
 
 }  // namespace zorvane::manage

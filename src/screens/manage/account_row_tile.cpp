@@ -12,7 +12,7 @@
 namespace zorvane::manage {
 
 using report::Palette;
-using report::TableColumns;
+using report::table::TableColumns;
 
 AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
                                std::function<void(const QString& id)> onSetCurrent,
@@ -61,11 +61,11 @@ AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
   });
 }
 
-const TableColumns& AccountRowTile::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("账号"), 44),
-      TableColumns::relativeColumn(QStringLiteral("状态"), 22),
-      TableColumns::relativeColumn(QStringLiteral("操作"), 34),
+const report::table::TableColumns& AccountRowTile::tableColumns() {
+  static const report::table::TableColumns columns{
+      report::table::TableColumns::relativeColumn(QStringLiteral("账号"), 44),
+      report::table::TableColumns::relativeColumn(QStringLiteral("状态"), 22),
+      report::table::TableColumns::relativeColumn(QStringLiteral("操作"), 34),
   };
   return columns;
 }

@@ -5,7 +5,7 @@
 // (disabled for the current account) and "删除账号" (absent for the current account, which cannot
 // be deleted). The current account's row has a faint red background.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 #include "store/app_account.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ class AccountRowTile : public QWidget {
                  QWidget* parent = nullptr);
 
   // 账号, 状态, 操作.
-  static const report::TableColumns& tableColumns();
+  static const report::table::TableColumns& tableColumns();
 
   const store::AppAccount& account() const { return account_; }
   bool isCurrent() const { return current_; }

@@ -10,16 +10,6 @@ namespace zorvane::manage {
 
 using report::CellPainter;
 using report::Palette;
-using report::TableColumns;
-
-const TableColumns& AccountWatchlistRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QString(), 22), TableColumns::relativeColumn(QString(), 12),
-      TableColumns::relativeColumn(QString(), 12), TableColumns::relativeColumn(QString(), 12),
-      TableColumns::relativeColumn(QString(), 30),
-  };
-  return columns;
-}
 
 QString AccountWatchlistRow::rankCell(const analytics::WatchlistRow& row) {
   return row.inShadowPool ? QString::fromStdString(row.rankText()) : QStringLiteral("未入影子池");
@@ -42,33 +32,65 @@ QString AccountWatchlistRow::noteCell(const analytics::WatchlistRow& row) {
   return row.item.note.empty() ? QStringLiteral("-") : QString::fromStdString(row.item.note);
 }
 
-QStringList AccountWatchlistRow::textHeadings() {
-  return {QStringLiteral("股票"), QStringLiteral("代码"), QStringLiteral("影子排名"),
-          QStringLiteral("最新价"), QStringLiteral("涨跌幅"), QStringLiteral("备注")};
+namespace {
+
+using Row = analytics::WatchlistRow;
+using report::table::CellWeight;
+using report::table::SortFirst;
+using report::table::TableCell;
+
+}  // namespace
+
+const report::table::TableDeclaration<Row>& AccountWatchlistRow::table() {
+  static const report::table::TableDeclaration<Row> declaration(
+      QStringLiteral("当前账号自选股"),
+      {
+          {.heading = QStringLiteral("股票"),
+           .width = 22,
+           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.name)); },
+           .code = [](const Row& r) { return TableCell::code(QString::fromStdString(r.code)); },
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("影子排名"),
+           .width = 12,
+           .cell = [](const Row& r) { return TableCell::plain(rankCell(r)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
+           .sort = SortFirst::Ascending,
+           .key =
+               [](const Row& r) {
+                 return TableCell::integer(rankCell(r), r.shadowRank ? std::optional<double>(*r.shadowRank)
+                                                                     : std::nullopt);
+               }},
+          {.heading = QStringLiteral("最新价"),
+           .width = 12,
+           .cell =
+               [](const Row& r) {
+                 const QString text = priceCell(r);
+                 return TableCell::figure(
+                     text, text == QStringLiteral("-") ? std::nullopt : std::optional<double>(r.price), 2);
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("涨跌幅"),
+           .width = 12,
+           .cell =
+               [](const Row& r) {
+                 return TableCell::percent(
+                     changeCell(r), r.inShadowPool ? std::optional<double>(r.pctChange) : std::nullopt,
+                     changeColor(r));
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("备注"),
+           .width = 30,
+           .cell = [](const Row& r) { return TableCell::plain(noteCell(r)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
 }
 
-QStringList AccountWatchlistRow::cellTexts(const analytics::WatchlistRow& row) {
-  return {QString::fromStdString(row.name), QString::fromStdString(row.code), rankCell(row),
-          priceCell(row), changeCell(row), noteCell(row)};
-}
-
-report::TableText AccountWatchlistRow::table(const std::vector<analytics::WatchlistRow>& rows) {
-  report::TableText result{textHeadings(), {}};
-  for (const analytics::WatchlistRow& row : rows) {
-    result.rows.push_back(cellTexts(row));
-  }
-  return result;
-}
-
-void AccountWatchlistRow::paint(QPainter& painter, const QRect& rect,
-                                const analytics::WatchlistRow& row) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(row);
-  CellPainter::stockCell(painter, cells[0], texts[0], texts[1]);
-  CellPainter::text(painter, cells[1], texts[2], Palette::font(12), Palette::secondaryGrey());
-  CellPainter::text(painter, cells[2], texts[3], Palette::boldFont(13), Palette::ink());
-  CellPainter::text(painter, cells[3], texts[4], Palette::boldFont(13), changeColor(row));
-  CellPainter::text(painter, cells[4], texts[5], Palette::font(12), Palette::secondaryGrey());
+void AccountWatchlistRow::paint(QPainter& painter, const QRect& rect, const Row& row) {
+  table().paint(painter, rect, row);
 }
 
 }  // namespace zorvane::manage

@@ -2,11 +2,12 @@
 
 // One entry of the current account's watchlist on the account page (44 high, a separator above):
 // the stock cell, the pool rank (or "未入影子池"), the price, the change in its sign colour and
-// the note, in the relative widths 22 : 12 : 12 : 12 : 30. The row reacts to no clicks.
+// the note, in the relative widths 22 : 12 : 12 : 12 : 30, under the headings 股票, 影子排名,
+// 最新价, 涨跌幅 and 备注. The row reacts to no clicks.
 
 #include "analytics/watchlist_row.h"
-#include "screens/report/table_columns.h"
-#include "screens/report/table_text.h"
+#include "screens/report/table/table_declaration.h"
+#include "screens/report/table/table_text.h"
 
 #include <QStringList>
 
@@ -19,12 +20,12 @@ namespace zorvane::manage {
 
 class AccountWatchlistRow {
  public:
-  static const report::TableColumns& tableColumns();
-  // Name, code, rank cell, price, change and note, as shown.
-  static QStringList cellTexts(const analytics::WatchlistRow& row);
-  static QStringList textHeadings();
-  // The heading line and the cell texts of `rows`.
-  static report::TableText table(const std::vector<analytics::WatchlistRow>& rows);
+  static const report::table::TableDeclaration<analytics::WatchlistRow>& table();
+  static const report::table::TableColumns& tableColumns() { return table().layout(); }
+  // The heading line and the cells of `rows`.
+  static report::table::TableText tableText(const std::vector<analytics::WatchlistRow>& rows) {
+    return table().text(rows);
+  }
   static void paint(QPainter& painter, const QRect& rect, const analytics::WatchlistRow& row);
 
   // `rankText` when the stock is in today's pool, else "未入影子池".

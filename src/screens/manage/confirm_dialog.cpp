@@ -27,10 +27,13 @@ ConfirmDialog::ConfirmDialog(const QString& message, const QString& title, QWidg
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 20, 16);
   column->setSpacing(14);
+  // The texts name positions, watchlist entries and accounts as typed or read: never markup.
   auto* heading = new QLabel(title);
+  heading->setTextFormat(Qt::PlainText);
   heading->setFont(Palette::heavyFont(18));
   heading->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(Palette::ink())));
   auto* body = new QLabel(message);
+  body->setTextFormat(Qt::PlainText);
   body->setWordWrap(true);
   body->setFont(Palette::font(14));
   body->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(Palette::slate())));

@@ -1,8 +1,8 @@
 #include "screens/manage/data_source_health_panel.h"
 
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
-#include "screens/report/table_header.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_header.h"
 
 namespace zorvane::manage {
 
@@ -11,10 +11,12 @@ DataSourceHealthPanel::DataSourceHealthPanel(QWidget* parent)
   setFixedHeight(kHeight);
   caption_ = addTitleBar(QStringLiteral("数据源健康"));
   setStrategyVersion(QString());
-  auto* header = new report::TableHeader(DataSourceHealthTile::tableColumns(), 34);
+  auto* header = new report::table::TableHeader(DataSourceHealthTile::tableColumns(), 34);
   contentLayout()->addWidget(header);
-  list_ = new report::PaintedRowList(DataSourceHealthTile::kHeight);
+  list_ = new report::table::PaintedRowList(DataSourceHealthTile::kHeight);
   header->followList(list_);
+  list_->setCopySource([this] { return DataSourceHealthTile::table().text(rows_); },
+                       QStringLiteral("data-sources"));
   contentLayout()->addWidget(list_, 1);
 }
 

@@ -10,7 +10,9 @@
 
 namespace zorvane::report {
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+}  // namespace table
 }  // namespace zorvane::report
 
 namespace zorvane::manage {
@@ -27,14 +29,14 @@ class DataSourceHealthPanel : public report::DashboardPanel {
 
   QString captionText() const;
   const std::vector<DataSourceHealthTile::Row>& rows() const { return rows_; }
-  report::PaintedRowList* list() const { return list_; }
+  report::table::PaintedRowList* list() const { return list_; }
 
   static constexpr int kHeight = 340;
 
  private:
   std::vector<DataSourceHealthTile::Row> rows_;
   report::ElidedLabel* caption_;
-  report::PaintedRowList* list_;
+  report::table::PaintedRowList* list_;
 };
 
 }  // namespace zorvane::manage

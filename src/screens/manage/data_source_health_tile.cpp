@@ -9,7 +9,6 @@ namespace zorvane::manage {
 
 using report::CellPainter;
 using report::Palette;
-using report::TableColumns;
 
 DataSourceHealthTile::Row DataSourceHealthTile::Row::fromHealthRow(
     const analytics::DataSourceHealthRow& row, const store::Clock& clock) {
@@ -18,22 +17,35 @@ DataSourceHealthTile::Row DataSourceHealthTile::Row::fromHealthRow(
           QString::fromStdString(row.path)};
 }
 
-const TableColumns& DataSourceHealthTile::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("数据"), 20),
-      TableColumns::fixedColumn(QStringLiteral("状态"), 86),
-      TableColumns::relativeColumn(QStringLiteral("更新时间"), 20),
-      TableColumns::relativeColumn(QStringLiteral("路径"), 34),
-  };
-  return columns;
+const report::table::TableDeclaration<DataSourceHealthTile::Row>& DataSourceHealthTile::table() {
+  using report::table::CellWeight;
+  using report::table::TableCell;
+  static const report::table::TableDeclaration<Row> declaration(
+      QStringLiteral("数据源健康"),
+      {
+          {.heading = QStringLiteral("数据"),
+           .width = 20,
+           .cell = [](const Row& r) { return TableCell::plain(r.label); },
+           .look = {13, CellWeight::Bold}},
+          {.heading = QStringLiteral("状态"),
+           .width = 86,
+           .fixed = true,
+           .cell = [](const Row& r) { return TableCell::plain(r.statusLabel, r.color); },
+           .look = {12, CellWeight::Heavy, {}, true}},
+          {.heading = QStringLiteral("更新时间"),
+           .width = 20,
+           .cell = [](const Row& r) { return TableCell::time(r.modifiedText); },
+           .look = {12, CellWeight::Regular}},
+          {.heading = QStringLiteral("路径"),
+           .width = 34,
+           .cell = [](const Row& r) { return TableCell::plain(r.path); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+      });
+  return declaration;
 }
 
 void DataSourceHealthTile::paint(QPainter& painter, const QRect& rect, const Row& row) {
-  const auto cells = tableColumns().cells(rect);
-  CellPainter::text(painter, cells[0], row.label, Palette::boldFont(13), Palette::ink());
-  CellPainter::badge(painter, cells[1], row.statusLabel, row.color);
-  CellPainter::text(painter, cells[2], row.modifiedText, Palette::font(12), Palette::ink());
-  CellPainter::text(painter, cells[3], row.path, Palette::font(12), Palette::secondaryGrey());
+  table().paint(painter, rect, row);
 }
 
 }  // namespace zorvane::manage

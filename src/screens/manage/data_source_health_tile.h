@@ -5,7 +5,7 @@
 // relative 20, relative 34, under the headings "数据", "状态", "更新时间", "路径".
 
 #include "analytics/data_source_health_row.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 #include "store/clock.h"
 
 #include <QColor>
@@ -29,7 +29,8 @@ class DataSourceHealthTile {
     bool operator==(const Row&) const = default;
   };
 
-  static const report::TableColumns& tableColumns();
+  static const report::table::TableDeclaration<Row>& table();
+  static const report::table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect, const Row& row);
 
   static constexpr int kHeight = 36;

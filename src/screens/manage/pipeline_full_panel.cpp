@@ -1,9 +1,9 @@
 #include "screens/manage/pipeline_full_panel.h"
 
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/pipeline_step_row.h"
-#include "screens/report/table_header.h"
+#include "screens/report/table/table_header.h"
 #include "store/text_formats.h"
 
 namespace zorvane::manage {
@@ -11,9 +11,9 @@ namespace zorvane::manage {
 PipelineFullPanel::PipelineFullPanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
   caption_ = addTitleBar(QStringLiteral("刷新日志详情"));
-  auto* header = new report::TableHeader(report::PipelineStepRow::tableColumns(), 34);
+  auto* header = new report::table::TableHeader(report::PipelineStepRow::tableColumns(), 34);
   contentLayout()->addWidget(header);
-  list_ = new report::PaintedRowList(report::PipelineStepRow::kHeight);
+  list_ = new report::table::PaintedRowList(report::PipelineStepRow::kHeight);
   header->followList(list_);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
   contentLayout()->addWidget(list_, 1);
@@ -34,13 +34,7 @@ void PipelineFullPanel::setStatus(const store::PipelineStatus& status) {
   caption_->setText(captionText(status));
   steps_ = status.steps;
   list_->setCopySource(
-      [steps = steps_] {
-        report::TableText table{report::TableText::headingsOf(report::PipelineStepRow::tableColumns()), {}};
-        for (const store::PipelineStep& step : steps) {
-          table.rows.push_back(report::PipelineStepRow::cellTexts(step));
-        }
-        return table;
-      },
+      [steps = steps_] { return report::PipelineStepRow::table().text(steps); },
       QStringLiteral("steps"));
   list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     report::PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);

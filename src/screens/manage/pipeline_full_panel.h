@@ -10,7 +10,9 @@
 
 namespace zorvane::report {
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+}  // namespace table
 }  // namespace zorvane::report
 
 namespace zorvane::manage {
@@ -26,14 +28,14 @@ class PipelineFullPanel : public report::DashboardPanel {
   // "最近错误：" + error when there is one, else "完成时间：" + the short finish time.
   static QString captionText(const store::PipelineStatus& status);
   QString shownCaption() const;
-  report::PaintedRowList* list() const { return list_; }
+  report::table::PaintedRowList* list() const { return list_; }
 
   static constexpr int kHeight = 720;
 
  private:
   std::vector<store::PipelineStep> steps_;
   report::ElidedLabel* caption_;
-  report::PaintedRowList* list_;
+  report::table::PaintedRowList* list_;
 };
 
 }  // namespace zorvane::manage

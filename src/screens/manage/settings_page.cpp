@@ -10,12 +10,15 @@
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
+#include "integrations/program_launcher.h"
+#include "integrations/session_bus.h"
 #include "integrations/update_error.h"
 #include "screens/report/placeholder_snapshot.h"
 #include "shell/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
 
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFutureWatcher>
@@ -66,6 +69,14 @@ void _runOffUiThread(QObject* owner, Work work, Done done) {
 
 }  // namespace
 
+QString SettingsPage::notificationsToolTip(bool sessionBusAvailable) {
+  QString text = QStringLiteral("重新读取报告后出现新的提醒时，发送一条桌面通知");
+  if (!sessionBusAvailable) {
+    text += QStringLiteral("\n本次运行没有桌面会话总线，不会发送桌面通知");
+  }
+  return text;
+}
+
 SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   column_ = new QVBoxLayout(this);
@@ -89,7 +100,7 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   bodyColumn->addWidget(formRow);
   notifications_ = new QCheckBox(QStringLiteral("新提醒时发送桌面通知"));
   notifications_->setFont(Palette::font(13));
-  notifications_->setToolTip(QStringLiteral("重新读取报告后出现新的提醒时，发送一条桌面通知"));
+  notifications_->setToolTip(notificationsToolTip(integrations::SessionBus::available()));
   connect(notifications_, &QCheckBox::toggled, this, [this](bool on) { desktopNotifications_ = on; });
   bodyColumn->addWidget(notifications_);
   bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"),
@@ -244,6 +255,12 @@ void SettingsPage::_initialiseState() {
   row->addWidget(limitField_, 0, Qt::AlignBottom);
   row->addWidget(riskField_, 0, Qt::AlignBottom);
   formHost_->addLayout(row);
+  // The fields are built after the rest of the page: put them back in reading order, after the
+  // title bar's button and before the switch below them.
+  QWidget::setTabOrder(save_, thsField_->lineEdit());
+  QWidget::setTabOrder(thsField_->lineEdit(), limitField_->comboBox());
+  QWidget::setTabOrder(limitField_->comboBox(), riskField_->comboBox());
+  QWidget::setTabOrder(riskField_->comboBox(), notifications_);
 
   stateLive_ = true;
   _setSaving(false);
@@ -274,29 +291,46 @@ void SettingsPage::save() {
   if (saving_ || !snapshot_) {
     return;
   }
+  // The client is started by its program name; a path would be refused at every hand-over,
+  // so it is refused here, where it can be corrected.
+  const QString clientName = thsField_->text().trimmed();
+  if (clientName.contains(QLatin1Char('/'))) {
+    const QString refusal = integrations::programPathRefusedText(clientName);
+    _notify(QStringLiteral("保存设置失败：") + refusal, std::nullopt, refusal);
+    return;
+  }
   _setSaving(true);
   const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_, desktopNotifications_);
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);
+  const auto finish = [self, session](const Outcome& outcome) {
+    if (!self || !self->_stillShown(session)) {
+      return;
+    }
+    // A failed write is said plainly rather than passed over: the choices were not stored.
+    if (outcome.ok) {
+      self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
+    } else {
+      self->_notify(QStringLiteral("保存设置失败：") + outcome.text, std::nullopt, outcome.text);
+    }
+    self->_setSaving(false);
+  };
+  // The window's change queue writes the settings file one change at a time; a page on its own
+  // (without a window) writes it off the UI thread itself.
+  if (actions_.saveConfig) {
+    actions_.saveConfig(config, [finish](const QString& error) {
+      finish(error.isNull() ? Outcome{} : Outcome{false, error});
+    });
+    return;
+  }
   _runOffUiThread(
       this,
       [root, config] {
         store::StockReportRepository(root).updateAppConfig(config);
         return QString();
       },
-      [self, session](const Outcome& outcome) {
-        if (!self || !self->_stillShown(session)) {
-          return;
-        }
-        // A failed write is said plainly rather than passed over: the choices were not stored.
-        if (outcome.ok) {
-          self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
-        } else {
-          self->_notify(QStringLiteral("保存设置失败：") + outcome.text);
-        }
-        self->_setSaving(false);
-      });
+      finish);
 }
 
 void SettingsPage::runTool(int index) {
@@ -354,6 +388,11 @@ void SettingsPage::_runAction(const std::function<QFuture<QString>()>& start) {
     }
     if (!self || !self->_stillShown(session)) {
       return;
+    }
+    // A failure always has a reason in the notice's tooltip, the system's own text where there
+    // is one (a time limit has none beyond its text).
+    if (!ok && detail.isEmpty()) {
+      detail = text;
     }
     self->_notify(ok ? text : QStringLiteral("操作失败：") + text, std::nullopt, detail);
     self->_setActionRunning(false);

@@ -72,6 +72,8 @@ class SettingsPage : public QWidget {
   HoldingTextField* clientNameField() const { return thsField_; }
   HoldingChoiceField* shadowLimitField() const { return limitField_; }
   HoldingChoiceField* riskStyleField() const { return riskField_; }
+  // The switch's tooltip; without a session bus it says that this run sends no notification.
+  static QString notificationsToolTip(bool sessionBusAvailable);
   // "新提醒时发送桌面通知".
   QCheckBox* notificationsBox() const { return notifications_; }
   QPushButton* saveButton() const { return save_; }

@@ -2,14 +2,14 @@
 
 #include "screens/manage/system_issue_tile.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 
 namespace zorvane::manage {
 
 SystemIssuePanel::SystemIssuePanel(QWidget* parent) : report::DashboardPanel(nullptr, parent) {
   setFixedHeight(kHeight);
   caption_ = addTitleBar(QStringLiteral("系统问题诊断"));
-  list_ = new report::PaintedRowList(SystemIssueTile::kHeight);
+  list_ = new report::table::PaintedRowList(SystemIssueTile::kHeight);
   contentLayout()->addWidget(list_, 1);
   setIssues({});
 }

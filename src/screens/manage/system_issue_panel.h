@@ -10,7 +10,9 @@
 
 namespace zorvane::report {
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+}  // namespace table
 }  // namespace zorvane::report
 
 namespace zorvane::manage {
@@ -24,14 +26,14 @@ class SystemIssuePanel : public report::DashboardPanel {
   void setIssues(std::vector<analytics::SystemIssue> issues);
   const std::vector<analytics::SystemIssue>& issues() const { return issues_; }
   QString captionText() const;
-  report::PaintedRowList* list() const { return list_; }
+  report::table::PaintedRowList* list() const { return list_; }
 
   static constexpr int kHeight = 260;
 
  private:
   std::vector<analytics::SystemIssue> issues_;
   report::ElidedLabel* caption_;
-  report::PaintedRowList* list_;
+  report::table::PaintedRowList* list_;
 };
 
 }  // namespace zorvane::manage

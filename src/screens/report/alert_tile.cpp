@@ -1,6 +1,7 @@
 #include "screens/report/alert_tile.h"
 
 #include "analytics/alert_row.h"
+#include "screens/report/alert_table.h"
 
 #include "screens/report/elided_label.h"
 #include "screens/report/icon_label.h"
@@ -43,8 +44,12 @@ AlertTile::AlertTile(const QString& icon, const QString& title, const QString& d
 }
 
 AlertTile::AlertTile(const analytics::AlertRow& row, QWidget* parent)
-    : AlertTile(QString::fromStdString(row.icon), QString::fromStdString(row.title),
-                QString::fromStdString(row.detail), QString::fromStdString(row.time),
-                QColor::fromRgba(row.color), parent) {}
+    : AlertTile(row, AlertTable::table().cells(row), parent) {}
+
+AlertTile::AlertTile(const analytics::AlertRow& row, const std::vector<table::TableCell>& cells,
+                     QWidget* parent)
+    // The title, time and detail are the alert table's cells, as copies and exports write them.
+    : AlertTile(QString::fromStdString(row.icon), cells[0].text, cells[2].text, cells[1].text,
+                cells[0].color, parent) {}
 
 }  // namespace zorvane::report

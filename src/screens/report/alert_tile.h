@@ -5,9 +5,13 @@
 // below the detail (11-pixel secondary grey). Every line is cut with an ellipsis, so the tile
 // keeps its height. Clicking it does nothing.
 
+#include "screens/report/table/table_cell.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 namespace zorvane::analytics {
 struct AlertRow;
@@ -25,6 +29,10 @@ class AlertTile : public QWidget {
   AlertTile(const QString& icon, const QString& title, const QString& detail, const QString& time,
             const QColor& color, QWidget* parent = nullptr);
   explicit AlertTile(const analytics::AlertRow& row, QWidget* parent = nullptr);
+
+  // Shows the alert table's cells of `row`.
+  AlertTile(const analytics::AlertRow& row, const std::vector<table::TableCell>& cells,
+            QWidget* parent = nullptr);
 
   ElidedLabel* titleLabel() const { return title_; }
   ElidedLabel* detailLabel() const { return detail_; }

@@ -6,11 +6,12 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/holding_risk_row.h"
 #include "screens/report/icon_button.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/sell_advice_panel.h"
-#include "screens/report/table_header.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_copy_menu.h"
+#include "screens/report/table/table_header.h"
+#include "screens/report/table/table_texts.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -59,6 +60,12 @@ AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
   scroll->setWidget(alertsArea_);
   alertsScroll_ = scroll;
   alertsEmpty_ = _emptyText(QStringLiteral("暂无提醒"));
+  // The same copy menu as every other table; a right-click on a tile reaches the area.
+  for (QWidget* target : {alertsArea_, static_cast<QWidget*>(alertsEmpty_)}) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this,
+            [this, target](const QPoint& pos) { openAlertsCopyMenu(target->mapToGlobal(pos)); });
+  }
   alerts->contentLayout()->addWidget(alertsEmpty_, 1);
   alerts->contentLayout()->addWidget(scroll, 1);
   column->addWidget(alerts);
@@ -71,10 +78,15 @@ AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
   auto* risk = new DashboardPanel;
   risk->setFixedHeight(kRiskHeight);
   riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
-  auto* riskHeader = new TableHeader(HoldingRiskRow::tableColumns(), 36);
-  risk->contentLayout()->addWidget(riskHeader);
-  riskList_ = new PaintedRowList(HoldingRiskRow::kHeight);
-  riskHeader->followList(riskList_);
+  riskHeader_ = new table::TableHeader(HoldingRiskRow::tableColumns(), 36);
+  riskHeader_->setSortFirsts(HoldingRiskRow::table().sortFirsts());
+  connect(riskHeader_, &table::TableHeader::sortChanged, this,
+          [this](const table::TableSort& sort) { setRiskSort(sort); });
+  risk->contentLayout()->addWidget(riskHeader_);
+  riskList_ = new table::PaintedRowList(HoldingRiskRow::kHeight);
+  riskHeader_->followList(riskList_);
+  riskList_->setCopySource([this] { return HoldingRiskRow::table().text(risk_); },
+                           QStringLiteral("positions"));
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
   riskList_->setToolTip(QStringLiteral("点击持仓行编辑或删除"));
   riskList_->setRowAction([this](int index) { openRiskMenu(index); });
@@ -128,19 +140,44 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
 
   riskCaption_->setText(QStringLiteral("持仓 ") + QString::number(s.positions.size()) +
                         QStringLiteral(" 只"));
-  paired_ = pairedShadowRows(s);
-  riskList_->setCopySource([snapshot = snapshot_] { return TableTexts::positions(*snapshot); },
-                           QStringLiteral("positions"));
-  riskList_->setRows(int(s.positions.size()), [this](QPainter& painter, const QRect& rect, int index) {
-    HoldingRiskRow::paint(painter, rect, snapshot_->positions[std::size_t(index)],
-                          paired_[std::size_t(index)]);
+  setRiskSort(riskSort_);
+}
+
+void AlertsPage::setRiskSort(const table::TableSort& sort) {
+  riskSort_ = sort;
+  riskHeader_->setSort(riskSort_);
+  risk_ = snapshot_ ? HoldingRiskRow::table().sorted(table::TableTexts::positionEntries(*snapshot_),
+                                                     riskSort_)
+                    : std::vector<HoldingRiskRow::Entry>{};
+  riskList_->setRows(int(risk_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    HoldingRiskRow::table().paint(painter, rect, risk_[std::size_t(index)]);
   });
 }
 
 QMenu* AlertsPage::riskMenu() const { return riskMenu_.data(); }
 
+QMenu* AlertsPage::openAlertsCopyMenu(const QPoint& globalPos) {
+  if (!snapshot_) {
+    return nullptr;
+  }
+  std::optional<int> row;
+  for (QWidget* under = alertsArea_->childAt(alertsArea_->mapFromGlobal(globalPos)); under != nullptr;
+       under = under->parentWidget()) {
+    if (auto* tile = dynamic_cast<AlertTile*>(under)) {
+      const int index = alertsColumn_->indexOf(tile);
+      if (index >= 0 && index < alertCount_) {
+        row = index;
+      }
+      break;
+    }
+  }
+  return table::TableCopyMenu::open(alertsArea_, globalPos,
+                             [snapshot = snapshot_] { return table::TableTexts::alerts(*snapshot); }, row,
+                             QStringLiteral("alerts"));
+}
+
 void AlertsPage::openRiskMenu(int index) {
-  if (!snapshot_ || index < 0 || std::size_t(index) >= snapshot_->positions.size()) {
+  if (!snapshot_ || index < 0 || std::size_t(index) >= risk_.size()) {
     return;
   }
   if (riskMenu_) {
@@ -148,7 +185,7 @@ void AlertsPage::openRiskMenu(int index) {
     riskMenu_->deleteLater();
   }
   // The row as it was clicked: a reload while the menu is open does not change its target.
-  const store::HoldingRow row = snapshot_->positions[std::size_t(index)];
+  const store::HoldingRow row = *risk_[std::size_t(index)].holding;
   riskMenu_ = IconButton::rowActionsMenu(
       [this, row] {
         if (actions_.editHolding) actions_.editHolding(row);

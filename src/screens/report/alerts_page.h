@@ -6,6 +6,8 @@
 // the few the rail shows) can be changed.
 
 #include "analytics/alert_row.h"
+#include "screens/report/holding_risk_row.h"
+#include "screens/report/table/table_sort.h"
 #include "shell/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
@@ -22,7 +24,10 @@ class QVBoxLayout;
 namespace zorvane::report {
 
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+class TableHeader;
+}  // namespace table
 class SellAdvicePanel;
 
 class AlertsPage : public QWidget {
@@ -39,11 +44,20 @@ class AlertsPage : public QWidget {
   int alertTileCount() const { return alertCount_; }
   SellAdvicePanel* sellAdvice() const { return sellAdvice_; }
   ElidedLabel* riskCaption() const { return riskCaption_; }
-  PaintedRowList* riskList() const { return riskList_; }
+  table::PaintedRowList* riskList() const { return riskList_; }
+  table::TableHeader* riskHeader() const { return riskHeader_; }
+  // The positions of the risk table in the shown order.
+  const std::vector<HoldingRiskRow::Entry>& riskRows() const { return risk_; }
+  // The risk table's heading sort; it lives as long as the page, across reloads.
+  void setRiskSort(const table::TableSort& sort);
   // Opens the edit / delete menu of the position at `index` of the risk table (a click on the
   // row does this); the menu stays reachable through riskMenu() while it is open.
   void openRiskMenu(int index);
   QMenu* riskMenu() const;
+  // The alert list's copy menu at `globalPos` (a right-click anywhere on the list opens it):
+  // "复制此行" for the alert under the pointer, "复制全部" and "导出CSV…".
+  QMenu* openAlertsCopyMenu(const QPoint& globalPos);
+  QWidget* alertsArea() const { return alertsArea_; }
 
   static constexpr int kAlertsHeight = 260;
   static constexpr int kRiskHeight = 420;
@@ -52,7 +66,8 @@ class AlertsPage : public QWidget {
  private:
   shell::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
-  std::vector<const store::ShadowRow*> paired_;
+  std::vector<HoldingRiskRow::Entry> risk_;
+  table::TableSort riskSort_;
   ElidedLabel* alertsCaption_;
   QLabel* alertsEmpty_;
   QWidget* alertsArea_;
@@ -61,7 +76,8 @@ class AlertsPage : public QWidget {
   int alertCount_ = 0;
   SellAdvicePanel* sellAdvice_;
   ElidedLabel* riskCaption_;
-  PaintedRowList* riskList_;
+  table::TableHeader* riskHeader_;
+  table::PaintedRowList* riskList_;
   QPointer<QMenu> riskMenu_;
 };
 

@@ -3,15 +3,15 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/entry_group_row.h"
 #include "screens/report/evidence_text.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/panel_title_bar.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::report {
 
 EntryGroupPanel::EntryGroupPanel(QWidget* parent)
-    : TablePanel(EntryGroupRow::tableColumns(),
+    : table::TablePanel(EntryGroupRow::tableColumns(),
                  {QStringLiteral("按买点触发分组"), kHeight, 38, EntryGroupRow::kHeight,
                   QStringLiteral("汇总报告没有逐条记录，无法按买点分组"), false, 0},
                  parent) {
@@ -26,7 +26,7 @@ void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return TableTexts::entryGroups(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::entryGroups(*snapshot); },
                         QStringLiteral("entry-groups"));
   const auto& groups = snapshot_->effectiveness.evidence.entryGroups;
   list()->setRows(int(groups.size()), [this](QPainter& painter, const QRect& rect, int index) {

@@ -3,7 +3,7 @@
 // "按买点触发分组": did the Top10 picks that were actually buyable do better than the ones that
 // never reached their buy point?
 
-#include "screens/report/table_panel.h"
+#include "screens/report/table/table_panel.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class EntryGroupPanel : public TablePanel {
+class EntryGroupPanel : public table::TablePanel {
  public:
   explicit EntryGroupPanel(QWidget* parent = nullptr);
 

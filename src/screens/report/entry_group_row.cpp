@@ -8,50 +8,75 @@
 
 namespace zorvane::report {
 
-const TableColumns& EntryGroupRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("分组"), 1.2),
-      TableColumns::relativeColumn(QStringLiteral("样本"), 0.8),
-      TableColumns::relativeColumn(QStringLiteral("T+3胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+3均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10胜率95%区间"), 1.5),
-      TableColumns::relativeColumn(QStringLiteral("T+10均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10显著性"), 1.1),
-  };
-  return columns;
+namespace {
+
+using Group = effectiveness::EntryGroup;
+using table::CellWeight;
+using table::TableCell;
+
+}  // namespace
+
+const table::TableDeclaration<Group>& EntryGroupRow::table() {
+  static const table::TableDeclaration<Group> declaration(
+      QStringLiteral("按买点触发分组"),
+      {
+          {.heading = QStringLiteral("分组"),
+           .width = 1.2,
+           .cell = [](const Group& g) { return TableCell::plain(QString::fromStdString(g.label)); },
+           .look = {14, CellWeight::Heavy}},
+          {.heading = QStringLiteral("样本"),
+           .width = 0.8,
+           .cell = [](const Group& g) { return TableCell::integer(QString::number(g.rows), double(g.rows)); }},
+          {.heading = QStringLiteral("T+3胜率"),
+           .width = 1,
+           .cell =
+               [](const Group& g) {
+                 return TableCell::rate(QString::fromStdString(g.t3.winText()), g.t3.winRate,
+                                        EvidenceText::figureColor(Palette::ink(), g.t3Interval));
+               }},
+          {.heading = QStringLiteral("T+3均值"),
+           .width = 1,
+           .cell =
+               [](const Group& g) {
+                 return TableCell::percent(
+                     HistoryPeriodRow::averageCell(g.t3), g.t3.avgReturn,
+                     EvidenceText::figureColor(Palette::signColor(g.t3.avgReturn), g.t3Interval));
+               },
+           .look = {13, CellWeight::Bold}},
+          {.heading = QStringLiteral("T+10胜率"),
+           .width = 1,
+           .cell =
+               [](const Group& g) {
+                 return TableCell::rate(QString::fromStdString(g.t10.winText()), g.t10.winRate,
+                                        EvidenceText::figureColor(Palette::ink(), g.t10Interval));
+               }},
+          {.heading = QStringLiteral("T+10胜率95%区间"),
+           .width = 1.5,
+           .cell = [](const Group& g) { return TableCell::plain(EvidenceText::winRange(g.t10Interval)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+          {.heading = QStringLiteral("T+10均值"),
+           .width = 1,
+           .cell =
+               [](const Group& g) {
+                 return TableCell::percent(
+                     HistoryPeriodRow::averageCell(g.t10), g.t10.avgReturn,
+                     EvidenceText::figureColor(Palette::signColor(g.t10.avgReturn), g.t10Interval));
+               },
+           .look = {13, CellWeight::Bold}},
+          {.heading = QStringLiteral("T+10显著性"),
+           .width = 1.1,
+           .cell =
+               [](const Group& g) {
+                 return TableCell::plain(EvidenceText::significance(g.t10Interval),
+                                         FactorInsightRow::significanceColor(g.t10Interval));
+               },
+           .look = {13, CellWeight::Bold}},
+      });
+  return declaration;
 }
 
-QStringList EntryGroupRow::cellTexts(const effectiveness::EntryGroup& group) {
-  return {QString::fromStdString(group.label),
-          QString::number(group.rows),
-          QString::fromStdString(group.t3.winText()),
-          HistoryPeriodRow::averageCell(group.t3),
-          QString::fromStdString(group.t10.winText()),
-          EvidenceText::winRange(group.t10Interval),
-          HistoryPeriodRow::averageCell(group.t10),
-          EvidenceText::significance(group.t10Interval)};
-}
-
-void EntryGroupRow::paint(QPainter& painter, const QRect& rect,
-                          const effectiveness::EntryGroup& group) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(group);
-  const auto& t3 = group.t3Interval;
-  const auto& t10 = group.t10Interval;
-  CellPainter::text(painter, cells[0], texts[0], Palette::heavyFont(14), Palette::ink());
-  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], texts[2], Palette::font(13),
-                    EvidenceText::figureColor(Palette::ink(), t3));
-  CellPainter::text(painter, cells[3], texts[3], Palette::boldFont(13),
-                    EvidenceText::figureColor(Palette::signColor(group.t3.avgReturn), t3));
-  CellPainter::text(painter, cells[4], texts[4], Palette::font(13),
-                    EvidenceText::figureColor(Palette::ink(), t10));
-  CellPainter::text(painter, cells[5], texts[5], Palette::font(12), Palette::secondaryGrey());
-  CellPainter::text(painter, cells[6], texts[6], Palette::boldFont(13),
-                    EvidenceText::figureColor(Palette::signColor(group.t10.avgReturn), t10));
-  CellPainter::text(painter, cells[7], texts[7], Palette::boldFont(13),
-                    FactorInsightRow::significanceColor(t10));
+void EntryGroupRow::paint(QPainter& painter, const QRect& rect, const Group& group) {
+  table().paint(painter, rect, group);
 }
 
 QString EntryGroupRow::toolTip(const QRect& rect, const QPoint& pos,

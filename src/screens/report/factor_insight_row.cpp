@@ -8,17 +8,62 @@
 
 namespace zorvane::report {
 
-const TableColumns& FactorInsightRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("因子/理由"), 28),
-      TableColumns::relativeColumn(QStringLiteral("样本"), 12),
-      TableColumns::relativeColumn(QStringLiteral("胜率"), 12),
-      TableColumns::relativeColumn(QStringLiteral("胜率95%区间"), 18),
-      TableColumns::relativeColumn(QStringLiteral("均值"), 12),
-      TableColumns::relativeColumn(QStringLiteral("建议"), 16),
-      TableColumns::relativeColumn(QStringLiteral("显著性"), 14),
-  };
-  return columns;
+const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table() {
+  using table::CellWeight;
+  using table::SortFirst;
+  using table::TableCell;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("评分权重回测调参"),
+      {
+          {.heading = QStringLiteral("因子/理由"),
+           .width = 28,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.insight->reason)); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("样本"),
+           .width = 12,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::integer(QString::number(e.insight->count), double(e.insight->count));
+               },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("胜率"),
+           .width = 12,
+           .cell = [](const Entry& e) { return TableCell::rate(winCell(*e.insight), e.insight->winRate); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("胜率95%区间"),
+           .width = 18,
+           .cell = [](const Entry& e) { return TableCell::plain(EvidenceText::winRange(*e.interval)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+          {.heading = QStringLiteral("均值"),
+           .width = 12,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::percent(ReturnText::text(e.insight->avgReturn, true), e.insight->avgReturn,
+                                           ReturnText::color(e.insight->avgReturn, true));
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("建议"),
+           .width = 16,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::plain(QString::fromStdString(e.insight->suggestion),
+                                         suggestionColor(e.insight->suggestion));
+               },
+           .look = {12, CellWeight::Heavy, {}, true},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("显著性"),
+           .width = 14,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::plain(EvidenceText::significance(*e.interval),
+                                         significanceColor(*e.interval));
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
 }
 
 QColor FactorInsightRow::suggestionColor(const std::string& suggestion) {
@@ -45,25 +90,10 @@ QColor FactorInsightRow::significanceColor(const effectiveness::ReturnInterval& 
   return Palette::mutedGrey();
 }
 
-QStringList FactorInsightRow::cellTexts(const effectiveness::FactorInsight& insight,
-                                        const effectiveness::ReturnInterval& interval) {
-  return {QString::fromStdString(insight.reason), QString::number(insight.count), winCell(insight),
-          EvidenceText::winRange(interval), ReturnText::text(insight.avgReturn, true),
-          QString::fromStdString(insight.suggestion), EvidenceText::significance(interval)};
-}
-
 void FactorInsightRow::paint(QPainter& painter, const QRect& rect,
                              const effectiveness::FactorInsight& insight,
                              const effectiveness::ReturnInterval& interval) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(insight, interval);
-  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(13), Palette::ink());
-  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], texts[2], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[3], texts[3], Palette::font(12), Palette::secondaryGrey());
-  ReturnText::paint(painter, cells[4], insight.avgReturn, true);
-  CellPainter::badge(painter, cells[5], texts[5], suggestionColor(insight.suggestion));
-  CellPainter::text(painter, cells[6], texts[6], Palette::boldFont(13), significanceColor(interval));
+  table().paint(painter, rect, Entry{&insight, &interval});
 }
 
 }  // namespace zorvane::report

@@ -5,7 +5,7 @@
 
 #include "effectiveness/factor_insight.h"
 #include "effectiveness/return_interval.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 
 #include <QStringList>
 
@@ -17,11 +17,14 @@ namespace zorvane::report {
 
 class FactorInsightRow {
  public:
-  // 因子/理由 28, 样本 12, 胜率 14, 均值 14, 建议 18 (relative).
-  static const TableColumns& tableColumns();
-  // Reason, samples, win rate, average and suggestion, as shown.
-  static QStringList cellTexts(const effectiveness::FactorInsight& insight,
-                               const effectiveness::ReturnInterval& interval);
+  // A reason with the interval of its T+10 figures.
+  struct Entry {
+    const effectiveness::FactorInsight* insight = nullptr;
+    const effectiveness::ReturnInterval* interval = nullptr;
+  };
+  // 因子/理由 28, 样本 12, 胜率 12, 胜率95%区间 18, 均值 12, 建议 16, 显著性 14 (relative).
+  static const table::TableDeclaration<Entry>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::FactorInsight& insight,
                     const effectiveness::ReturnInterval& interval);
   // Red for a significant gain, green for a significant loss, muted grey otherwise.

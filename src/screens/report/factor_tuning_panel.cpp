@@ -5,8 +5,9 @@
 #include "screens/report/evidence_text.h"
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/factor_insight_row.h"
-#include "screens/report/painted_row_list.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_header.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <vector>
@@ -14,12 +15,25 @@
 namespace zorvane::report {
 
 FactorTuningPanel::FactorTuningPanel(QWidget* parent)
-    : TablePanel(FactorInsightRow::tableColumns(),
+    : table::TablePanel(FactorInsightRow::tableColumns(),
                  {QStringLiteral("评分权重回测调参"), kHeight, 38, FactorInsightRow::kHeight,
                   QStringLiteral("样本不足，继续积累推荐记录"), true, 0},
                  parent) {
   caption()->setText(QStringLiteral("按推荐理由统计 T+10 表现"));
   titleBar()->setMethodNote(EvidenceText::factorsNote());
+  header()->setSortFirsts(FactorInsightRow::table().sortFirsts());
+  connect(header(), &table::TableHeader::sortChanged, this,
+          [this](const table::TableSort& sort) { setSort(sort); });
+  list()->setCopySource([this] { return FactorInsightRow::table().text(entries_); },
+                        QStringLiteral("factors"));
+  list()->setRowToolTip([this](int index, const QRect&, const QPoint&) {
+    if (index < 0 || std::size_t(index) >= entries_.size()) {
+      return QString();
+    }
+    const FactorInsightRow::Entry& entry = entries_[std::size_t(index)];
+    return EvidenceText::toolTip(QString::fromStdString(entry.insight->reason) + QStringLiteral(" T+10"),
+                                 *entry.interval);
+  });
 }
 
 int FactorTuningPanel::shownRows() const { return list()->rowCount(); }
@@ -29,21 +43,21 @@ void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return TableTexts::factors(*snapshot); },
-                        QStringLiteral("factors"));
-  auto insights = std::make_shared<const std::vector<effectiveness::FactorInsight>>(
-      effectiveness::factorInsights(*snapshot_));
-  auto intervals = std::make_shared<const std::vector<effectiveness::ReturnInterval>>(
-      effectiveness::factorEvidence(*snapshot_));
-  list()->setRows(int(insights->size()),
-                  [insights, intervals](QPainter& painter, const QRect& rect, int index) {
-                    FactorInsightRow::paint(painter, rect, (*insights)[std::size_t(index)],
-                                            (*intervals)[std::size_t(index)]);
-                  });
-  list()->setRowToolTip([insights, intervals](int index, const QRect&, const QPoint&) {
-    return EvidenceText::toolTip(QString::fromStdString((*insights)[std::size_t(index)].reason) +
-                                     QStringLiteral(" T+10"),
-                                 (*intervals)[std::size_t(index)]);
+  insights_ = effectiveness::factorInsights(*snapshot_);
+  intervals_ = effectiveness::factorEvidence(*snapshot_);
+  setSort(sort_);
+}
+
+void FactorTuningPanel::setSort(const table::TableSort& sort) {
+  sort_ = sort;
+  header()->setSort(sort_);
+  std::vector<FactorInsightRow::Entry> entries;
+  for (std::size_t i = 0; i < insights_.size() && i < intervals_.size(); ++i) {
+    entries.push_back({&insights_[i], &intervals_[i]});
+  }
+  entries_ = FactorInsightRow::table().sorted(std::move(entries), sort_);
+  list()->setRows(int(entries_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    FactorInsightRow::table().paint(painter, rect, entries_[std::size_t(index)]);
   });
 }
 

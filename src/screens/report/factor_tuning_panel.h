@@ -2,7 +2,9 @@
 
 // The factor insights with their weighting suggestions.
 
-#include "screens/report/table_panel.h"
+#include "screens/report/factor_insight_row.h"
+#include "screens/report/table/table_panel.h"
+#include "screens/report/table/table_sort.h"
 
 #include <memory>
 
@@ -12,18 +14,26 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class FactorTuningPanel : public TablePanel {
+class FactorTuningPanel : public table::TablePanel {
  public:
   explicit FactorTuningPanel(QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // The reasons in the shown order.
+  const std::vector<FactorInsightRow::Entry>& shownInsights() const { return entries_; }
+  // The heading sort; it lives as long as the panel, across reloads.
+  void setSort(const table::TableSort& sort);
 
   static constexpr int kHeight = 330;
 
  private:
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::vector<effectiveness::FactorInsight> insights_;
+  std::vector<effectiveness::ReturnInterval> intervals_;
+  std::vector<FactorInsightRow::Entry> entries_;
+  table::TableSort sort_;
 };
 
 }  // namespace zorvane::report

@@ -4,14 +4,14 @@
 #include "screens/report/evidence_text.h"
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/history_layer_row.h"
-#include "screens/report/painted_row_list.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::report {
 
 HistoryLayerPanel::HistoryLayerPanel(QWidget* parent)
-    : TablePanel(HistoryLayerRow::tableColumns(),
+    : table::TablePanel(HistoryLayerRow::tableColumns(),
                  {QStringLiteral("评分分层验证"), kHeight, 38, HistoryLayerRow::kHeight,
                   QStringLiteral("暂无分层样本"), false, 0},
                  parent) {
@@ -33,7 +33,7 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return TableTexts::layers(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::layers(*snapshot); },
                         QStringLiteral("layers"));
   list()->setRows(int(snapshot_->effectiveness.layers.size()),
                   [this](QPainter& painter, const QRect& rect, int index) {

@@ -3,7 +3,7 @@
 // Win rates and means by rank layer.
 
 #include "effectiveness/layer_evidence.h"
-#include "screens/report/table_panel.h"
+#include "screens/report/table/table_panel.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class HistoryLayerPanel : public TablePanel {
+class HistoryLayerPanel : public table::TablePanel {
  public:
   explicit HistoryLayerPanel(QWidget* parent = nullptr);
 

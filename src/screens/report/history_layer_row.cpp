@@ -7,50 +7,82 @@
 
 namespace zorvane::report {
 
-const TableColumns& HistoryLayerRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("分层"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+3胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+3胜率95%区间"), 1.5),
-      TableColumns::relativeColumn(QStringLiteral("T+3均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("T+10胜率95%区间"), 1.5),
-      TableColumns::relativeColumn(QStringLiteral("T+10均值"), 1),
-      TableColumns::relativeColumn(QStringLiteral("样本"), 0.8),
-  };
-  return columns;
+namespace {
+
+using Entry = HistoryLayerRow::Entry;
+using table::CellWeight;
+using table::TableCell;
+using table::TableColumn;
+
+using Horizon = const effectiveness::PeriodStats effectiveness::LayerStats::*;
+using Evidence = const effectiveness::ReturnInterval effectiveness::LayerEvidence::*;
+
+// A figure whose mean may be noise is drawn faded; its number stays what it is.
+TableColumn<Entry> _winColumn(const char* heading, Horizon horizon, Evidence evidence) {
+  return {.heading = QString::fromUtf8(heading),
+          .width = 1,
+          .cell =
+              [horizon, evidence](const Entry& e) {
+                const effectiveness::PeriodStats& stats = e.layer->*horizon;
+                return TableCell::rate(QString::fromStdString(stats.winText()), stats.winRate,
+                                       EvidenceText::figureColor(Palette::ink(), e.evidence->*evidence));
+              },
+          .look = {13, CellWeight::Regular}};
 }
 
-QStringList HistoryLayerRow::cellTexts(const effectiveness::LayerStats& layer,
-                                       const effectiveness::LayerEvidence& evidence) {
-  return {QString::fromStdString(layer.label),
-          QString::fromStdString(layer.t3.winText()),
-          EvidenceText::winRange(evidence.t3),
-          HistoryPeriodRow::averageCell(layer.t3),
-          QString::fromStdString(layer.t10.winText()),
-          EvidenceText::winRange(evidence.t10),
-          HistoryPeriodRow::averageCell(layer.t10),
-          QString::number(layer.t10.count)};
+TableColumn<Entry> _rangeColumn(const char* heading, Evidence evidence) {
+  return {.heading = QString::fromUtf8(heading),
+          .width = 1.5,
+          .cell = [evidence](const Entry& e) { return TableCell::plain(EvidenceText::winRange(e.evidence->*evidence)); },
+          .look = {12, CellWeight::Regular, Palette::secondaryGrey()}};
+}
+
+TableColumn<Entry> _meanColumn(const char* heading, Horizon horizon, Evidence evidence) {
+  return {.heading = QString::fromUtf8(heading),
+          .width = 1,
+          .cell =
+              [horizon, evidence](const Entry& e) {
+                const effectiveness::PeriodStats& stats = e.layer->*horizon;
+                return TableCell::percent(
+                    HistoryPeriodRow::averageCell(stats), stats.avgReturn,
+                    EvidenceText::figureColor(Palette::signColor(stats.avgReturn), e.evidence->*evidence));
+              },
+          .look = {13, CellWeight::Bold}};
+}
+
+}  // namespace
+
+const table::TableDeclaration<Entry>& HistoryLayerRow::table() {
+  using Layer = effectiveness::LayerStats;
+  using LayerEvidence = effectiveness::LayerEvidence;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("评分分层验证"),
+      {
+          {.heading = QStringLiteral("分层"),
+           .width = 1,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.layer->label)); },
+           .look = {14, CellWeight::Heavy}},
+          _winColumn("T+3胜率", &Layer::t3, &LayerEvidence::t3),
+          _rangeColumn("T+3胜率95%区间", &LayerEvidence::t3),
+          _meanColumn("T+3均值", &Layer::t3, &LayerEvidence::t3),
+          _winColumn("T+10胜率", &Layer::t10, &LayerEvidence::t10),
+          _rangeColumn("T+10胜率95%区间", &LayerEvidence::t10),
+          _meanColumn("T+10均值", &Layer::t10, &LayerEvidence::t10),
+          {.heading = QStringLiteral("样本"),
+           .width = 0.8,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::integer(QString::number(e.layer->t10.count), double(e.layer->t10.count));
+               },
+           .look = {13, CellWeight::Regular}},
+      });
+  return declaration;
 }
 
 void HistoryLayerRow::paint(QPainter& painter, const QRect& rect,
                             const effectiveness::LayerStats& layer,
                             const effectiveness::LayerEvidence& evidence) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(layer, evidence);
-  const auto figure = [&](const QColor& color, const effectiveness::ReturnInterval& interval) {
-    return EvidenceText::figureColor(color, interval);
-  };
-  CellPainter::text(painter, cells[0], texts[0], Palette::heavyFont(14), Palette::ink());
-  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), figure(Palette::ink(), evidence.t3));
-  CellPainter::text(painter, cells[2], texts[2], Palette::font(12), Palette::secondaryGrey());
-  CellPainter::text(painter, cells[3], texts[3], Palette::boldFont(13),
-                    figure(Palette::signColor(layer.t3.avgReturn), evidence.t3));
-  CellPainter::text(painter, cells[4], texts[4], Palette::font(13), figure(Palette::ink(), evidence.t10));
-  CellPainter::text(painter, cells[5], texts[5], Palette::font(12), Palette::secondaryGrey());
-  CellPainter::text(painter, cells[6], texts[6], Palette::boldFont(13),
-                    figure(Palette::signColor(layer.t10.avgReturn), evidence.t10));
-  CellPainter::text(painter, cells[7], texts[7], Palette::font(13), Palette::ink());
+  table().paint(painter, rect, Entry{&layer, &evidence});
 }
 
 QString HistoryLayerRow::toolTip(const QRect& rect, const QPoint& pos,

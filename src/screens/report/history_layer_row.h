@@ -5,7 +5,7 @@
 
 #include "effectiveness/layer_evidence.h"
 #include "effectiveness/layer_stats.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 
 #include <QStringList>
 
@@ -15,11 +15,14 @@ namespace zorvane::report {
 
 class HistoryLayerRow {
  public:
-  // 分层, T+3胜率, T+3均值, T+10胜率, T+10均值, 样本.
-  static const TableColumns& tableColumns();
-  // Layer, T+3 win and average, T+10 win and average, samples, as shown.
-  static QStringList cellTexts(const effectiveness::LayerStats& layer,
-                               const effectiveness::LayerEvidence& evidence);
+  // A score layer with the intervals of its figures.
+  struct Entry {
+    const effectiveness::LayerStats* layer = nullptr;
+    const effectiveness::LayerEvidence* evidence = nullptr;
+  };
+  // 分层, T+3胜率, T+3胜率95%区间, T+3均值, T+10胜率, T+10胜率95%区间, T+10均值, 样本.
+  static const table::TableDeclaration<Entry>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   // A figure whose mean is not significant is drawn faded.
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::LayerStats& layer,
                     const effectiveness::LayerEvidence& evidence);

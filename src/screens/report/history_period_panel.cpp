@@ -4,15 +4,15 @@
 #include "screens/report/evidence_text.h"
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/history_period_row.h"
-#include "screens/report/painted_row_list.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/painted_row_list.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
 namespace zorvane::report {
 
 HistoryPeriodPanel::HistoryPeriodPanel(QWidget* parent)
-    : TablePanel(HistoryPeriodRow::tableColumns(),
+    : table::TablePanel(HistoryPeriodRow::tableColumns(),
                  {QStringLiteral("影子Top10历史验证详情"), kHeight, 38, HistoryPeriodRow::kHeight,
                   QString(), false, 34},
                  parent) {
@@ -26,7 +26,7 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return TableTexts::periods(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::periods(*snapshot); },
                         QStringLiteral("periods"));
   const auto& stats = snapshot_->effectiveness;
   caption()->setText(QStringLiteral("来源 recommendations.jsonl · ") +

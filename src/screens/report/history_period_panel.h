@@ -2,7 +2,7 @@
 
 // The four holding periods with their verdicts and the current conclusion.
 
-#include "screens/report/table_panel.h"
+#include "screens/report/table/table_panel.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class HistoryPeriodPanel : public TablePanel {
+class HistoryPeriodPanel : public table::TablePanel {
  public:
   explicit HistoryPeriodPanel(QWidget* parent = nullptr);
 

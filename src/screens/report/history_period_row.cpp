@@ -7,16 +7,50 @@
 
 namespace zorvane::report {
 
-const TableColumns& HistoryPeriodRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("周期"), 1),
-      TableColumns::relativeColumn(QStringLiteral("闭合样本"), 1),
-      TableColumns::relativeColumn(QStringLiteral("胜率"), 1),
-      TableColumns::relativeColumn(QStringLiteral("胜率95%区间"), 1.6),
-      TableColumns::relativeColumn(QStringLiteral("平均收益"), 1),
-      TableColumns::relativeColumn(QStringLiteral("判断"), 2),
-  };
-  return columns;
+const table::TableDeclaration<HistoryPeriodRow::Entry>& HistoryPeriodRow::table() {
+  using table::CellWeight;
+  using table::TableCell;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("影子Top10历史验证详情"),
+      {
+          {.heading = QStringLiteral("周期"),
+           .width = 1,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.period->title)); },
+           .look = {14, CellWeight::Heavy}},
+          {.heading = QStringLiteral("闭合样本"),
+           .width = 1,
+           .cell = [](const Entry& e) { return TableCell::integer(countCell(*e.period), double(e.period->count)); },
+           .look = {13, CellWeight::Regular}},
+          {.heading = QStringLiteral("胜率"),
+           .width = 1,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::rate(QString::fromStdString(e.period->winText()), e.period->winRate,
+                                        Palette::red());
+               },
+           .look = {13, CellWeight::Bold}},
+          {.heading = QStringLiteral("胜率95%区间"),
+           .width = 1.6,
+           .cell = [](const Entry& e) { return TableCell::plain(EvidenceText::winRange(*e.interval)); },
+           .look = {13, CellWeight::Regular, Palette::secondaryGrey()}},
+          {.heading = QStringLiteral("平均收益"),
+           .width = 1,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::percent(averageCell(*e.period), e.period->avgReturn,
+                                           Palette::signColor(e.period->avgReturn));
+               },
+           .look = {13, CellWeight::Bold}},
+          {.heading = QStringLiteral("判断"),
+           .width = 2,
+           .cell =
+               [](const Entry& e) {
+                 const auto [label, color] = verdict(*e.period);
+                 return TableCell::plain(label, color);
+               },
+           .look = {12, CellWeight::Heavy, {}, true}},
+      });
+  return declaration;
 }
 
 std::pair<QString, QColor> HistoryPeriodRow::verdict(const effectiveness::PeriodStats& period) {
@@ -43,25 +77,10 @@ QString HistoryPeriodRow::averageCell(const effectiveness::PeriodStats& period) 
                           : QStringLiteral("-");
 }
 
-QStringList HistoryPeriodRow::cellTexts(const effectiveness::PeriodStats& period,
-                                        const effectiveness::ReturnInterval& interval) {
-  return {QString::fromStdString(period.title), countCell(period),
-          QString::fromStdString(period.winText()), EvidenceText::winRange(interval),
-          averageCell(period), verdict(period).first};
-}
-
 void HistoryPeriodRow::paint(QPainter& painter, const QRect& rect,
                              const effectiveness::PeriodStats& period,
                              const effectiveness::ReturnInterval& interval) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(period, interval);
-  CellPainter::text(painter, cells[0], texts[0], Palette::heavyFont(14), Palette::ink());
-  CellPainter::text(painter, cells[1], texts[1], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], texts[2], Palette::boldFont(13), Palette::red());
-  CellPainter::text(painter, cells[3], texts[3], Palette::font(13), Palette::secondaryGrey());
-  CellPainter::text(painter, cells[4], texts[4], Palette::boldFont(13),
-                    Palette::signColor(period.avgReturn));
-  CellPainter::badge(painter, cells[5], texts[5], verdict(period).second);
+  table().paint(painter, rect, Entry{&period, &interval});
 }
 
 }  // namespace zorvane::report

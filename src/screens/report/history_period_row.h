@@ -5,7 +5,7 @@
 
 #include "effectiveness/period_stats.h"
 #include "effectiveness/return_interval.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 
 #include <QStringList>
 
@@ -20,11 +20,14 @@ namespace zorvane::report {
 
 class HistoryPeriodRow {
  public:
+  // A holding period with the interval of its figures.
+  struct Entry {
+    const effectiveness::PeriodStats* period = nullptr;
+    const effectiveness::ReturnInterval* interval = nullptr;
+  };
   // 周期 1, 闭合样本 1, 胜率 1, 胜率95%区间 1.6, 平均收益 1, 判断 2 (relative).
-  static const TableColumns& tableColumns();
-  // Period, samples, win rate, its interval, average and verdict, as shown.
-  static QStringList cellTexts(const effectiveness::PeriodStats& period,
-                               const effectiveness::ReturnInterval& interval);
+  static const table::TableDeclaration<Entry>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period,
                     const effectiveness::ReturnInterval& interval);
 

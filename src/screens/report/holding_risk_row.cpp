@@ -9,16 +9,60 @@
 
 namespace zorvane::report {
 
-const TableColumns& HoldingRiskRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("股票"), 22),
-      TableColumns::relativeColumn(QStringLiteral("买入价"), 12),
-      TableColumns::relativeColumn(QStringLiteral("止损"), 12),
-      TableColumns::relativeColumn(QStringLiteral("目标"), 12),
-      TableColumns::relativeColumn(QStringLiteral("影子状态"), 18),
-      TableColumns::relativeColumn(QStringLiteral("备注"), 24),
-  };
-  return columns;
+namespace {
+
+using Entry = HoldingRiskRow::Entry;
+using table::CellWeight;
+using table::SortFirst;
+using table::TableCell;
+
+TableCell _price(double value, QColor color = {}) {
+  return TableCell::figure(QString::fromStdString(store::formatNumber(value, 3)), value, 3,
+                           std::move(color));
+}
+
+}  // namespace
+
+const table::TableDeclaration<Entry>& HoldingRiskRow::table() {
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("我的持仓风险检查"),
+      {
+          {.heading = QStringLiteral("股票"),
+           .width = 22,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.holding->name)); },
+           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e.holding->code)); },
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("买入价"),
+           .width = 12,
+           .cell = [](const Entry& e) { return _price(e.holding->buyPrice); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("止损"),
+           .width = 12,
+           .cell = [](const Entry& e) { return _price(e.holding->hardStop, Palette::green()); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("目标"),
+           .width = 12,
+           .cell = [](const Entry& e) { return _price(e.holding->targetPrice, Palette::red()); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("影子状态"),
+           .width = 18,
+           .cell =
+               [](const Entry& e) {
+                 const auto [label, color] = shadowState(e.shadow);
+                 return TableCell::plain(label, color);
+               },
+           .look = {12, CellWeight::Heavy, {}, true},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("备注"),
+           .width = 24,
+           .cell = [](const Entry& e) { return TableCell::plain(noteText(*e.holding)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
 }
 
 std::pair<QString, QColor> HoldingRiskRow::shadowState(const store::ShadowRow* shadow) {
@@ -33,31 +77,9 @@ QString HoldingRiskRow::noteText(const store::HoldingRow& holding) {
   return QString::fromStdString(holding.note.empty() ? holding.sideLabel() : holding.note);
 }
 
-QStringList HoldingRiskRow::textHeadings() {
-  return {QStringLiteral("股票"), QStringLiteral("代码"), QStringLiteral("买入价"), QStringLiteral("止损"),
-          QStringLiteral("目标"), QStringLiteral("影子状态"), QStringLiteral("备注")};
-}
-
-QStringList HoldingRiskRow::cellTexts(const store::HoldingRow& holding, const store::ShadowRow* shadow) {
-  return {QString::fromStdString(holding.name),
-          QString::fromStdString(holding.code),
-          QString::fromStdString(store::formatNumber(holding.buyPrice, 3)),
-          QString::fromStdString(store::formatNumber(holding.hardStop, 3)),
-          QString::fromStdString(store::formatNumber(holding.targetPrice, 3)),
-          shadowState(shadow).first,
-          noteText(holding)};
-}
-
 void HoldingRiskRow::paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
                            const store::ShadowRow* shadow) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(holding, shadow);
-  CellPainter::stockCell(painter, cells[0], texts[0], texts[1]);
-  CellPainter::text(painter, cells[1], texts[2], Palette::boldFont(13), Palette::ink());
-  CellPainter::text(painter, cells[2], texts[3], Palette::boldFont(13), Palette::green());
-  CellPainter::text(painter, cells[3], texts[4], Palette::boldFont(13), Palette::red());
-  CellPainter::badge(painter, cells[4], texts[5], shadowState(shadow).second);
-  CellPainter::text(painter, cells[5], texts[6], Palette::font(12), Palette::secondaryGrey());
+  table().paint(painter, rect, Entry{&holding, shadow});
 }
 
 }  // namespace zorvane::report

@@ -3,7 +3,7 @@
 // One recorded position (open or closed) against the shadow pool, as a table row (46 high):
 // stock, buy price, hard stop (green), target (red), the shadow verdict and the note.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
 
@@ -17,15 +17,17 @@ namespace zorvane::report {
 
 class HoldingRiskRow {
  public:
-  // 股票 22, 买入价 12, 止损 12, 目标 12, 影子状态 18, 备注 24 (relative).
-  static const TableColumns& tableColumns();
+  // A position with the pool's row of its code (null when it is not in the pool).
+  struct Entry {
+    const store::HoldingRow* holding = nullptr;
+    const store::ShadowRow* shadow = nullptr;
+  };
+  // 股票 22, 买入价 12, 止损 12 (green), 目标 12 (red), 影子状态 18, 备注 24 (relative).
+  static const table::TableDeclaration<Entry>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   // `shadow` is the pool's row of the position's code, or null.
   static void paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
                     const store::ShadowRow* shadow);
-
-  // Name, code, buy price, stop, target, shadow state and note, as shown.
-  static QStringList cellTexts(const store::HoldingRow& holding, const store::ShadowRow* shadow);
-  static QStringList textHeadings();
 
   // "未入影子池" in muted grey without a shadow row, else the shadow row's signal.
   static std::pair<QString, QColor> shadowState(const store::ShadowRow* shadow);

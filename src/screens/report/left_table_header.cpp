@@ -8,13 +8,13 @@
 
 namespace zorvane::report {
 
-const TableColumns& LeftTableHeader::tableColumns() {
-  static const TableColumns columns(
+const table::TableColumns& LeftTableHeader::tableColumns() {
+  static const table::TableColumns columns(
       {
-          TableColumns::relativeColumn(QString(), kFirstStretch),
-          TableColumns::relativeColumn(QString(), kSecondStretch, Qt::AlignRight | Qt::AlignVCenter),
-          TableColumns::relativeColumn(QString(), kThirdStretch, Qt::AlignRight | Qt::AlignVCenter),
-          TableColumns::fixedColumn(QString(), kMenuWidth),
+          table::TableColumns::relativeColumn(QString(), kFirstStretch),
+          table::TableColumns::relativeColumn(QString(), kSecondStretch, Qt::AlignRight | Qt::AlignVCenter),
+          table::TableColumns::relativeColumn(QString(), kThirdStretch, Qt::AlignRight | Qt::AlignVCenter),
+          table::TableColumns::fixedColumn(QString(), kMenuWidth),
       },
       0, kColumnSpacing);
   return columns;

@@ -5,7 +5,7 @@
 // watchlist rows place their cells with the same column layout (tableColumns()), so the values
 // sit under their headings.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ class LeftTableHeader : public QWidget {
 
   // 名称 90 (left), 最新价 70 (right), 涨跌幅 70 (right), the menu button (fixed kMenuWidth);
   // the headings of this layout are empty: each header and row brings its own texts.
-  static const TableColumns& tableColumns();
+  static const table::TableColumns& tableColumns();
   // The cells of a heading or watchlist row `row`: indented like the rail's rows on the left,
   // kRightPadding on the right.
   static std::vector<QRect> cells(const QRect& row);

@@ -100,7 +100,17 @@ QStringList MetricCard::captionLines(const QString& caption, const QFont& font, 
   if (width <= 0 || metrics.horizontalAdvance(caption) <= width) {
     return {caption};
   }
-  // Break where the text allows it (between CJK characters, after "/"), two lines at most.
+  // A caption that lists items ("已追高/已失效/异常标记") breaks after the last "/" that lets the
+  // first line fit, so no item is split and no lone character is left on the second line.
+  for (qsizetype slash = caption.lastIndexOf(QLatin1Char('/')); slash > 0;
+       slash = caption.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+    const QString first = caption.left(slash + 1);
+    if (metrics.horizontalAdvance(first) <= width) {
+      return {first, metrics.elidedText(caption.mid(slash + 1), Qt::ElideRight, width)};
+    }
+  }
+  // Otherwise where the text allows it (between CJK characters), two lines at most, never with
+  // one character alone on the second.
   QTextLayout layout(caption, font);
   layout.beginLayout();
   QStringList lines;
@@ -113,6 +123,10 @@ QStringList MetricCard::captionLines(const QString& caption, const QFont& font, 
     lines << caption.mid(line.textStart(), line.textLength());
   }
   layout.endLayout();
+  if (lines.size() == 2 && lines[1].size() == 1 && lines[0].size() > 1) {
+    lines[1].prepend(lines[0].back());
+    lines[0].chop(1);
+  }
   return lines;
 }
 

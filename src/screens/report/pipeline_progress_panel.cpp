@@ -2,10 +2,10 @@
 
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/pipeline_step_row.h"
-#include "screens/report/table_header.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_header.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -18,9 +18,9 @@ PipelineProgressPanel::PipelineProgressPanel(QWidget* parent) : QWidget(parent) 
   DashboardPanel* panel = DashboardPanel::fill(this);
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(QStringLiteral("系统刷新进度"));
-  auto* header = new TableHeader(PipelineStepRow::tableColumns(), 34);
+  auto* header = new table::TableHeader(PipelineStepRow::tableColumns(), 34);
   column->addWidget(header);
-  list_ = new PaintedRowList(PipelineStepRow::kHeight);
+  list_ = new table::PaintedRowList(PipelineStepRow::kHeight);
   header->followList(list_);
   list_->setEmptyText(QStringLiteral("暂无刷新步骤记录"));
   column->addWidget(list_, 1);
@@ -46,7 +46,7 @@ void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSn
   }
   caption_->setText(captionText(snapshot->pipeline));
   steps_ = shownSteps(snapshot->pipeline);
-  list_->setCopySource([snapshot] { return TableTexts::steps(*snapshot); }, QStringLiteral("steps"));
+  list_->setCopySource([snapshot] { return table::TableTexts::steps(*snapshot); }, QStringLiteral("steps"));
   list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
   });

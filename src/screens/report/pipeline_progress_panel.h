@@ -18,7 +18,9 @@ struct PipelineStatus;
 namespace zorvane::report {
 
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+}  // namespace table
 
 class PipelineProgressPanel : public QWidget {
  public:
@@ -32,14 +34,14 @@ class PipelineProgressPanel : public QWidget {
   static std::vector<store::PipelineStep> shownSteps(const store::PipelineStatus& status);
 
   ElidedLabel* caption() const { return caption_; }
-  PaintedRowList* list() const { return list_; }
+  table::PaintedRowList* list() const { return list_; }
   const std::vector<store::PipelineStep>& steps() const { return steps_; }
 
   static constexpr int kHeight = 238;
 
  private:
   ElidedLabel* caption_;
-  PaintedRowList* list_;
+  table::PaintedRowList* list_;
   std::vector<store::PipelineStep> steps_;
 };
 

@@ -7,32 +7,45 @@
 
 namespace zorvane::report {
 
-const TableColumns& PipelineStepRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("步骤"), 24),
-      TableColumns::fixedColumn(QStringLiteral("状态"), 72),
-      TableColumns::fixedColumn(QStringLiteral("耗时"), 72),
-      TableColumns::relativeColumn(QStringLiteral("摘要"), 30),
-  };
-  return columns;
+const table::TableDeclaration<store::PipelineStep>& PipelineStepRow::table() {
+  using table::CellWeight;
+  using table::TableCell;
+  using Step = store::PipelineStep;
+  static const table::TableDeclaration<Step> declaration(
+      QStringLiteral("系统刷新进度"),
+      {
+          {.heading = QStringLiteral("步骤"),
+           .width = 24,
+           .cell = [](const Step& s) { return TableCell::plain(QString::fromStdString(s.name)); },
+           .look = {12, CellWeight::Bold}},
+          {.heading = QStringLiteral("状态"),
+           .width = 72,
+           .fixed = true,
+           .cell =
+               [](const Step& s) {
+                 return TableCell::plain(QString::fromStdString(s.statusLabel()),
+                                         Palette::fromArgb(s.color()));
+               },
+           .look = {12, CellWeight::Heavy, {}, true}},
+          {.heading = QStringLiteral("耗时"),
+           .width = 72,
+           .fixed = true,
+           .cell = [](const Step& s) { return TableCell::plain(QString::fromStdString(s.elapsedText())); },
+           .look = {12, CellWeight::Bold}},
+          {.heading = QStringLiteral("摘要"),
+           .width = 30,
+           .cell = [](const Step& s) { return TableCell::plain(messageText(s)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+      });
+  return declaration;
 }
 
 QString PipelineStepRow::messageText(const store::PipelineStep& step) {
   return step.message.empty() ? QStringLiteral("-") : QString::fromStdString(step.message);
 }
 
-QStringList PipelineStepRow::cellTexts(const store::PipelineStep& step) {
-  return {QString::fromStdString(step.name), QString::fromStdString(step.statusLabel()),
-          QString::fromStdString(step.elapsedText()), messageText(step)};
-}
-
 void PipelineStepRow::paint(QPainter& painter, const QRect& rect, const store::PipelineStep& step) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(step);
-  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(12), Palette::ink());
-  CellPainter::badge(painter, cells[1], texts[1], Palette::fromArgb(step.color()));
-  CellPainter::text(painter, cells[2], texts[2], Palette::boldFont(12), Palette::ink());
-  CellPainter::text(painter, cells[3], texts[3], Palette::font(12), Palette::secondaryGrey());
+  table().paint(painter, rect, step);
 }
 
 }  // namespace zorvane::report

@@ -5,55 +5,85 @@
 #include "screens/report/return_text.h"
 #include "store/text_formats.h"
 
+#include <optional>
+
 namespace zorvane::report {
 
-const TableColumns& ReviewRecordRow::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("日期"), 14),
-      TableColumns::fixedColumn(QStringLiteral("排名"), 56),
-      TableColumns::relativeColumn(QStringLiteral("股票"), 22),
-      TableColumns::relativeColumn(QStringLiteral("评分"), 10),
-      TableColumns::relativeColumn(QStringLiteral("T+1"), 10),
-      TableColumns::relativeColumn(QStringLiteral("T+3"), 10),
-      TableColumns::relativeColumn(QStringLiteral("T+5"), 10),
-      TableColumns::relativeColumn(QStringLiteral("T+10"), 10),
-      TableColumns::relativeColumn(QStringLiteral("买点"), 22),
-  };
-  return columns;
+namespace {
+
+using Entry = ReviewRecordRow::Entry;
+using table::CellWeight;
+using table::SortFirst;
+using table::TableCell;
+using table::TableColumn;
+
+TableColumn<Entry> _returnColumn(const char* heading, double effectiveness::ShadowHistoryRecord::*value,
+                                 bool effectiveness::ShadowHistoryRecord::*present) {
+  return {.heading = QString::fromUtf8(heading),
+          .width = 10,
+          .cell =
+              [value, present](const Entry& e) {
+                const double figure = e->*value;
+                const bool shown = e->*present;
+                return TableCell::percent(ReturnText::text(figure, shown),
+                                          shown ? std::optional<double>(figure) : std::nullopt,
+                                          ReturnText::color(figure, shown));
+              },
+          .paint =
+              [value, present](QPainter& painter, const QRect& rect, const Entry& e,
+                               const TableCell&) { ReturnText::paint(painter, rect, e->*value, e->*present); },
+          .sort = SortFirst::Descending};
 }
 
-QStringList ReviewRecordRow::textHeadings() {
-  return {QStringLiteral("日期"), QStringLiteral("排名"), QStringLiteral("股票"), QStringLiteral("代码"),
-          QStringLiteral("评分"), QStringLiteral("T+1"),  QStringLiteral("T+3"),  QStringLiteral("T+5"),
-          QStringLiteral("T+10"), QStringLiteral("买点")};
-}
+}  // namespace
 
-QStringList ReviewRecordRow::cellTexts(const effectiveness::ShadowHistoryRecord& record) {
-  return {QString::fromStdString(record.tradeDate),
-          QStringLiteral("#") + QString::number(record.rank),
-          QString::fromStdString(record.name),
-          QString::fromStdString(record.code),
-          QString::fromStdString(store::formatNumber(record.score, 2)),
-          ReturnText::text(record.t1Return, record.hasT1),
-          ReturnText::text(record.t3Return, record.hasT3),
-          ReturnText::text(record.t5Return, record.hasT5),
-          ReturnText::text(record.t10Return, record.hasT10),
-          QString::fromStdString(record.buyableSummary)};
+const table::TableDeclaration<Entry>& ReviewRecordRow::table() {
+  using Record = effectiveness::ShadowHistoryRecord;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("推荐复盘明细"),
+      {
+          {.heading = QStringLiteral("日期"),
+           .width = 14,
+           .cell = [](const Entry& e) { return TableCell::time(QString::fromStdString(e->tradeDate)); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("排名"),
+           .width = 56,
+           .fixed = true,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::integer(QStringLiteral("#") + QString::number(e->rank), e->rank);
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("股票"),
+           .width = 22,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e->name)); },
+           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e->code)); },
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("评分"),
+           .width = 10,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::figure(QString::fromStdString(store::formatNumber(e->score, 2)),
+                                          e->score, 2);
+               },
+           .sort = SortFirst::Descending},
+          _returnColumn("T+1", &Record::t1Return, &Record::hasT1),
+          _returnColumn("T+3", &Record::t3Return, &Record::hasT3),
+          _returnColumn("T+5", &Record::t5Return, &Record::hasT5),
+          _returnColumn("T+10", &Record::t10Return, &Record::hasT10),
+          {.heading = QStringLiteral("买点"),
+           .width = 22,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e->buyableSummary)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
 }
 
 void ReviewRecordRow::paint(QPainter& painter, const QRect& rect,
                             const effectiveness::ShadowHistoryRecord& record) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(record);
-  CellPainter::text(painter, cells[0], texts[0], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[1], texts[1], Palette::boldFont(13), Palette::ink());
-  CellPainter::stockCell(painter, cells[2], texts[2], texts[3]);
-  CellPainter::text(painter, cells[3], texts[4], Palette::font(13), Palette::ink());
-  ReturnText::paint(painter, cells[4], record.t1Return, record.hasT1);
-  ReturnText::paint(painter, cells[5], record.t3Return, record.hasT3);
-  ReturnText::paint(painter, cells[6], record.t5Return, record.hasT5);
-  ReturnText::paint(painter, cells[7], record.t10Return, record.hasT10);
-  CellPainter::text(painter, cells[8], texts[9], Palette::font(12), Palette::secondaryGrey());
+  table().paint(painter, rect, &record);
 }
 
 }  // namespace zorvane::report

@@ -3,7 +3,7 @@
 // One past recommendation (44 high): date, rank, stock, score, the four returns and buyability.
 
 #include "effectiveness/shadow_history_record.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 
 #include <QStringList>
 
@@ -13,11 +13,10 @@ namespace zorvane::report {
 
 class ReviewRecordRow {
  public:
+  using Entry = const effectiveness::ShadowHistoryRecord*;
   // 日期 14, 排名 (56), 股票 22, 评分 10, T+1 10, T+3 10, T+5 10, T+10 10, 买点 22.
-  static const TableColumns& tableColumns();
-  // Date, rank, name, code, score, T+1, T+3, T+5, T+10 and the buy point, as shown.
-  static QStringList cellTexts(const effectiveness::ShadowHistoryRecord& record);
-  static QStringList textHeadings();
+  static const table::TableDeclaration<Entry>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect,
                     const effectiveness::ShadowHistoryRecord& record);
 

@@ -2,7 +2,9 @@
 
 // The latest 80 recommendation records with their outcomes.
 
-#include "screens/report/table_panel.h"
+#include "screens/report/review_record_row.h"
+#include "screens/report/table/table_panel.h"
+#include "screens/report/table/table_sort.h"
 
 #include <memory>
 
@@ -12,19 +14,25 @@ struct DashboardSnapshot;
 
 namespace zorvane::report {
 
-class ReviewRecordsPanel : public TablePanel {
+class ReviewRecordsPanel : public table::TablePanel {
  public:
   explicit ReviewRecordsPanel(QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // The records in the shown order.
+  const std::vector<ReviewRecordRow::Entry>& shownRecords() const { return shown_; }
+  // The heading sort; it lives as long as the panel, across reloads.
+  void setSort(const table::TableSort& sort);
 
   static constexpr std::size_t kMaxRows = 80;
   static constexpr int kHeight = 430;
 
  private:
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::vector<ReviewRecordRow::Entry> shown_;
+  table::TableSort sort_;
 };
 
 }  // namespace zorvane::report

@@ -4,6 +4,7 @@
 // built list ("暂无持仓，先添加持仓后生成卖出策略" without open positions).
 
 #include "analytics/sell_advice_row.h"
+#include "screens/report/table/table_sort.h"
 
 #include <QWidget>
 
@@ -17,7 +18,10 @@ struct DashboardSnapshot;
 namespace zorvane::report {
 
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+class TableHeader;
+}  // namespace table
 
 class SellAdvicePanel : public QWidget {
  public:
@@ -26,15 +30,22 @@ class SellAdvicePanel : public QWidget {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   ElidedLabel* caption() const { return caption_; }
-  PaintedRowList* list() const { return list_; }
+  table::PaintedRowList* list() const { return list_; }
+  // The rows in the shown order.
   const std::vector<analytics::SellAdviceRow>& rows() const { return rows_; }
+  table::TableHeader* header() const { return header_; }
+  // The heading sort; it lives as long as the panel, across reloads.
+  void setSort(const table::TableSort& sort);
 
   static constexpr int kHeight = 260;
 
  private:
   ElidedLabel* caption_;
-  PaintedRowList* list_;
+  table::TableHeader* header_;
+  table::PaintedRowList* list_;
+  std::vector<analytics::SellAdviceRow> ownRows_;
   std::vector<analytics::SellAdviceRow> rows_;
+  table::TableSort sort_;
 };
 
 }  // namespace zorvane::report

@@ -8,44 +8,65 @@
 
 namespace zorvane::report {
 
-const TableColumns& SellAdviceTile::tableColumns() {
-  static const TableColumns columns{
-      TableColumns::relativeColumn(QStringLiteral("股票"), 22),
-      TableColumns::relativeColumn(QStringLiteral("现价"), 12),
-      TableColumns::relativeColumn(QStringLiteral("成本"), 12),
-      TableColumns::relativeColumn(QStringLiteral("盈亏"), 12),
-      TableColumns::relativeColumn(QStringLiteral("动作"), 16),
-      TableColumns::relativeColumn(QStringLiteral("原因"), 28),
-  };
-  return columns;
+namespace {
+
+using Row = analytics::SellAdviceRow;
+using table::CellWeight;
+using table::SortFirst;
+using table::TableCell;
+
+TableCell _price(double value) {
+  return TableCell::figure(QString::fromStdString(store::formatNumber(value, 3)), value, 3);
 }
 
-QStringList SellAdviceTile::textHeadings() {
-  return {QStringLiteral("股票"), QStringLiteral("代码"), QStringLiteral("现价"), QStringLiteral("成本"),
-          QStringLiteral("盈亏"), QStringLiteral("动作"), QStringLiteral("原因")};
+}  // namespace
+
+const table::TableDeclaration<Row>& SellAdviceTile::table() {
+  static const table::TableDeclaration<Row> declaration(
+      QStringLiteral("持仓卖出策略"),
+      {
+          {.heading = QStringLiteral("股票"),
+           .width = 22,
+           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.name)); },
+           .code = [](const Row& r) { return TableCell::code(QString::fromStdString(r.code)); },
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("现价"),
+           .width = 12,
+           .cell = [](const Row& r) { return _price(r.currentPrice); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("成本"),
+           .width = 12,
+           .cell = [](const Row& r) { return _price(r.buyPrice); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("盈亏"),
+           .width = 12,
+           .cell =
+               [](const Row& r) {
+                 return TableCell::percent(
+                     QString::fromStdString(store::formatSignedPercent(r.pnlPercent)),
+                     r.pnlPercent, Palette::signColor(r.pnlPercent));
+               },
+           .look = {13, CellWeight::Heavy},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("动作"),
+           .width = 16,
+           .cell =
+               [](const Row& r) {
+                 return TableCell::plain(QString::fromStdString(r.action), Palette::fromArgb(r.color));
+               },
+           .look = {12, CellWeight::Heavy, {}, true},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("原因"),
+           .width = 28,
+           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.reason)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
 }
 
-QStringList SellAdviceTile::cellTexts(const analytics::SellAdviceRow& row) {
-  return {QString::fromStdString(row.name),
-          QString::fromStdString(row.code),
-          QString::fromStdString(store::formatNumber(row.currentPrice, 3)),
-          QString::fromStdString(store::formatNumber(row.buyPrice, 3)),
-          QString::fromStdString(store::formatSignedPercent(row.pnlPercent)),
-          QString::fromStdString(row.action),
-          QString::fromStdString(row.reason)};
-}
-
-void SellAdviceTile::paint(QPainter& painter, const QRect& rect,
-                           const analytics::SellAdviceRow& row) {
-  const auto cells = tableColumns().cells(rect);
-  const QStringList texts = cellTexts(row);
-  CellPainter::stockCell(painter, cells[0], texts[0], texts[1]);
-  CellPainter::text(painter, cells[1], texts[2], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[2], texts[3], Palette::font(13), Palette::ink());
-  CellPainter::text(painter, cells[3], texts[4], Palette::heavyFont(13),
-                    Palette::signColor(row.pnlPercent));
-  CellPainter::badge(painter, cells[4], texts[5], Palette::fromArgb(row.color));
-  CellPainter::text(painter, cells[5], texts[6], Palette::font(12), Palette::secondaryGrey());
+void SellAdviceTile::paint(QPainter& painter, const QRect& rect, const Row& row) {
+  table().paint(painter, rect, row);
 }
 
 }  // namespace zorvane::report

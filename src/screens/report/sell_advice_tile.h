@@ -4,7 +4,7 @@
 // loss, the action badge and the reason.
 
 #include "analytics/sell_advice_row.h"
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_declaration.h"
 
 #include <QStringList>
 
@@ -15,10 +15,8 @@ namespace zorvane::report {
 class SellAdviceTile {
  public:
   // 股票 22, 现价 12, 成本 12, 盈亏 12, 动作 16, 原因 28 (relative).
-  static const TableColumns& tableColumns();
-  // Name, code, current price, cost, profit or loss, action and reason, as shown.
-  static QStringList cellTexts(const analytics::SellAdviceRow& row);
-  static QStringList textHeadings();
+  static const table::TableDeclaration<analytics::SellAdviceRow>& table();
+  static const table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect, const analytics::SellAdviceRow& row);
 
   static constexpr int kHeight = 46;

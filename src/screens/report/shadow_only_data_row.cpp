@@ -47,67 +47,123 @@ double ShadowOnlyDataRow::referenceScore(const store::DashboardSnapshot& snapsho
   return 1.0;
 }
 
-QStringList ShadowOnlyDataRow::textHeadings() {
-  return {QStringLiteral("排名"), QStringLiteral("股票"), QStringLiteral("代码"),
-          QStringLiteral("评分"), QStringLiteral("现价"), QStringLiteral("涨跌幅"),
-          QStringLiteral("参考买点"), QStringLiteral("不追高"), QStringLiteral("失效价"),
-          QStringLiteral("执行")};
+namespace {
+
+using Entry = ShadowOnlyDataRow::Entry;
+using table::TableCell;
+
+TableCell _figure(double value) { return TableCell::figure(_number(value), value, 2); }
+
+void _paintScore(QPainter& painter, const QRect& scoreCell, const Entry& entry,
+                 const TableCell& cell) {
+  // The number in a 44-wide cell, then the bar over the rest.
+  const QRect scoreText(scoreCell.left(), scoreCell.top(), std::min(44, scoreCell.width()),
+                        scoreCell.height());
+  CellPainter::text(painter, scoreText, cell.text, Palette::boldFont(13), Palette::ink());
+  const int barLeft = scoreText.right() + 1;
+  const int barWidth = scoreCell.right() + 1 - barLeft - 6;
+  if (barWidth <= 0) {
+    return;
+  }
+  const QRectF track(barLeft, scoreCell.center().y() - 1.5, barWidth, 4);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Palette::lineGrey());
+  painter.drawRoundedRect(track, 2, 2);
+  const double fraction = ShadowOnlyDataRow::barFraction(entry.row->score, entry.referenceScore);
+  if (fraction > 0) {
+    painter.setBrush(ShadowTier::of(entry.rank, *entry.row).color);
+    painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * fraction, 4), 2, 2);
+  }
+  painter.restore();
 }
 
-QStringList ShadowOnlyDataRow::cellTexts(int rank, const store::ShadowRow& row) {
-  return {QString::number(rank),
-          QString::fromStdString(row.name),
-          QString::fromStdString(row.code),
-          _number(row.score),
-          _number(row.price),
-          QString::fromStdString(store::formatSignedPercent(row.pctChange)),
-          _number(row.entryTarget),
-          _number(row.noChaseAbove),
-          _number(row.invalidBelow),
-          QString::fromStdString(analytics::_shadowSignal(row).label)};
+}  // namespace
+
+const table::TableDeclaration<Entry>& ShadowOnlyDataRow::table() {
+  using table::CellWeight;
+  using table::SortFirst;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("影子推荐"),
+      {
+          {.heading = QStringLiteral("排名"),
+           .width = 46,
+           .fixed = true,
+           .cell = [](const Entry& e) { return TableCell::integer(QString::number(e.rank), e.rank); },
+           .look = {15, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("股票"),
+           .width = 130,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.row->name)); },
+           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e.row->code)); },
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("评分"),
+           .width = 92,
+           .cell = [](const Entry& e) { return _figure(e.row->score); },
+           .paint = &_paintScore,
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("现价"),
+           .width = 74,
+           .cell = [](const Entry& e) { return _figure(e.row->price); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("涨跌幅"),
+           .width = 74,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::percent(
+                     QString::fromStdString(store::formatSignedPercent(e.row->pctChange)),
+                     e.row->pctChange, Palette::signColor(e.row->pctChange));
+               },
+           .look = {13, CellWeight::Heavy},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("参考买点"),
+           .width = 104,
+           .cell = [](const Entry& e) { return _figure(e.row->entryTarget); },
+           .look = {13, CellWeight::Bold, Palette::red()},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("不追高"),
+           .width = 82,
+           .cell = [](const Entry& e) { return _figure(e.row->noChaseAbove); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("失效价"),
+           .width = 82,
+           .cell = [](const Entry& e) { return _figure(e.row->invalidBelow); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("执行"),
+           .width = 94,
+           .fixed = true,
+           .cell =
+               [](const Entry& e) {
+                 const analytics::ExecutionSignal signal = analytics::_shadowSignal(*e.row);
+                 TableCell cell = TableCell::plain(QString::fromStdString(signal.label),
+                                                   Palette::fromArgb(signal.color));
+                 cell.icon = QString::fromStdString(signal.icon);
+                 return cell;
+               },
+           .look = {12, CellWeight::Heavy, {}, true},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
+}
+
+std::vector<Entry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& snapshot,
+                                              const std::vector<std::size_t>& positions) {
+  const double reference = referenceScore(snapshot);
+  std::vector<Entry> result;
+  result.reserve(positions.size());
+  for (const std::size_t position : positions) {
+    if (position < snapshot.shadowRows.size()) {
+      result.push_back({int(position) + 1, &snapshot.shadowRows[position], reference});
+    }
+  }
+  return result;
 }
 
 void ShadowOnlyDataRow::paintCells(QPainter& painter, const QRect& rect, int rank,
                                    const store::ShadowRow& row, double referenceScore) {
-  const auto cells = ShadowOnlyHeader::tableColumns().cells(rect);
-  const QColor ink = Palette::ink();
-  const QStringList texts = cellTexts(rank, row);
-
-  CellPainter::text(painter, cells[0], texts[0], Palette::boldFont(15), ink);
-  CellPainter::stockCell(painter, cells[1], texts[1], texts[2]);
-
-  // Score: the number in a 44-wide cell, then the bar over the rest.
-  const QRect scoreCell = cells[2];
-  const QRect scoreText(scoreCell.left(), scoreCell.top(), std::min(44, scoreCell.width()),
-                        scoreCell.height());
-  CellPainter::text(painter, scoreText, texts[3], Palette::boldFont(13), ink);
-  const int barLeft = scoreText.right() + 1;
-  const int barWidth = scoreCell.right() + 1 - barLeft - 6;
-  if (barWidth > 0) {
-    const QRectF track(barLeft, scoreCell.center().y() - 1.5, barWidth, 4);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::lineGrey());
-    painter.drawRoundedRect(track, 2, 2);
-    const double fraction = barFraction(row.score, referenceScore);
-    if (fraction > 0) {
-      painter.setBrush(ShadowTier::of(rank, row).color);
-      painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * fraction, 4), 2, 2);
-    }
-    painter.restore();
-  }
-
-  CellPainter::text(painter, cells[3], texts[4], Palette::boldFont(13), ink);
-  CellPainter::text(painter, cells[4], texts[5], Palette::heavyFont(13),
-                    Palette::signColor(row.pctChange));
-  CellPainter::text(painter, cells[5], texts[6], Palette::boldFont(13), Palette::red());
-  CellPainter::text(painter, cells[6], texts[7], Palette::font(13), ink);
-  CellPainter::text(painter, cells[7], texts[8], Palette::font(13), ink);
-
-  const analytics::ExecutionSignal signal = analytics::_shadowSignal(row);
-  CellPainter::badge(painter, cells[8], texts[9], Palette::fromArgb(signal.color),
-                     QString::fromStdString(signal.icon));
+  table().paint(painter, rect, Entry{rank, &row, referenceScore});
 }
 
 void ShadowOnlyDataRow::paintEvent(QPaintEvent*) {

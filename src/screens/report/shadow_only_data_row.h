@@ -4,6 +4,7 @@
 // price, change, reference buy point, no-chase line, invalidation price and the execution badge.
 // The whole row is clickable.
 
+#include "screens/report/table/table_declaration.h"
 #include "store/shadow_row.h"
 
 #include <QStringList>
@@ -27,11 +28,18 @@ class ShadowOnlyDataRow : public QWidget {
   // Called with the global position on a right-click (the copy menu); the click is unaffected.
   void setOnContextMenu(std::function<void(const QPoint&)> onMenu) { onMenu_ = std::move(onMenu); }
 
-  // The texts of the row's cells as shown: rank, name, code, score, price, change, reference
-  // buy point, no-chase line, invalidation price and the execution label.
-  static QStringList cellTexts(int rank, const store::ShadowRow& row);
-  // The headings of those texts.
-  static QStringList textHeadings();
+  // A candidate as the table sees it: its rank in the pool and the score that fills a bar.
+  struct Entry {
+    int rank = 0;
+    const store::ShadowRow* row = nullptr;
+    double referenceScore = 1;
+  };
+  // The shadow table's columns: 排名, 股票, 评分 (with a bar in the tier colour), 现价, 涨跌幅,
+  // 参考买点, 不追高, 失效价 and the execution badge 执行.
+  static const table::TableDeclaration<Entry>& table();
+  // The entries of the pool positions (0-based), each ranked by its position + 1.
+  static std::vector<Entry> entries(const store::DashboardSnapshot& snapshot,
+                                    const std::vector<std::size_t>& positions);
 
   // Paints the row's cells into `rect` (without background or separator).
   static void paintCells(QPainter& painter, const QRect& rect, int rank,

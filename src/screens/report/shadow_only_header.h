@@ -1,16 +1,16 @@
 #pragma once
 
-#include "screens/report/table_header.h"
+#include "screens/report/table/table_header.h"
 
 namespace zorvane::report {
 
 // The heading band of the shadow table (42 high): 排名, 股票, 评分, 现价, 涨跌幅, 参考买点, 不追高,
 // 失效价, 执行. Its columns are shared with ShadowOnlyDataRow.
-class ShadowOnlyHeader : public TableHeader {
+class ShadowOnlyHeader : public table::TableHeader {
  public:
   explicit ShadowOnlyHeader(QWidget* parent = nullptr);
 
-  static const TableColumns& tableColumns();
+  static const table::TableColumns& tableColumns();
   static constexpr int kHeight = 42;
 };
 

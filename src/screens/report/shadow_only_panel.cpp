@@ -8,8 +8,8 @@
 #include "screens/report/shadow_only_header.h"
 #include "screens/report/shadow_tier.h"
 #include "screens/report/show_shadow_detail.h"
-#include "screens/report/table_copy_menu.h"
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_copy_menu.h"
+#include "screens/report/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QLabel>
@@ -44,15 +44,15 @@ ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* par
   panel->addFooter(footer_, 36);
 }
 
-TableText ShadowOnlyPanel::_tableText() const {
+table::TableText ShadowOnlyPanel::_tableText() const {
   if (!snapshot_) {
-    return TableText{ShadowOnlyDataRow::textHeadings(), {}};
+    return ShadowOnlyDataRow::table().text({});
   }
   std::vector<std::size_t> positions;
   for (std::size_t i = 0; i < std::min<std::size_t>(10, snapshot_->shadowRows.size()); ++i) {
     positions.push_back(i);
   }
-  return TableTexts::shadow(*snapshot_, positions);
+  return table::TableTexts::shadow(*snapshot_, positions);
 }
 
 void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
@@ -86,7 +86,7 @@ void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
                        actions_.showNotice);
     });
     row->setOnContextMenu([this, i](const QPoint& globalPos) {
-      TableCopyMenu::open(this, globalPos, [this] { return _tableText(); }, int(i),
+      table::TableCopyMenu::open(this, globalPos, [this] { return _tableText(); }, int(i),
                           QStringLiteral("shadow"));
     });
     rowsLayout_->addWidget(row);

@@ -3,7 +3,7 @@
 // The dashboard's shadow recommendation table: the pool's first ten rows, each opening the
 // candidate's detail dialog; "今天没有影子候选" for an empty pool; a footer with the data time.
 
-#include "screens/report/table_text.h"
+#include "screens/report/table/table_text.h"
 #include "shell/page_actions.h"
 
 #include <QWidget>
@@ -39,7 +39,7 @@ class ShadowOnlyPanel : public QWidget {
 
  private:
   // The shown rows' texts, for the copy menu.
-  TableText _tableText() const;
+  table::TableText _tableText() const;
 
   shell::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;

@@ -6,7 +6,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/icon_button.h"
 #include "screens/report/icon_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
 #include "screens/report/placeholder_snapshot.h"
 #include "screens/report/pool_search_field.h"
@@ -15,7 +15,6 @@
 #include "screens/report/shadow_pool_selection.h"
 #include "screens/report/shadow_tier.h"
 #include "screens/report/show_shadow_detail.h"
-#include "screens/report/table_texts.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -113,16 +112,15 @@ ShadowPoolPage::ShadowPoolPage(const shell::PageActions& actions, QWidget* paren
   auto* pool = new DashboardPanel;
   pool->setFixedHeight(kPoolHeight);
   caption_ = pool->addTitleBar(QStringLiteral("完整影子池"));
-  auto* header = new ShadowOnlyHeader;
-  pool->contentLayout()->addWidget(header);
-  list_ = new PaintedRowList(ShadowOnlyDataRow::kHeight);
-  header->followList(list_);
-  list_->setCopySource(
-      [this] {
-        const std::vector<std::size_t> positions(shown_.begin(), shown_.end());
-        return snapshot_ ? TableTexts::shadow(*snapshot_, positions) : TableText{};
-      },
-      QStringLiteral("shadow"));
+  header_ = new ShadowOnlyHeader;
+  header_->setSortFirsts(ShadowOnlyDataRow::table().sortFirsts());
+  connect(header_, &table::TableHeader::sortChanged, this,
+          [this](const table::TableSort& sort) { setSort(sort); });
+  pool->contentLayout()->addWidget(header_);
+  list_ = new table::PaintedRowList(ShadowOnlyDataRow::kHeight);
+  header_->followList(list_);
+  list_->setCopySource([this] { return ShadowOnlyDataRow::table().text(entries_); },
+                       QStringLiteral("shadow"));
   list_->setEmptyText(QStringLiteral("没有匹配的影子候选"));
   list_->setRowAction([this](int index) {
     if (!snapshot_ || index < 0 || std::size_t(index) >= shown_.size()) {
@@ -189,6 +187,12 @@ void ShadowPoolPage::setLimit(std::optional<int> limit) {
   _rebuild();
 }
 
+void ShadowPoolPage::setSort(const table::TableSort& sort) {
+  sort_ = sort;
+  header_->setSort(sort_);
+  _rebuild();
+}
+
 void ShadowPoolPage::_syncChips() {
   for (std::size_t i = 0; i < kChips.size(); ++i) {
     chips_[i]->setChecked(kChips[i].limit == limit_);
@@ -209,13 +213,17 @@ void ShadowPoolPage::_rebuild() {
   }
   const ShadowPoolSelection selection =
       ShadowPoolSelection::select(snapshot_->shadowRows, searchText_, limit_);
-  shown_ = selection.positions;
-  referenceScore_ = ShadowOnlyDataRow::referenceScore(*snapshot_);
+  const std::vector<std::size_t> positions(selection.positions.begin(), selection.positions.end());
+  entries_ = ShadowOnlyDataRow::table().sorted(ShadowOnlyDataRow::entries(*snapshot_, positions),
+                                               sort_);
+  shown_.clear();
+  shown_.reserve(entries_.size());
+  for (const ShadowOnlyDataRow::Entry& entry : entries_) {
+    shown_.push_back(entry.rank - 1);
+  }
   caption_->setText(selection.caption(QString::fromStdString(snapshot_->reportDate)));
-  list_->setRows(int(shown_.size()), [this](QPainter& painter, const QRect& rect, int index) {
-    const int position = shown_[std::size_t(index)];
-    ShadowOnlyDataRow::paintCells(painter, rect, position + 1,
-                                  snapshot_->shadowRows[std::size_t(position)], referenceScore_);
+  list_->setRows(int(entries_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    ShadowOnlyDataRow::table().paint(painter, rect, entries_[std::size_t(index)]);
   });
 }
 

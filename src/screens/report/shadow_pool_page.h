@@ -6,6 +6,8 @@
 // page is shown, kept across reloads while it stays shown, discarded when another page is shown.
 
 #include "integrations/program_launcher.h"
+#include "screens/report/shadow_only_data_row.h"
+#include "screens/report/table/table_sort.h"
 #include "shell/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
@@ -23,8 +25,11 @@ class QPushButton;
 namespace zorvane::report {
 
 class ElidedLabel;
+namespace table {
 class PaintedRowList;
+}  // namespace table
 class PoolSearchField;
+class ShadowOnlyHeader;
 
 class ShadowPoolPage : public QWidget {
  public:
@@ -41,8 +46,15 @@ class ShadowPoolPage : public QWidget {
 
   const QString& searchText() const { return searchText_; }
   std::optional<int> limit() const { return limit_; }
-  // Pool positions (0-based) of the shown rows.
+  // Pool positions (0-based) of the shown rows, in the shown order.
   const std::vector<int>& shownPositions() const { return shown_; }
+
+  // The heading sort: it orders the rows that the search and the limit select (the limit keeps
+  // the pool's best candidates; a sort re-orders them and never swaps one in or out). It lives
+  // while the window runs, across reloads and page changes.
+  const table::TableSort& sort() const { return sort_; }
+  void setSort(const table::TableSort& sort);
+  ShadowOnlyHeader* header() const { return header_; }
 
   PoolSearchField* searchField() const { return search_; }
   // "Top10", "Top20", "Top50", "全部".
@@ -51,7 +63,7 @@ class ShadowPoolPage : public QWidget {
   QPushButton* exportButton() const { return export_; }
   QAbstractButton* openButton() const { return open_; }
   ElidedLabel* caption() const { return caption_; }
-  PaintedRowList* list() const { return list_; }
+  table::PaintedRowList* list() const { return list_; }
 
   // Replaces how the client is started (tests).
   void setLauncher(integrations::ProgramLauncher launcher) { launcher_ = std::move(launcher); }
@@ -79,7 +91,8 @@ class ShadowPoolPage : public QWidget {
   QString searchText_;
   std::optional<int> limit_;
   std::vector<int> shown_;
-  double referenceScore_ = 1;
+  std::vector<ShadowOnlyDataRow::Entry> entries_;
+  table::TableSort sort_;
 
   PoolSearchField* search_;
   std::array<QPushButton*, 4> chips_{};
@@ -87,7 +100,8 @@ class ShadowPoolPage : public QWidget {
   QPushButton* export_;
   QAbstractButton* open_;
   ElidedLabel* caption_;
-  PaintedRowList* list_;
+  ShadowOnlyHeader* header_;
+  table::PaintedRowList* list_;
 };
 
 }  // namespace zorvane::report

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,11 +119,10 @@ QPushButton* _button(const QString& text, const QString& icon, bool filled) {
 }  // namespace
 
 StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrations::Notify notify)
-    : QWidget(context != nullptr ? context->window() : nullptr),
+    : InWindowOverlay(context),
       content_(std::move(content)),
       notify_(std::move(notify)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setFocusPolicy(Qt::StrongFocus);
   MaterialIcons::load();
 
   card_ = new _Card(this);
@@ -161,7 +159,9 @@ StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrat
 
   column->addWidget(_linesBox(content_.lines));
 
+  // The note comes from the history's texts: shown as it is, never as markup.
   auto* note = new QLabel(content_.note);
+  note->setTextFormat(Qt::PlainText);
   note->setWordWrap(true);
   note->setFont(Palette::font(12));
   note->setStyleSheet(QStringLiteral("color:%1;").arg(Palette::css(Palette::secondaryGrey())));
@@ -182,31 +182,14 @@ StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrat
     integrations::openInTonghuashun(this, content_.code, content_.appName, notify_, launcher_);
   });
 
-  if (parentWidget() != nullptr) {
-    parentWidget()->installEventFilter(this);
-    setGeometry(parentWidget()->rect());
-  }
-  _placeCard();
+  placeContent();
 }
 
-void StockDetailDialog::_placeCard() {
+void StockDetailDialog::placeContent() {
   card_->adjustSize();
   const QSize cardSize(kWidth, card_->sizeHint().height());
   card_->resize(cardSize);
   card_->move((width() - cardSize.width()) / 2, std::max(16, (height() - cardSize.height()) / 2));
-}
-
-bool StockDetailDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    setGeometry(parentWidget()->rect());
-    _placeCard();
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void StockDetailDialog::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor(15, 23, 42, 110));
 }
 
 void StockDetailDialog::mousePressEvent(QMouseEvent* event) {
@@ -215,14 +198,6 @@ void StockDetailDialog::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QWidget::mousePressEvent(event);
-}
-
-void StockDetailDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 StockDetailDialog* showStockDetailDialog(QWidget* context, const QString& code,

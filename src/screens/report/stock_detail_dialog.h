@@ -1,15 +1,14 @@
 #pragma once
 
 // The stock detail dialog: a 560-wide card over a dimmed window, closed with its close button,
-// Escape or a click outside the card. It holds the header, the metric tiles, the detail lines,
+// Escape or a click outside the card; the window's keys wait while it is open. It holds the header, the metric tiles, the detail lines,
 // the note, and the "复制代码" / "打开同花顺" buttons (the dialog stays open after either).
 
 #include "integrations/program_launcher.h"
 #include "integrations/tonghuashun_handover.h"
 #include "screens/report/detail_line.h"
 #include "screens/report/detail_metric.h"
-
-#include <QWidget>
+#include "screens/report/in_window_overlay.h"
 
 #include <vector>
 
@@ -17,7 +16,7 @@ class QPushButton;
 
 namespace zorvane::report {
 
-class StockDetailDialog : public QWidget {
+class StockDetailDialog : public InWindowOverlay {
  public:
   struct Content {
     QString code;
@@ -43,13 +42,10 @@ class StockDetailDialog : public QWidget {
   static constexpr int kWidth = 560;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void placeContent() override;
 
  private:
-  void _placeCard();
 
   Content content_;
   integrations::Notify notify_;

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,6 +33,10 @@ integrations::UpdateEndpoints _loopbackEndpoints(int port, int fallbackPort) {
   endpoints.serviceDomain = QStringLiteral("127.0.0.1");
   endpoints.servicePort = port;
   endpoints.fallbackBaseUrl = QStringLiteral("https://127.0.0.1:%1").arg(fallbackPort);
+  // Far beyond what a test waits: a program that ends has aborted the check, not waited it out.
+  endpoints.connectTimeout = std::chrono::minutes(10);
+  endpoints.responseTimeout = std::chrono::minutes(10);
+  endpoints.overallTimeout = std::chrono::minutes(10);
   return endpoints;
 }
 

@@ -5,7 +5,7 @@
 // scroll bar is thin, in the palette's colours, and sits inside the list's own width; a heading
 // band that follows the list (TableHeader::followList) lays its columns over the same width.
 
-#include "screens/report/table_copy_menu.h"
+#include "screens/report/table/table_copy_menu.h"
 
 #include <QListView>
 #include <QString>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class PaintedRowList : public QListView {
  public:
@@ -70,4 +70,4 @@ class PaintedRowList : public QListView {
   Model* model_;
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -1,10 +1,14 @@
-#include "screens/report/table_text.h"
+#include "screens/report/table/table_text.h"
 
-namespace zorvane::report {
+#include "screens/report/spreadsheet_cell.h"
+
+namespace zorvane::report::table {
 
 namespace {
 
-QString _field(const QString& text, const QString& specials) {
+QString _field(const QString& cell, const QString& specials) {
+  // Every field goes to a spreadsheet sooner or later (a CSV file, a paste).
+  const QString text = spreadsheetCell(cell);
   bool quote = false;
   for (const QChar c : text) {
     if (specials.contains(c)) {
@@ -37,6 +41,16 @@ const QString& _tabSpecials() {
 }
 
 }  // namespace
+
+void TableText::addRow(std::vector<TableCell> row) {
+  QStringList texts;
+  texts.reserve(qsizetype(row.size()));
+  for (const TableCell& cell : row) {
+    texts << cell.text;
+  }
+  rows.push_back(std::move(texts));
+  cells.push_back(std::move(row));
+}
 
 QString TableText::tabText() const {
   QString text = _line(headings, QLatin1Char('\t'), _tabSpecials()) + QLatin1Char('\n');
@@ -71,4 +85,4 @@ QByteArray TableText::csv() const {
   return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -1,11 +1,14 @@
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <cmath>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 TableColumns::TableColumns(std::initializer_list<Column> columns, int sidePadding, int gap)
     : columns_(columns), sidePadding_(sidePadding), gap_(gap) {}
+
+TableColumns::TableColumns(std::vector<Column> columns, int sidePadding, int gap)
+    : columns_(std::move(columns)), sidePadding_(sidePadding), gap_(gap) {}
 
 std::vector<QRect> TableColumns::cells(const QRect& row) const {
   std::vector<QRect> result;
@@ -29,4 +32,4 @@ std::vector<QRect> TableColumns::cells(const QRect& row) const {
   return result;
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

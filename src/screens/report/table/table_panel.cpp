@@ -1,14 +1,14 @@
-#include "screens/report/table_panel.h"
+#include "screens/report/table/table_panel.h"
 
 #include "screens/report/dashboard_panel.h"
 #include "screens/report/elided_label.h"
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
-#include "screens/report/table_header.h"
+#include "screens/report/table/table_header.h"
 
 #include <QVBoxLayout>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidget* parent)
     : QWidget(parent) {
@@ -32,4 +32,4 @@ TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidge
   }
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -3,7 +3,9 @@
 // The cell texts of every table of rows, built from the snapshot alone. The painted rows draw
 // these same texts, so a copy, a CSV file and `zorvane-cli export` give what the screen shows.
 
-#include "screens/report/table_text.h"
+#include "screens/report/holding_risk_row.h"
+#include "screens/report/review_record_row.h"
+#include "screens/report/table/table_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ namespace zorvane::store {
 struct DashboardSnapshot;
 }
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class TableTexts {
  public:
@@ -28,6 +30,8 @@ class TableTexts {
   static TableText shadowPool(const store::DashboardSnapshot& snapshot);
   // The holdings risk table: every position, closed ones included, in file order.
   static TableText positions(const store::DashboardSnapshot& snapshot);
+  // Each position with the pool's row of its code, in file order.
+  static std::vector<HoldingRiskRow::Entry> positionEntries(const store::DashboardSnapshot& snapshot);
   // The alert list: title, time and detail.
   static TableText alerts(const store::DashboardSnapshot& snapshot);
   static TableText sellAdvice(const store::DashboardSnapshot& snapshot);
@@ -40,6 +44,7 @@ class TableTexts {
   static TableText entryGroups(const store::DashboardSnapshot& snapshot);
   // The review records shown (the first 80).
   static TableText records(const store::DashboardSnapshot& snapshot);
+  static std::vector<ReviewRecordRow::Entry> recordEntries(const store::DashboardSnapshot& snapshot);
   static TableText factors(const store::DashboardSnapshot& snapshot);
   // The pipeline steps shown (the last 8).
   static TableText steps(const store::DashboardSnapshot& snapshot);
@@ -53,4 +58,4 @@ class TableTexts {
                                          const store::DashboardSnapshot& snapshot);
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

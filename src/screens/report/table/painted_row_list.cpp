@@ -1,4 +1,4 @@
-#include "screens/report/painted_row_list.h"
+#include "screens/report/table/painted_row_list.h"
 
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
@@ -13,7 +13,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class PaintedRowList::Model : public QAbstractListModel {
  public:
@@ -152,9 +152,9 @@ void PaintedRowList::paintEvent(QPaintEvent* event) {
   }
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 void PaintedRowList::mousePressEvent(QMouseEvent* event) {
   if (action_ && event->button() == Qt::LeftButton) {
@@ -190,4 +190,4 @@ void PaintedRowList::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

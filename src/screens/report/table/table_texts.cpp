@@ -1,10 +1,11 @@
-#include "screens/report/table_texts.h"
+#include "screens/report/table/table_texts.h"
 
 #include "analytics/alert_row.h"
 #include "analytics/sell_advice_row.h"
 #include "analytics/watchlist_row.h"
 #include "effectiveness/effectiveness_views.h"
 #include "screens/manage/account_watchlist_row.h"
+#include "screens/report/alert_table.h"
 #include "screens/report/alerts_page.h"
 #include "screens/report/factor_insight_row.h"
 #include "screens/report/entry_group_row.h"
@@ -24,19 +25,11 @@
 #include <functional>
 #include <utility>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 TableText TableTexts::shadow(const store::DashboardSnapshot& snapshot,
                              const std::vector<std::size_t>& positions) {
-  TableText table{ShadowOnlyDataRow::textHeadings(), {}};
-  table.rows.reserve(positions.size());
-  for (const std::size_t position : positions) {
-    if (position < snapshot.shadowRows.size()) {
-      table.rows.push_back(
-          ShadowOnlyDataRow::cellTexts(int(position) + 1, snapshot.shadowRows[position]));
-    }
-  }
-  return table;
+  return ShadowOnlyDataRow::table().text(ShadowOnlyDataRow::entries(snapshot, positions));
 }
 
 TableText TableTexts::shadowPool(const store::DashboardSnapshot& snapshot) {
@@ -47,90 +40,82 @@ TableText TableTexts::shadowPool(const store::DashboardSnapshot& snapshot) {
   return shadow(snapshot, all);
 }
 
-TableText TableTexts::positions(const store::DashboardSnapshot& snapshot) {
-  TableText table{HoldingRiskRow::textHeadings(), {}};
+std::vector<HoldingRiskRow::Entry> TableTexts::positionEntries(const store::DashboardSnapshot& snapshot) {
   const auto paired = AlertsPage::pairedShadowRows(snapshot);
+  std::vector<HoldingRiskRow::Entry> entries;
+  entries.reserve(snapshot.positions.size());
   for (std::size_t i = 0; i < snapshot.positions.size(); ++i) {
-    table.rows.push_back(HoldingRiskRow::cellTexts(snapshot.positions[i], paired[i]));
+    entries.push_back({&snapshot.positions[i], paired[i]});
   }
-  return table;
+  return entries;
+}
+
+TableText TableTexts::positions(const store::DashboardSnapshot& snapshot) {
+  return HoldingRiskRow::table().text(positionEntries(snapshot));
 }
 
 TableText TableTexts::alerts(const store::DashboardSnapshot& snapshot) {
-  TableText table{{QStringLiteral("提醒"), QStringLiteral("时间"), QStringLiteral("详情")}, {}};
-  for (const analytics::AlertRow& alert : analytics::alertRows(snapshot)) {
-    table.rows.push_back({QString::fromStdString(alert.title), QString::fromStdString(alert.time),
-                          QString::fromStdString(alert.detail)});
-  }
-  return table;
+  return AlertTable::table().text(analytics::alertRows(snapshot));
 }
 
 TableText TableTexts::sellAdvice(const store::DashboardSnapshot& snapshot) {
-  TableText table{SellAdviceTile::textHeadings(), {}};
-  for (const analytics::SellAdviceRow& row : analytics::sellAdviceRows(snapshot)) {
-    table.rows.push_back(SellAdviceTile::cellTexts(row));
-  }
-  return table;
+  return SellAdviceTile::table().text(analytics::sellAdviceRows(snapshot));
 }
 
 TableText TableTexts::watchlist(const store::DashboardSnapshot& snapshot) {
-  return manage::AccountWatchlistRow::table(analytics::watchlistRows(snapshot));
+  return manage::AccountWatchlistRow::tableText(analytics::watchlistRows(snapshot));
 }
 
 TableText TableTexts::periods(const store::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
-  TableText table{TableText::headingsOf(HistoryPeriodRow::tableColumns()), {}};
   const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
+  std::vector<HistoryPeriodRow::Entry> entries;
   for (std::size_t i = 0; i < 4; ++i) {
-    table.rows.push_back(HistoryPeriodRow::cellTexts(*periods[i], stats.evidence.periods[i]));
+    entries.push_back({periods[i], &stats.evidence.periods[i]});
   }
-  return table;
+  return HistoryPeriodRow::table().text(entries);
 }
 
 TableText TableTexts::layers(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(HistoryLayerRow::tableColumns()), {}};
   const auto& layers = snapshot.effectiveness.layers;
+  std::vector<HistoryLayerRow::Entry> entries;
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    table.rows.push_back(
-        HistoryLayerRow::cellTexts(layers[i], HistoryLayerPanel::evidenceOf(snapshot, int(i))));
+    entries.push_back({&layers[i], &HistoryLayerPanel::evidenceOf(snapshot, int(i))});
   }
-  return table;
+  return HistoryLayerRow::table().text(entries);
 }
 
 TableText TableTexts::entryGroups(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(EntryGroupRow::tableColumns()), {}};
-  for (const effectiveness::EntryGroup& group : snapshot.effectiveness.evidence.entryGroups) {
-    table.rows.push_back(EntryGroupRow::cellTexts(group));
+  return EntryGroupRow::table().text(snapshot.effectiveness.evidence.entryGroups);
+}
+
+std::vector<ReviewRecordRow::Entry> TableTexts::recordEntries(const store::DashboardSnapshot& snapshot) {
+  const auto& records = snapshot.effectiveness.recentRecords;
+  const std::size_t count = std::min(ReviewRecordsPanel::kMaxRows, records.size());
+  std::vector<ReviewRecordRow::Entry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries.push_back(&records[i]);
   }
-  return table;
+  return entries;
 }
 
 TableText TableTexts::records(const store::DashboardSnapshot& snapshot) {
-  TableText table{ReviewRecordRow::textHeadings(), {}};
-  const auto& records = snapshot.effectiveness.recentRecords;
-  const std::size_t count = std::min(ReviewRecordsPanel::kMaxRows, records.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    table.rows.push_back(ReviewRecordRow::cellTexts(records[i]));
-  }
-  return table;
+  return ReviewRecordRow::table().text(recordEntries(snapshot));
 }
 
 TableText TableTexts::factors(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(FactorInsightRow::tableColumns()), {}};
   const auto insights = effectiveness::factorInsights(snapshot);
   const auto intervals = effectiveness::factorEvidence(snapshot);
-  for (std::size_t i = 0; i < insights.size(); ++i) {
-    table.rows.push_back(FactorInsightRow::cellTexts(insights[i], intervals[i]));
+  std::vector<FactorInsightRow::Entry> entries;
+  for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
+    entries.push_back({&insights[i], &intervals[i]});
   }
-  return table;
+  return FactorInsightRow::table().text(entries);
 }
 
 TableText TableTexts::steps(const store::DashboardSnapshot& snapshot) {
-  TableText table{TableText::headingsOf(PipelineStepRow::tableColumns()), {}};
-  for (const store::PipelineStep& step : PipelineProgressPanel::shownSteps(snapshot.pipeline)) {
-    table.rows.push_back(PipelineStepRow::cellTexts(step));
-  }
-  return table;
+  return PipelineStepRow::table().text(PipelineProgressPanel::shownSteps(snapshot.pipeline));
 }
 
 namespace {
@@ -175,4 +160,4 @@ std::optional<TableText> TableTexts::byName(const std::string& name,
   return std::nullopt;
 }
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class TableColumns {
  public:
@@ -30,6 +30,7 @@ class TableColumns {
 
   TableColumns() = default;
   TableColumns(std::initializer_list<Column> columns, int sidePadding = 16, int gap = 8);
+  TableColumns(std::vector<Column> columns, int sidePadding, int gap);
 
   // The cells of the columns inside `row`, left to right.
   std::vector<QRect> cells(const QRect& row) const;
@@ -41,4 +42,4 @@ class TableColumns {
   int gap_ = 8;
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

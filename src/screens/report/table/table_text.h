@@ -4,7 +4,8 @@
 // stock cell gives two texts (name, code), so the heading line names both. Copies and CSV files
 // of a table are written from this record, never from the painted pixels.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_cell.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,11 +14,24 @@
 #include <cstddef>
 #include <vector>
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 struct TableText {
   QStringList headings;
   std::vector<QStringList> rows;
+  // The typed cells behind `rows` when the table comes from a column declaration (a workbook
+  // writes figures as numbers from them); a table without them is written as text alone.
+  std::vector<std::vector<TableCell>> cells;
+  // The table's title (a workbook names its sheet after it).
+  QString title;
+
+  // Appends one row of typed cells and their texts.
+  void addRow(std::vector<TableCell> row);
+  // Whether `cells` holds the typed cells of every row.
+  bool typed() const { return !rows.empty() && cells.size() == rows.size(); }
+
+  // Every field of the two forms below is first made safe for spreadsheets (spreadsheetCell):
+  // a text that would be evaluated as a formula gets a leading apostrophe.
 
   // Tab-separated lines, the heading line first, each line ended by "\n", for the clipboard (a
   // spreadsheet pastes it as columns). A field holding a tab, a line break or a double quote
@@ -34,4 +48,4 @@ struct TableText {
   static QStringList headingsOf(const TableColumns& columns);
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

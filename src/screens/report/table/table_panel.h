@@ -3,15 +3,18 @@
 // A panel of fixed height holding a title bar with a caption, a heading band, a list of
 // painted rows (lazily built) and an optional footer line.
 
-#include "screens/report/table_columns.h"
+#include "screens/report/table/table_columns.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace zorvane::report {
-
 class ElidedLabel;
 class PanelTitleBar;
+}  // namespace zorvane::report
+
+namespace zorvane::report::table {
+
 class PaintedRowList;
 class TableHeader;
 
@@ -45,4 +48,4 @@ class TablePanel : public QWidget {
   ElidedLabel* footer_ = nullptr;
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

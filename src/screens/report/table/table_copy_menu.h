@@ -1,10 +1,11 @@
 #pragma once
 
-// The context menu of a table of rows: "复制此行" (on a row), "复制全部" and "导出CSV…". Copies
-// go to the clipboard as tab-separated text with the heading line; the CSV file is written
-// atomically off the UI thread. Results and failures are reported in the window's notice.
+// The context menu of a table of rows: "复制此行" (on a row), "复制全部", "导出CSV…" and
+// "导出Excel…". Copies go to the clipboard as tab-separated text with the heading line; the CSV
+// and Excel files are built and written atomically off the UI thread. Results and failures are
+// reported in the window's notice.
 
-#include "screens/report/table_text.h"
+#include "screens/report/table/table_text.h"
 
 #include <QPoint>
 #include <QString>
@@ -15,13 +16,13 @@
 class QMenu;
 class QWidget;
 
-namespace zorvane::report {
+namespace zorvane::report::table {
 
 class TableCopyMenu {
  public:
   // The shown rows of a table, with their heading line, at the moment of asking.
   using Source = std::function<TableText()>;
-  // Asks for the file to write; an empty text cancels.
+  // Asks for the file to write (the suggestion ends in ".csv" or ".xlsx"); an empty text cancels.
   using FileChooser = std::function<QString(QWidget* parent, const QString& suggestedPath)>;
 
   // Opens the menu at `globalPos` (it returns at once; the menu deletes itself when closed).
@@ -39,6 +40,12 @@ class TableCopyMenu {
   static void writeCsv(QWidget* owner, const TableText& table, const QString& path,
                        std::function<void(const QString& failure)> done = {});
 
+  // Asks for a path, then writes the Excel workbook; a cancelled choice writes nothing.
+  static void exportExcel(QWidget* owner, const TableText& table, const QString& fileStem);
+  // Writes the workbook to `path` off the UI thread, like writeCsv.
+  static void writeExcel(QWidget* owner, const TableText& table, const QString& path,
+                         std::function<void(const QString& failure)> done = {});
+
   // Replaces the save dialog (tests); an empty function restores it.
   static void setFileChooser(FileChooser chooser);
 
@@ -46,4 +53,4 @@ class TableCopyMenu {
   static void _notify(QWidget* owner, const QString& text);
 };
 
-}  // namespace zorvane::report
+}  // namespace zorvane::report::table

@@ -1,0 +1,72 @@
+#include "store/pipeline_stop.h"
+
+#include "store/json_file.h"
+#include "store/json_values.h"
+#include "store/text_formats.h"
+
+#include <sys/stat.h>
+
+namespace zorvane::store {
+
+namespace {
+
+std::optional<TimePoint> _modifiedAt(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return _timeFromEpoch(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+std::string PipelineStop::path(const std::string& root) {
+  return root + "/data-cache/app/pipeline_stop.json";
+}
+
+void PipelineStop::record(const std::string& root, const std::string& reason, TimePoint at) {
+  Json note = Json::object();
+  note["stopped_at"] = isoTimeText(at, /*utc=*/true);
+  note["reason"] = reason;
+  writeJsonFile(path(root), note);
+}
+
+std::optional<PipelineStop> PipelineStop::read(const std::string& root) {
+  try {
+    const Json note = _readJsonObject(path(root), /*optional=*/true);
+    const std::optional<TimePoint> at = _parseDateTime(_stringValue(_field(note, "stopped_at")));
+    if (!at) {
+      return std::nullopt;
+    }
+    return PipelineStop{*at, _stringValue(_field(note, "reason"))};
+  } catch (const std::exception&) {
+    // The note only corrects a stale status; a broken one never fails a load.
+    return std::nullopt;
+  }
+}
+
+PipelineStatus PipelineStop::applyTo(PipelineStatus status, const std::string& statusPath,
+                                     const std::string& root) {
+  if (status.status != "running") {
+    return status;
+  }
+  const std::optional<PipelineStop> stop = read(root);
+  const std::optional<TimePoint> written = _modifiedAt(statusPath);
+  if (!stop || !written || *written > stop->stoppedAt) {
+    return status;
+  }
+  const std::string error = "已停止：" + (stop->reason.empty() ? std::string("刷新被中止") : stop->reason);
+  status.status = "failed";
+  status.currentStep.clear();
+  status.finishedAt = isoTimeText(stop->stoppedAt);
+  status.lastError = error;
+  for (PipelineStep& step : status.steps) {
+    if (step.status == "running") {
+      step.status = "failed";
+      step.message = error;
+    }
+  }
+  return status;
+}
+
+}  // namespace zorvane::store
