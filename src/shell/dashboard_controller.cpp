@@ -400,7 +400,6 @@ void DashboardController::_runChange(Change change, const QString& failurePrefix
 }
 
 void DashboardController::_openDialog(QDialog* dialog) {
-  currentDialog_ = dialog;
   emit dialogOpened(dialog);
   dialog->open();
 }

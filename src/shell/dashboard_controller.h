@@ -97,8 +97,6 @@ class DashboardController : public QObject {
   QTimer* refreshTimer() const { return refreshTimer_; }
   // The re-read on changes of the pipeline's files (null while the mode is off).
   LiveReload* liveReload() const { return liveReload_; }
-  // The dialog the controller has open (editor, confirmation or disclaimer), if any.
-  QDialog* currentDialog() const { return currentDialog_.data(); }
   // True while a change is being written or waiting to be written.
   bool changePending() const { return changes_.pending(); }
 
@@ -207,7 +205,6 @@ class DashboardController : public QObject {
   // The detail and the message it belongs to (a later message without one hides it).
   std::optional<std::pair<QString, QString>> statusDetail_;
   bool disclaimerDialogOpen_ = false;
-  QPointer<QDialog> currentDialog_;
   DecayAnnouncement decayAnnouncement_;
 
   bool systemRefreshRunning_ = false;

@@ -81,10 +81,6 @@ QString HeaderStatus::secondLineText() const {
   return second_->text();
 }
 
-bool HeaderStatus::secondLineCut() const {
-  return second_->isElided();
-}
-
 void HeaderStatus::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

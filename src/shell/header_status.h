@@ -38,8 +38,6 @@ class HeaderStatus : public QWidget {
 
   QString firstLineText() const;
   QString secondLineText() const;
-  // Whether the second line is cut with an ellipsis at the current width.
-  bool secondLineCut() const;
   QColor dotColor() const { return dotColor_; }
   bool firstLineWarns() const { return stale_; }
 

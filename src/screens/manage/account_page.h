@@ -47,7 +47,6 @@ class AccountPage : public QWidget {
   // The watchlist rows in the shown order.
   const std::vector<analytics::WatchlistRow>& watchlistRows() const { return watchRows_; }
   report::table::PaintedRowList* watchlist() const { return watchlist_; }
-  report::table::TableHeader* watchlistHeader() const { return watchHeader_; }
   // The watchlist's heading sort; it lives as long as the page, across reloads.
   void setWatchlistSort(const report::table::TableSort& sort);
 

@@ -79,7 +79,6 @@ class SettingsPage : public QWidget {
   QPushButton* saveButton() const { return save_; }
   ProductOpsPanel* productPanel() const { return product_; }
   WindowsPackagingPanel* packagingPanel() const { return packaging_; }
-  shell::DisclaimerSettingsPanel* disclaimerPanel() const { return disclaimer_; }
 
   static constexpr int kSettingsPanelHeight = 430;
   static constexpr int kDisclaimerPanelHeight = 260;

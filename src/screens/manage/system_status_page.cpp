@@ -94,7 +94,6 @@ void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapsho
     --self->pending_;
     if (generation == self->generation_) {
       self->health_->setRows(watcher->result());
-      emit self->healthRowsReady();
     }
   });
   watcher->setFuture(

@@ -53,10 +53,6 @@ class SystemStatusPage : public QWidget {
   static constexpr int kMetricHeight = 116;
   static constexpr int kSpacing = 14;
 
- signals:
-  // The file check of the latest snapshot has been applied.
-  void healthRowsReady();
-
  private:
   store::Clock clock_ = store::systemClock();
   std::array<SystemStatusMetric*, 4> metrics_{};

@@ -20,8 +20,7 @@ AlertTile::AlertTile(const QString& icon, const QString& title, const QString& d
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(RailEmpty::kIndent, 6, RailEmpty::kIndent, 6);
   row->setSpacing(10);
-  icon_ = new IconLabel(icon, color, 18);
-  row->addWidget(icon_, 0, Qt::AlignVCenter);
+  row->addWidget(new IconLabel(icon, color, 18), 0, Qt::AlignVCenter);
 
   auto* column = new QVBoxLayout;
   column->setSpacing(3);

@@ -20,7 +20,6 @@ struct AlertRow;
 namespace zorvane::report {
 
 class ElidedLabel;
-class IconLabel;
 
 class AlertTile : public QWidget {
   Q_OBJECT
@@ -37,12 +36,10 @@ class AlertTile : public QWidget {
   ElidedLabel* titleLabel() const { return title_; }
   ElidedLabel* detailLabel() const { return detail_; }
   ElidedLabel* timeLabel() const { return time_; }
-  IconLabel* iconLabel() const { return icon_; }
 
   static constexpr int kHeight = 52;
 
  private:
-  IconLabel* icon_;
   ElidedLabel* title_;
   ElidedLabel* time_;
   ElidedLabel* detail_;

@@ -45,7 +45,6 @@ class AlertsPage : public QWidget {
   SellAdvicePanel* sellAdvice() const { return sellAdvice_; }
   ElidedLabel* riskCaption() const { return riskCaption_; }
   table::PaintedRowList* riskList() const { return riskList_; }
-  table::TableHeader* riskHeader() const { return riskHeader_; }
   // The positions of the risk table in the shown order.
   const std::vector<HoldingRiskRow::Entry>& riskRows() const { return risk_; }
   // The risk table's heading sort; it lives as long as the page, across reloads.

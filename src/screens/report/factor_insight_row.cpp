@@ -90,10 +90,4 @@ QColor FactorInsightRow::significanceColor(const effectiveness::ReturnInterval& 
   return Palette::mutedGrey();
 }
 
-void FactorInsightRow::paint(QPainter& painter, const QRect& rect,
-                             const effectiveness::FactorInsight& insight,
-                             const effectiveness::ReturnInterval& interval) {
-  table().paint(painter, rect, Entry{&insight, &interval});
-}
-
 }  // namespace zorvane::report

@@ -25,8 +25,6 @@ class FactorInsightRow {
   // 因子/理由 28, 样本 12, 胜率 12, 胜率95%区间 18, 均值 12, 建议 16, 显著性 14 (relative).
   static const table::TableDeclaration<Entry>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
-  static void paint(QPainter& painter, const QRect& rect, const effectiveness::FactorInsight& insight,
-                    const effectiveness::ReturnInterval& interval);
   // Red for a significant gain, green for a significant loss, muted grey otherwise.
   static QColor significanceColor(const effectiveness::ReturnInterval& interval);
 

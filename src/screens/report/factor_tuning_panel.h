@@ -21,8 +21,6 @@ class FactorTuningPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
-  // The reasons in the shown order.
-  const std::vector<FactorInsightRow::Entry>& shownInsights() const { return entries_; }
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 

@@ -27,7 +27,6 @@ class HistoryPage : public QWidget {
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
-  EffectivenessPanel* effectivenessPanel() const { return effectiveness_; }
   HistoryPeriodPanel* periodPanel() const { return periods_; }
   HistoryLayerPanel* layerPanel() const { return layers_; }
   EntryGroupPanel* entryGroupPanel() const { return entryGroups_; }

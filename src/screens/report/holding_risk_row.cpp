@@ -77,9 +77,4 @@ QString HoldingRiskRow::noteText(const store::HoldingRow& holding) {
   return QString::fromStdString(holding.note.empty() ? holding.sideLabel() : holding.note);
 }
 
-void HoldingRiskRow::paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
-                           const store::ShadowRow* shadow) {
-  table().paint(painter, rect, Entry{&holding, shadow});
-}
-
 }  // namespace zorvane::report

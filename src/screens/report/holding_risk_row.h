@@ -25,10 +25,6 @@ class HoldingRiskRow {
   // 股票 22, 买入价 12, 止损 12 (green), 目标 12 (red), 影子状态 18, 备注 24 (relative).
   static const table::TableDeclaration<Entry>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
-  // `shadow` is the pool's row of the position's code, or null.
-  static void paint(QPainter& painter, const QRect& rect, const store::HoldingRow& holding,
-                    const store::ShadowRow* shadow);
-
   // "未入影子池" in muted grey without a shadow row, else the shadow row's signal.
   static std::pair<QString, QColor> shadowState(const store::ShadowRow* shadow);
   // The note, or the side label ("已卖出" / "持有") when it is empty.

@@ -23,17 +23,6 @@ IconButton::IconButton(const QString& icon, const QColor& color, const QString& 
   _applyStyle();
 }
 
-void IconButton::setIconName(const QString& icon, const QColor& color) {
-  icon_ = icon;
-  color_ = color;
-  setIcon(MaterialIcons::icon(icon_, color_, iconSize_));
-}
-
-void IconButton::setBackground(const QColor& background) {
-  background_ = background;
-  _applyStyle();
-}
-
 void IconButton::_applyStyle() {
   setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
                                "QToolButton:hover { background: %2; }"

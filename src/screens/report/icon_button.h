@@ -22,9 +22,6 @@ class IconButton : public QToolButton {
 
   const QString& iconName() const { return icon_; }
   QColor iconColor() const { return color_; }
-  void setIconName(const QString& icon, const QColor& color);
-  // A light tinted background behind the icon (transparent when not set).
-  void setBackground(const QColor& background);
 
   // The "more_vert" button at the end of a rail row, as wide as the rail's menu column and 28
   // high, with the menu "编辑" / "删除" calling `edit` / `remove` while `context` lives.

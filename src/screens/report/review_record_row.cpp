@@ -81,9 +81,4 @@ const table::TableDeclaration<Entry>& ReviewRecordRow::table() {
   return declaration;
 }
 
-void ReviewRecordRow::paint(QPainter& painter, const QRect& rect,
-                            const effectiveness::ShadowHistoryRecord& record) {
-  table().paint(painter, rect, &record);
-}
-
 }  // namespace zorvane::report

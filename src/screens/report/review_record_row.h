@@ -17,9 +17,6 @@ class ReviewRecordRow {
   // 日期 14, 排名 (56), 股票 22, 评分 10, T+1 10, T+3 10, T+5 10, T+10 10, 买点 22.
   static const table::TableDeclaration<Entry>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
-  static void paint(QPainter& painter, const QRect& rect,
-                    const effectiveness::ShadowHistoryRecord& record);
-
   static constexpr int kHeight = 44;
 };
 

@@ -21,8 +21,6 @@ class ReviewRecordsPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
-  // The records in the shown order.
-  const std::vector<ReviewRecordRow::Entry>& shownRecords() const { return shown_; }
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 

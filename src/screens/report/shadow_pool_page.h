@@ -60,7 +60,6 @@ class ShadowPoolPage : public QWidget {
   // "Top10", "Top20", "Top50", "全部".
   const std::array<QPushButton*, 4>& chips() const { return chips_; }
   QPushButton* copyButton() const { return copy_; }
-  QPushButton* exportButton() const { return export_; }
   QAbstractButton* openButton() const { return open_; }
   ElidedLabel* caption() const { return caption_; }
   table::PaintedRowList* list() const { return list_; }

@@ -31,7 +31,6 @@ class WatchRow : public QWidget {
   ElidedLabel* priceLabel() const { return price_; }
   ElidedLabel* changeLabel() const { return change_; }
   IconButton* menuButton() const { return menu_; }
-  QColor backgroundColor() const { return background_; }
 
   static constexpr int kHeight = 42;
 

@@ -46,7 +46,6 @@ class PaintedRowList : public QListView {
 
   int rowCount() const;
   int rowHeight() const { return rowHeight_; }
-  const RowPainter& rowPainter() const { return painter_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -68,14 +68,6 @@ QString TableText::rowTabText(std::size_t row) const {
   return text;
 }
 
-QStringList TableText::headingsOf(const TableColumns& columns) {
-  QStringList result;
-  for (const TableColumns::Column& column : columns.columns()) {
-    result << column.heading;
-  }
-  return result;
-}
-
 QByteArray TableText::csv() const {
   static const QString specials = QStringLiteral(",\"\r\n");
   QString text = _line(headings, QLatin1Char(','), specials) + QStringLiteral("\r\n");

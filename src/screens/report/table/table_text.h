@@ -43,9 +43,6 @@ struct TableText {
   // The CSV file: UTF-8 with a byte-order mark, CRLF line ends, the heading line first; a field
   // holding a comma, a double quote, CR or LF is quoted with its quotes doubled (RFC 4180).
   QByteArray csv() const;
-
-  // The headings of a row layout whose columns each show one text.
-  static QStringList headingsOf(const TableColumns& columns);
 };
 
 }  // namespace zorvane::report::table
