@@ -2,6 +2,7 @@
 //
 //   history_load_bench [--lines N]... [--keep] [--python SCRIPT]
 //   history_load_bench --reload [--lines N]... [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]
+//   history_load_bench --profile ROOT [--repeats N]
 //
 // For each size (default 100000 and 1000000 lines) it writes a project folder into a fresh
 // temporary folder, then loads it in a child process and prints the history load's time,
@@ -13,6 +14,9 @@
 // appended lines, the history part of a full read against simdjson parsing every line and
 // nothing else, the memory over 100 incremental re-reads, and (with --cli) the CPU that
 // `zorvane-cli watch` uses while nothing changes.
+//
+// With --profile it only loads the history of an existing project folder (one kept with --keep)
+// the given number of times, for a profiler to watch without the generator in the way.
 
 #include "effectiveness/effectiveness_stats.h"
 #include "effectiveness/shadow_history_loader.h"
@@ -491,6 +495,7 @@ int main(int argc, char** argv) {
   int repeats = 5;
   std::string cli;
   int idleSeconds = 60;
+  std::string profileRoot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lines" && i + 1 < argc) sizes.push_back(std::stoull(argv[++i]));
@@ -500,13 +505,25 @@ int main(int argc, char** argv) {
     else if (arg == "--repeats" && i + 1 < argc) repeats = std::atoi(argv[++i]);
     else if (arg == "--cli" && i + 1 < argc) cli = argv[++i];
     else if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::atoi(argv[++i]);
+    else if (arg == "--profile" && i + 1 < argc) profileRoot = argv[++i];
     else {
       std::fprintf(stderr,
                    "usage: %s [--lines N]... [--keep] [--python SCRIPT]\n"
-                   "       [--reload [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]]\n",
-                   argv[0]);
+                   "       [--reload [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]]\n"
+                   "       %s --profile ROOT [--repeats N]\n",
+                   argv[0], argv[0]);
       return 2;
     }
+  }
+  if (!profileRoot.empty()) {
+    Medians loads;
+    for (int r = 0; r < repeats; ++r) {
+      loads.add(timed([&] {
+        zorvane::effectiveness::_loadShadowTop10EffectivenessFrom(profileRoot + kHistory, Json::object());
+      }));
+    }
+    std::printf("history part: %s\n", loads.text().c_str());
+    return 0;
   }
   if (sizes.empty()) sizes = {100000, 1000000};
 

@@ -46,7 +46,7 @@ void _throwHistoryLine(std::size_t line, const std::string& reason, const std::s
 }
 
 void _throwHistoryFileSystem(int error, const std::string& path) {
-  throw store::ReportError(store::ReportError::Kind::FileSystem, std::strerror(error), path);
+  throw store::ReportError::fromErrno(error, path);
 }
 
 void HistoryLineReader::Track::add(const char* bytes, std::size_t n) {
