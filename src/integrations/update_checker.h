@@ -8,18 +8,15 @@
 // its event loop: no thread waits and no nested event loop runs. One deadline bounds the whole
 // check; at quit (QCoreApplication::aboutToQuit) or when the checker is destroyed, a check under
 // way is aborted at once, its replies and sockets closed. Each attempt makes and closes its own
-// client; nothing is shared between attempts.
+// client (UpdateAttempt); nothing is shared between attempts.
 
+#include "integrations/update_attempt.h"
 #include "integrations/update_endpoints.h"
 #include "integrations/update_error.h"
-#include "store/json_values.h"
 
-#include <QByteArray>
 #include <QFuture>
-#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSslError>
 #include <QString>
 #include <QUrl>
 
@@ -28,8 +25,6 @@
 #include <optional>
 #include <variant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 template <typename T>
@@ -63,7 +58,7 @@ class UpdateChecker : public QObject {
   bool running() const { return run_ != nullptr; }
 
   // What a fetch ends with: the decoded object, or the error.
-  using JsonOutcome = std::variant<store::Json, UpdateError>;
+  using JsonOutcome = UpdateAttempt::Outcome;
   using JsonDone = std::function<void(const JsonOutcome&)>;
 
   // GET of a JSON object: the URL first, then its fallback form. A failed fallback reports the
@@ -74,36 +69,10 @@ class UpdateChecker : public QObject {
   // and query. None for other hosts or an unparsable URL.
   std::optional<QUrl> fallbackApiUrl(const QUrl& url) const;
 
-  // One GET against exactly `url`: 8 s to connect, 12 s until the response head; a status
-  // outside 200..299, malformed UTF-8, invalid JSON, a body over the size limit or a redirect
-  // that leaves the URL's host fail; a non-object body gives {}.
-  void _getJsonOnce(const QUrl& url, JsonDone done);
-
-  // A client for `uri`, owned by `parent`. Only for the pinned fallback endpoint it accepts a
-  // certificate that fails ordinary verification, and only as `_acceptsPinnedCertificate` says.
-  QNetworkAccessManager* _createNetworkClient(const QUrl& uri, QObject* parent) const;
-
-  // https, host and port of the fallback base.
-  bool _isPinnedFallbackUri(const QUrl& uri) const;
-
-  // For the pinned endpoint: a separate TLS connection that takes any certificate and compares
-  // its SHA-1 fingerprint with the peer pin; `done` gets the error, or none. Does nothing (but
-  // call `done` with none) for other URLs.
-  void _verifyPinnedFallbackPeerCertificate(const QUrl& uri,
-                                            std::function<void(std::optional<UpdateError>)> done);
-
-  // The certificate handler of the pinned endpoint: the reply must be for `uri`'s host and port,
-  // every certificate named by the errors must carry the client pin, and the certificate the
-  // server presents on this very connection must carry the peer pin (so the pin binds the
-  // connection in use, not only the pre-check's).
-  bool _acceptsPinnedCertificate(const QUrl& uri, QNetworkReply* reply,
-                                 const QList<QSslError>& errors) const;
-
-  // Whether a redirect from `from` to `to` stays on the endpoint: https, same host, same port.
-  static bool _redirectStaysOnEndpoint(const QUrl& from, const QUrl& to);
-
  private:
   void _finish(const std::variant<QString, UpdateError>& outcome);
+  // One attempt (see UpdateAttempt) under the check under way; `done` gets its outcome.
+  void _attempt(const QUrl& url, JsonDone done);
 
   UpdateEndpoints endpoints_;
   // Parent of everything the check under way has open; null when no check runs.
@@ -112,22 +81,5 @@ class UpdateChecker : public QObject {
   std::shared_ptr<QPromise<QString>> promise_;
   bool deleteWhenDone_ = false;
 };
-
-// The first line of a text a server sent (an error page, say), trimmed and cut to 200 characters
-// followed by "…" when longer: such text is shown in a one-line notice.
-QString _serverTextLine(const QString& text);
-
-// The result line for a decoded manifest (see `_checkForUpdate`).
-QString _updateResultText(const store::Json& manifest);
-
-// 1 when `version` is newer than the application version, -1 when older, 0 when equal; parts
-// split at ".", each a decimal integer with optional sign, anything else 0, missing parts 0.
-int _compareVersion(const QString& version);
-
-// "500 B", "1.50 KB", "10.0 MB": 1 decimal from 10 up, else 2; GB is the largest unit.
-QString _formatBytes(long long bytes);
-
-// Every byte as two upper-case hex digits, no separators.
-QString _hexFromBytes(const QByteArray& bytes);
 
 }  // namespace zorvane::integrations

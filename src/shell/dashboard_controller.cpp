@@ -11,41 +11,24 @@
 #include "shell/disclaimer_text.h"
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
-#include "shell/process_group.h"
-#include "shell/process_output.h"
 #include "shell/qt_text.h"
 #include "shell/smart_refresh_slot.h"
-#include "store/pipeline_stop.h"
 #include "store/text_formats.h"
 
 #include "integrations/failure_text.h"
-#include "integrations/program_search.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFutureWatcher>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrentRun>
 
-#include <csignal>
 #include <exception>
-
-#include <unistd.h>
 
 namespace zorvane::shell {
 
 namespace {
-
-// Records that the program stopped the pipeline's run; a failed write only loses the correction
-// of a status the pipeline could not finish.
-void _notePipelineStop(const std::string& root, const std::string& reason) {
-  try {
-    store::PipelineStop::record(root, reason, store::systemClock()());
-  } catch (const std::exception&) {
-  }
-}
 
 QString _errorText(const std::exception& error) {
   return QString::fromUtf8(error.what());
@@ -59,7 +42,21 @@ DashboardController::DashboardController(Options options, QObject* parent)
     : QObject(parent),
       repository_(options.root),
       clock_(options.clock ? options.clock : store::systemClock()),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      pipeline_({.root = repository_.root(),
+                 .program = options_.refreshProgram,
+                 .arguments = options_.refreshArguments,
+                 .timeLimit = options_.refreshTimeLimit,
+                 .killGrace = options_.refreshKillGrace,
+                 .clock = clock_}),
+      changes_(repository_) {
+  connect(&pipeline_, &PipelineRunner::finished, this, &DashboardController::_finishSystemRefresh);
+  connect(&pipeline_, &PipelineRunner::failedToStart, this,
+          &DashboardController::_failSystemRefreshStart);
+  connect(&pipeline_, &PipelineRunner::stoppingForQuit, this,
+          &DashboardController::_noteSystemRefreshStopForQuit);
+  connect(&changes_, &ChangeQueue::failed, this,
+          [this](const QString& message) { _setStatus(message); });
   empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
   if (QCoreApplication* application = QCoreApplication::instance()) {
     connect(application, &QCoreApplication::aboutToQuit, this, &DashboardController::_stopForQuit);
@@ -70,9 +67,8 @@ DashboardController::~DashboardController() {
   if (quitting_ || QCoreApplication::closingDown()) {
     _stopForQuit();
   }
-  // Otherwise a pipeline that is still running is left to finish on its own; its outcome is
-  // ignored.
-  _releaseProcess();
+  // Otherwise a pipeline that is still running is left to finish on its own (see
+  // PipelineRunner); its outcome is ignored.
 }
 
 QString DashboardController::statusDetail() const {
@@ -110,7 +106,7 @@ PageActions DashboardController::pageActions() {
   actions.quietReload = [self] { if (self) self->_reload(false); };
   actions.saveConfig = [self](const store::AppConfig& config, std::function<void(const QString&)> done) {
     if (!self) return;
-    self->_queueChange(
+    self->changes_.enqueue(
         [config, clock = self->clock_](const store::StockReportRepository& repository) {
           repository.updateAppConfig(config, clock);
         },
@@ -341,92 +337,12 @@ void DashboardController::_runSystemRefresh() {
   systemRefreshRunning_ = true;
   statusMessage_ = QStringLiteral("系统刷新启动中...");
   emit stateChanged();
-
-  processStdout_.clear();
-  processStderr_.clear();
-  processTimedOut_ = false;
-  // A bare name is looked up in the absolute PATH entries only (QProcess would search "." too).
-  QString program = options_.refreshProgram;
-  if (!program.contains(QLatin1Char('/'))) {
-    program = integrations::findProgramOnPath(options_.refreshProgram);
-    if (program.isEmpty()) {
-      _failSystemRefreshStart(QStringLiteral("找不到程序 ") + options_.refreshProgram,
-                              options_.refreshProgram + QStringLiteral(": not found in PATH"));
-      return;
-    }
-  }
-  process_ = new QProcess(this);
-  process_->setProgram(program);
-  // The pipeline leads a process group of its own, so stopping it reaches the programs it
-  // started as well (they would otherwise go on writing into the project).
-  process_->setChildProcessModifier([] { ::setpgid(0, 0); });
-  process_->setArguments(options_.refreshArguments);
-  // The pipeline of the project whose reports are shown (not a fixed folder).
-  process_->setWorkingDirectory(toQString(repository_.root()));
-  process_->setProcessChannelMode(QProcess::SeparateChannels);
-  process_->setStandardInputFile(QProcess::nullDevice());
-  QProcess* process = process_;
-  connect(process, &QProcess::readyReadStandardOutput, this,
-          [this, process] { _appendToTail(processStdout_, process->readAllStandardOutput()); });
-  connect(process, &QProcess::readyReadStandardError, this,
-          [this, process] { _appendToTail(processStderr_, process->readAllStandardError()); });
-  connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart && process == process_) {
-      const integrations::FailureText failure =
-          integrations::processFailureText(options_.refreshProgram, error, process->errorString());
-      _failSystemRefreshStart(failure.text, failure.detail);
-    }
-  });
-  connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-    if (process != process_) {
-      return;
-    }
-    _appendToTail(processStdout_, process->readAllStandardOutput());
-    _appendToTail(processStderr_, process->readAllStandardError());
-    const int code = processTimedOut_ || status != QProcess::NormalExit ? -1 : exitCode;
-    _finishSystemRefresh(code);
-  });
-
-  processLimit_ = new QTimer(this);
-  processLimit_->setSingleShot(true);
-  processLimit_->setInterval(options_.refreshTimeLimit);
-  connect(processLimit_, &QTimer::timeout, this, [this, process] {
-    if (process != process_ || process->state() == QProcess::NotRunning) {
-      return;
-    }
-    processTimedOut_ = true;
-    // The note goes first, so the re-read after the run ends already knows the run was stopped.
-    QPointer<QProcess> guard(process);
-    auto* noted = new QFutureWatcher<void>(this);
-    connect(noted, &QFutureWatcher<void>::finished, this, [this, noted, guard] {
-      noted->deleteLater();
-      if (guard && guard == process_ && guard->state() != QProcess::NotRunning) {
-        _terminateProcess(guard);
-      }
-    });
-    noted->setFuture(QtConcurrent::run([root = repository_.root()] {
-      _notePipelineStop(root, "超过时间限制");
-    }));
-  });
-  process->start();
-  if (process_ == process && process->state() != QProcess::NotRunning) {
-    processLimit_->start();
-  }
+  pipeline_.start();
 }
 
-void DashboardController::_finishSystemRefresh(int exitCode) {
-  const QString out = QString::fromUtf8(processStdout_);
-  const QString err = QString::fromUtf8(processStderr_);
-  if (processLimit_ != nullptr) {
-    processLimit_->stop();
-    processLimit_->deleteLater();
-    processLimit_ = nullptr;
-  }
-  process_->deleteLater();
-  process_ = nullptr;
+void DashboardController::_finishSystemRefresh(const QString& status) {
   systemRefreshRunning_ = false;
-  statusMessage_ = exitCode == 0 ? QStringLiteral("系统刷新完成：") + _nowClockText()
-                                 : QStringLiteral("系统刷新失败：") + _lastProcessLine(err, out);
+  statusMessage_ = status;
   emit stateChanged();
   emit systemRefreshFinished();
   // Whatever the pipeline managed to write is shown, also after a failure; the outcome stays
@@ -434,50 +350,19 @@ void DashboardController::_finishSystemRefresh(int exitCode) {
   _reload(false, Announce::none);
 }
 
-void DashboardController::_terminateProcess(QProcess* process) {
-  const qint64 group = process->processId();
-  _signalProcessGroup(process, SIGTERM);
-  // Whatever ignores SIGTERM is killed a little later: the pipeline, and what it started even
-  // when the pipeline itself has ended by then.
-  QTimer::singleShot(options_.refreshKillGrace, this, [group] {
-    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
-  });
-}
-
-void DashboardController::_failSystemRefreshStart(const QString& error, const QString& detail) {
-  if (processLimit_ != nullptr) {
-    processLimit_->stop();
-    processLimit_->deleteLater();
-    processLimit_ = nullptr;
-  }
-  if (process_ != nullptr) {
-    process_->disconnect(this);
-    if (process_->state() != QProcess::NotRunning) {
-      process_->kill();
-    }
-    process_->deleteLater();
-    process_ = nullptr;
-  }
+void DashboardController::_failSystemRefreshStart(const QString& status, const QString& detail) {
   systemRefreshRunning_ = false;
-  _setStatus(QStringLiteral("系统刷新无法启动：") + error, detail);
+  _setStatus(status, detail);
   emit systemRefreshFinished();
 }
 
-void DashboardController::_releaseProcess() {
-  if (process_ == nullptr) {
-    return;
+void DashboardController::_noteSystemRefreshStopForQuit(const QString& status) {
+  systemRefreshRunning_ = false;
+  _setStatus(status);
+  // The window paints the status once more before the program waits for the pipeline's end.
+  if (dialogParent_ && dialogParent_->isVisible()) {
+    dialogParent_->window()->repaint();
   }
-  QProcess* process = process_;
-  process_ = nullptr;
-  process->disconnect(this);
-  if (process->state() == QProcess::NotRunning) {
-    delete process;
-    return;
-  }
-  // Keep the child running: detach the QProcess from the controller and let it clean up after
-  // the child exits.
-  process->setParent(nullptr);
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
@@ -495,34 +380,7 @@ void DashboardController::_stopForQuit() {
   if (refreshTimer_ != nullptr) {
     refreshTimer_->stop();
   }
-  if (processLimit_ != nullptr) {
-    processLimit_->stop();
-  }
-  if (process_ == nullptr) {
-    return;
-  }
-  QProcess* process = process_;
-  process_ = nullptr;
-  process->disconnect(this);
-  if (process->state() != QProcess::NotRunning) {
-    systemRefreshRunning_ = false;
-    // Quitting: the small write may wait, like the pipeline's end below.
-    _notePipelineStop(repository_.root(), "程序退出");
-    _setStatus(QStringLiteral("程序退出，已停止系统刷新"));
-    if (dialogParent_ && dialogParent_->isVisible()) {
-      dialogParent_->window()->repaint();
-    }
-    const qint64 group = process->processId();
-    _signalProcessGroup(process, SIGTERM);  // as at the time limit
-    const int grace = static_cast<int>(options_.refreshKillGrace.count());
-    if (!process->waitForFinished(grace)) {
-      _signalProcessGroup(process, SIGKILL);
-      process->waitForFinished(2000);
-    }
-    // Whatever the pipeline started and is still there goes with it.
-    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
-  }
-  delete process;
+  pipeline_.stopForQuit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,47 +395,8 @@ void DashboardController::_runChange(Change change, const QString& failurePrefix
       }
     };
   }
-  _queueChange(std::move(change), failurePrefix,
-               [done = std::move(done)](const QString& error) { done(error.isNull()); });
-}
-
-void DashboardController::_queueChange(Change change, const QString& failurePrefix,
-                                       std::function<void(const QString& error)> done) {
-  pendingChanges_.push_back({std::move(change), failurePrefix, std::move(done)});
-  _startNextChange();
-}
-
-void DashboardController::_startNextChange() {
-  if (changeRunning_ || pendingChanges_.empty()) {
-    return;
-  }
-  changeRunning_ = true;
-  PendingChange next = std::move(pendingChanges_.front());
-  pendingChanges_.pop_front();
-  auto* watcher = new QFutureWatcher<QString>(this);
-  connect(watcher, &QFutureWatcher<QString>::finished, this,
-          [this, watcher, prefix = next.failurePrefix, done = next.done] {
-            const QString error = watcher->result();
-            watcher->deleteLater();
-            changeRunning_ = false;
-            if (!error.isNull()) {
-              _setStatus(prefix + error);
-            }
-            done(error);
-            _startNextChange();
-          });
-  const store::StockReportRepository repository = repository_;
-  watcher->setFuture(QtConcurrent::run([repository, change = std::move(next.change)]() -> QString {
-    try {
-      change(repository);
-      return QString();
-    } catch (const std::exception& error) {
-      const QString text = _errorText(error);
-      return text.isNull() ? QStringLiteral("") : text;
-    } catch (...) {
-      return QStringLiteral("未知错误");
-    }
-  }));
+  changes_.enqueue(std::move(change), failurePrefix,
+                   [done = std::move(done)](const QString& error) { done(error.isNull()); });
 }
 
 void DashboardController::_openDialog(QDialog* dialog) {

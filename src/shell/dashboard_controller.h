@@ -1,20 +1,22 @@
 #pragma once
 
 // The hub of the window: owns the repository, the current load of the snapshot, the selected
-// page, the automatic refresh and its timer, the full system refresh (the pipeline child
-// process), the disclaimer check and the one-line status message. Every change of data goes
-// through the repository off the UI thread, one at a time, and ends with a reload.
+// page, the automatic refresh and its timer, the disclaimer check and the one-line status
+// message, and starts the full system refresh (a PipelineRunner). Every change of data goes
+// through the ChangeQueue, off the UI thread and one at a time, and ends with a reload.
 //
-// Loads and writes run on worker threads (QtConcurrent); their completions come back to the UI
-// thread through watchers owned by the controller, so a destroyed controller never sees them.
+// Loads run on worker threads (QtConcurrent); their completions come back to the UI thread
+// through watchers owned by the controller, so a destroyed controller never sees them.
 
 #include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
 #include "shell/alert_announcer.h"
 #include "shell/app_page.h"
 #include "shell/auto_refresh_mode.h"
+#include "shell/change_queue.h"
 #include "shell/decay_announcement.h"
 #include "shell/page_actions.h"
+#include "shell/pipeline_runner.h"
 #include "store/app_account.h"
 #include "store/clock.h"
 #include "store/dashboard_snapshot.h"
@@ -22,7 +24,6 @@
 #include "store/stock_report_repository.h"
 #include "store/watchlist_item.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -30,13 +31,10 @@
 #include <QStringList>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
-
-class QProcess;
 class QTimer;
 class QWidget;
 
@@ -102,7 +100,7 @@ class DashboardController : public QObject {
   // The dialog the controller has open (editor, confirmation or disclaimer), if any.
   QDialog* currentDialog() const { return currentDialog_.data(); }
   // True while a change is being written or waiting to be written.
-  bool changePending() const { return changeRunning_ || !pendingChanges_.empty(); }
+  bool changePending() const { return changes_.pending(); }
 
   // The callbacks for the page frame and its pages.
   PageActions pageActions();
@@ -161,13 +159,7 @@ class DashboardController : public QObject {
     std::shared_ptr<const store::DashboardSnapshot> snapshot;
     QString error;
   };
-  using Change = std::function<void(const store::StockReportRepository&)>;
-  struct PendingChange {
-    Change change;
-    QString failurePrefix;
-    // Gets the failure's text, null on success.
-    std::function<void(const QString& error)> done;
-  };
+  using Change = ChangeQueue::Change;
 
   void _setStatus(const QString& message, const QString& detail = QString());
   void _onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce);
@@ -175,10 +167,6 @@ class DashboardController : public QObject {
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
   void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
                   std::function<void(bool ok)> done = {});
-  // The same queue; `done` gets the failure's text (null on success) and nothing else follows.
-  void _queueChange(Change change, const QString& failurePrefix,
-                    std::function<void(const QString& error)> done);
-  void _startNextChange();
   void _openDialog(QDialog* dialog);
   // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.
   template <typename Editor, typename Write>
@@ -192,11 +180,9 @@ class DashboardController : public QObject {
   void _announceNewAlerts(const store::DashboardSnapshot& current);
   // One desktop notification when the recent recommendations weakened, once per newest date.
   void _announceDecay(const store::DashboardSnapshot& current);
-  void _finishSystemRefresh(int exitCode);
-  void _failSystemRefreshStart(const QString& error, const QString& detail = QString());
-  // SIGTERM now, SIGKILL when the child is still there after the grace time.
-  void _terminateProcess(QProcess* process);
-  void _releaseProcess();
+  void _finishSystemRefresh(const QString& status);
+  void _failSystemRefreshStart(const QString& status, const QString& detail);
+  void _noteSystemRefreshStopForQuit(const QString& status);
   QString _nowClockText() const;
 
   store::StockReportRepository repository_;
@@ -225,16 +211,10 @@ class DashboardController : public QObject {
   DecayAnnouncement decayAnnouncement_;
 
   bool systemRefreshRunning_ = false;
-  QProcess* process_ = nullptr;
-  QTimer* processLimit_ = nullptr;
-  bool processTimedOut_ = false;
-  QByteArray processStdout_;
-  QByteArray processStderr_;
-
+  PipelineRunner pipeline_;
   bool quitting_ = false;
 
-  bool changeRunning_ = false;
-  std::deque<PendingChange> pendingChanges_;
+  ChangeQueue changes_;
 };
 
 }  // namespace zorvane::shell

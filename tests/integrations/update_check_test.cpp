@@ -1,8 +1,10 @@
 // The update check against local TLS servers on 127.0.0.1 with certificates made here by
 // openssl; nothing leaves the loopback range.
 
+#include "integrations/fallback_pin.h"
 #include "integrations/update_checker.h"
 #include "integrations/update_error.h"
+#include "integrations/update_texts.h"
 #include "tls_test_server.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,10 @@
 #include <QTest>
 #include <QtConcurrentRun>
 
+#include <limits>
 #include <memory>
 #include <variant>
+#include <vector>
 
 namespace zorvane::integrations {
 namespace {
@@ -509,12 +513,13 @@ TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {
   EXPECT_FALSE(checker.fallbackApiUrl(QUrl("https://other.example/update/manifest")));
   EXPECT_FALSE(checker.fallbackApiUrl(QUrl("not a url at all:::")));
 
-  EXPECT_TRUE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10/update/manifest")));
-  EXPECT_TRUE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10:443/x")));
-  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("http://192.0.2.10/update/manifest")));
-  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.10:8443/update/manifest")));
-  EXPECT_FALSE(checker._isPinnedFallbackUri(QUrl("https://192.0.2.11/update/manifest")));
-  EXPECT_FALSE(checker._isPinnedFallbackUri(endpoints.manifestUrl()));
+  const FallbackPin pin(endpoints);
+  EXPECT_TRUE(pin.covers(QUrl("https://192.0.2.10/update/manifest")));
+  EXPECT_TRUE(pin.covers(QUrl("https://192.0.2.10:443/x")));
+  EXPECT_FALSE(pin.covers(QUrl("http://192.0.2.10/update/manifest")));
+  EXPECT_FALSE(pin.covers(QUrl("https://192.0.2.10:8443/update/manifest")));
+  EXPECT_FALSE(pin.covers(QUrl("https://192.0.2.11/update/manifest")));
+  EXPECT_FALSE(pin.covers(endpoints.manifestUrl()));
 }
 
 TEST(UpdateCheckTexts, VersionComparison) {
@@ -526,6 +531,43 @@ TEST(UpdateCheckTexts, VersionComparison) {
   };
   for (const auto& [version, expected] : cases) {
     EXPECT_EQ(_compareVersion(QString::fromUtf8(version)), expected) << version;
+  }
+}
+
+TEST(UpdateCheckTexts, VersionParts) {
+  const std::pair<const char*, long long> cases[] = {
+      {"7", 7},
+      {"007", 7},
+      {"+3", 3},
+      {"-5", -5},
+      {"", 0},
+      {"+", 0},
+      {"-", 0},
+      {" 4", 0},
+      {"4 ", 0},
+      {"1e3", 0},
+      {"0x10", 0},
+      {"٣", 0},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"9223372036854775808", 0},
+  };
+  for (const auto& [part, expected] : cases) {
+    EXPECT_EQ(_versionPart(QString::fromUtf8(part)), expected) << part;
+  }
+  EXPECT_EQ(_versionParts(QStringLiteral("1..-2.x")), (std::vector<long long>{1, 0, -2, 0}));
+}
+
+TEST(UpdateCheckTexts, SizeValues) {
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  constexpr long long kMin = std::numeric_limits<long long>::min();
+  const std::pair<const char*, long long> cases[] = {
+      {"2048", 2048},     {"2.5", 3},        {"-2.5", -3},         {"0.49", 0},
+      {"\" 12.5 \"", 13}, {"\"1e3\"", 1000}, {"1e19", kMax},       {"-1e19", kMin},
+      {"\"1e400\"", 0},   {"\"NaN\"", 0},    {"\"-Infinity\"", 0}, {"\"12 MB\"", 0},
+      {"true", 0},        {"null", 0},       {"[1]", 0},           {"{}", 0},
+  };
+  for (const auto& [json, expected] : cases) {
+    EXPECT_EQ(_sizeValue(store::Json::parse(json)), expected) << json;
   }
 }
 

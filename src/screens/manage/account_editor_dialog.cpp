@@ -41,9 +41,4 @@ void AccountEditorDialog::save() {
   accept();
 }
 
-std::optional<store::AppAccount> showAccountEditorDialog(
-    QWidget* parent, const std::optional<store::AppAccount>& initial, const store::Clock& clock) {
-  return EditorDialog::execForResult(new AccountEditorDialog(initial, clock, parent));
-}
-
 }  // namespace zorvane::manage

@@ -36,9 +36,4 @@ class AccountEditorDialog : public EditorDialog {
   HoldingTextField* name_;
 };
 
-// Opens the account editor modally; none when closed or cancelled.
-std::optional<store::AppAccount> showAccountEditorDialog(
-    QWidget* parent, const std::optional<store::AppAccount>& initial = std::nullopt,
-    const store::Clock& clock = store::systemClock());
-
 }  // namespace zorvane::manage

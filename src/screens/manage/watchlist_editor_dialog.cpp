@@ -42,9 +42,4 @@ void WatchlistEditorDialog::save() {
   accept();
 }
 
-std::optional<store::WatchlistItem> showWatchlistEditorDialog(
-    QWidget* parent, const std::optional<store::WatchlistItem>& initial) {
-  return EditorDialog::execForResult(new WatchlistEditorDialog(initial, parent));
-}
-
 }  // namespace zorvane::manage

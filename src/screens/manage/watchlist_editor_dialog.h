@@ -36,8 +36,4 @@ class WatchlistEditorDialog : public EditorDialog {
   HoldingTextField* note_;
 };
 
-// Opens the watchlist editor modally; none when closed or cancelled.
-std::optional<store::WatchlistItem> showWatchlistEditorDialog(
-    QWidget* parent, const std::optional<store::WatchlistItem>& initial = std::nullopt);
-
 }  // namespace zorvane::manage

@@ -1,0 +1,327 @@
+#include "integrations/update_attempt.h"
+
+#include "integrations/failure_text.h"
+#include "integrations/update_texts.h"
+#include "store/json_file.h"
+#include "store/report_error.h"
+
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtConcurrentRun>
+
+#include <exception>
+
+namespace zorvane::integrations {
+
+namespace {
+
+constexpr int kHttpsPort = 443;
+
+}  // namespace
+
+UpdateAttempt::UpdateAttempt(QUrl url, const UpdateEndpoints& endpoints, QObject* parent)
+    : QObject(parent),
+      url_(std::move(url)),
+      endpoints_(endpoints),
+      pin_(endpoints),
+      limit_(new QTimer(this)) {
+  limit_->setSingleShot(true);
+  connect(limit_, &QTimer::timeout, this, &UpdateAttempt::_onTimeout);
+}
+
+bool UpdateAttempt::_redirectStaysOnEndpoint(const QUrl& from, const QUrl& to) {
+  return to.isValid() && to.scheme() == QStringLiteral("https") && !to.host().isEmpty() &&
+         to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+         to.port(kHttpsPort) == from.port(kHttpsPort);
+}
+
+void UpdateAttempt::start() {
+  if (!url_.isValid() || url_.host().isEmpty()) {
+    _report(UpdateError(QStringLiteral("无效的更新地址：") + url_.toString()));
+    return;
+  }
+  if (pin_.covers(url_)) {
+    _startPrecheck();
+  } else {
+    _sendRequest();
+  }
+}
+
+void UpdateAttempt::cancel() {
+  reported_ = true;
+  limit_->stop();
+  if (precheck_ != nullptr) {
+    precheck_->abort();
+  }
+  if (reply_ != nullptr) {
+    reply_->abort();
+  }
+}
+
+void UpdateAttempt::_report(const Outcome& outcome) {
+  if (reported_) {
+    return;
+  }
+  reported_ = true;
+  limit_->stop();
+  emit finished(outcome);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pinned endpoint's pre-check: a TLS connection that takes any certificate, for its
+// fingerprint only.
+
+void UpdateAttempt::_startPrecheck() {
+  phase_ = Phase::precheck;
+  precheck_ = new QSslSocket(this);
+  precheck_->setPeerVerifyMode(QSslSocket::QueryPeer);
+  connect(precheck_, &QSslSocket::encrypted, this, &UpdateAttempt::_onPrecheckEncrypted);
+  connect(precheck_, &QSslSocket::errorOccurred, this, &UpdateAttempt::_onPrecheckError);
+  connect(precheck_, &QSslSocket::disconnected, this, &UpdateAttempt::_onPrecheckDisconnected);
+  connect(precheck_, &QSslSocket::sslErrors, this, &UpdateAttempt::_onPrecheckSslErrors);
+  limit_->start(endpoints_.connectTimeout);
+  precheck_->connectToHostEncrypted(url_.host(), static_cast<quint16>(url_.port(kHttpsPort)));
+}
+
+void UpdateAttempt::_onPrecheckEncrypted() {
+  if (!pin_.matchesPeer(precheck_->peerCertificate())) {
+    _settlePrecheck(
+        UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + url_.host()));
+  } else {
+    _settlePrecheck(std::nullopt);
+  }
+}
+
+void UpdateAttempt::_onPrecheckError(QAbstractSocket::SocketError error) {
+  _settlePrecheck(UpdateError(socketFailureText(error, url_.host(), precheck_->errorString())));
+}
+
+void UpdateAttempt::_onPrecheckDisconnected() {
+  _settlePrecheck(UpdateError(socketFailureText(QAbstractSocket::RemoteHostClosedError, url_.host(),
+                                                precheck_->errorString())));
+}
+
+void UpdateAttempt::_onPrecheckSslErrors() {
+  // Any certificate is taken here: only its fingerprint matters.
+  precheck_->ignoreSslErrors();
+}
+
+void UpdateAttempt::_settlePrecheck(std::optional<UpdateError> error) {
+  // Settles once: the first of handshake, error, disconnection or time-out.
+  if (reported_ || phase_ != Phase::precheck || precheck_ == nullptr) {
+    return;
+  }
+  limit_->stop();
+  QSslSocket* socket = precheck_;
+  precheck_ = nullptr;
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+  if (error) {
+    _report(*error);
+    return;
+  }
+  _sendRequest();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The request
+
+void UpdateAttempt::_sendRequest() {
+  phase_ = Phase::connecting;
+  client_ = new QNetworkAccessManager(this);
+  client_->setAutoDeleteReplies(false);
+  // Only for the pinned endpoint is a certificate that fails ordinary verification taken, and
+  // only as the pin says.
+  if (pin_.covers(url_)) {
+    connect(client_, &QNetworkAccessManager::sslErrors, this, &UpdateAttempt::_onSslErrors);
+  }
+  QNetworkRequest request(url_);
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  if (!endpoints_.extraTrustedRoots.isEmpty()) {
+    tls.addCaCertificates(endpoints_.extraTrustedRoots);
+  }
+  request.setSslConfiguration(tls);
+  // Each redirect is looked at: only one that stays on this endpoint is followed.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
+  reply_ = client_->get(request);
+  connect(reply_, &QNetworkReply::encrypted, this, &UpdateAttempt::_onEncrypted);
+  connect(reply_, &QNetworkReply::requestSent, this, &UpdateAttempt::_onRequestSent);
+  connect(reply_, &QNetworkReply::redirected, this, &UpdateAttempt::_onRedirected);
+  connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateAttempt::_onHead);
+  connect(reply_, &QNetworkReply::downloadProgress, this, &UpdateAttempt::_onProgress);
+  connect(reply_, &QNetworkReply::finished, this, &UpdateAttempt::_onFinished);
+  limit_->start(endpoints_.connectTimeout);
+}
+
+void UpdateAttempt::_onSslErrors(QNetworkReply* reply, const QList<QSslError>& errors) {
+  if (pin_.acceptsCertificateErrors(url_, reply, errors)) {
+    reply->ignoreSslErrors(errors);
+  }
+}
+
+void UpdateAttempt::_cut(UpdateError why) {
+  if (!refused_ && !timedOutIn_) {
+    refused_ = std::move(why);
+  }
+  reply_->abort();
+}
+
+void UpdateAttempt::_awaitHead() {
+  if (phase_ != Phase::readingBody) {
+    phase_ = Phase::awaitingHead;
+    limit_->start(endpoints_.responseTimeout);
+  }
+}
+
+void UpdateAttempt::_onEncrypted() {
+  // On the pinned endpoint every connection must show the pinned certificate, also one that
+  // passes ordinary verification.
+  if (pin_.covers(url_) && !pin_.matchesPeer(reply_->sslConfiguration().peerCertificate())) {
+    _cut(UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + url_.host()));
+    return;
+  }
+  _awaitHead();
+}
+
+void UpdateAttempt::_onRequestSent() { _awaitHead(); }
+
+void UpdateAttempt::_onRedirected(const QUrl& target) {
+  if (_redirectStaysOnEndpoint(url_, target)) {
+    emit reply_->redirectAllowed();
+  } else {
+    _cut(UpdateError(QStringLiteral("更新服务器重定向到其他主机，已拒绝：") +
+                     target.toString(QUrl::RemoveUserInfo)));
+  }
+}
+
+UpdateError UpdateAttempt::_tooLarge() const {
+  return UpdateError(QStringLiteral("更新清单超过 %1，已停止读取：%2")
+                         .arg(_formatBytes(endpoints_.maxManifestBytes), url_.toString()));
+}
+
+void UpdateAttempt::_onHead() {
+  // The head has arrived. A body that stops flowing for as long as the response limit is given
+  // up rather than leaving the attempt hanging; the overall deadline bounds the rest.
+  phase_ = Phase::readingBody;
+  limit_->start(endpoints_.responseTimeout);
+  const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+  if (length.isValid() && length.toLongLong() > endpoints_.maxManifestBytes) {
+    _cut(_tooLarge());
+  }
+}
+
+void UpdateAttempt::_onProgress(qint64 received) {
+  if (received > endpoints_.maxManifestBytes) {
+    _cut(_tooLarge());
+    return;
+  }
+  if (phase_ == Phase::readingBody) {
+    limit_->start(endpoints_.responseTimeout);
+  }
+}
+
+void UpdateAttempt::_onTimeout() {
+  if (phase_ == Phase::precheck) {
+    _settlePrecheck(UpdateError(QStringLiteral("连接更新服务器超时（%1 秒）：%2")
+                                    .arg(_seconds(endpoints_.connectTimeout), url_.host())));
+    return;
+  }
+  if (reply_ == nullptr) {
+    return;
+  }
+  timedOutIn_ = phase_;
+  reply_->abort();
+}
+
+std::variant<UpdateError, QByteArray> UpdateAttempt::_received() const {
+  if (refused_) {
+    return *refused_;
+  }
+  if (timedOutIn_) {
+    switch (*timedOutIn_) {
+      case Phase::awaitingHead:
+        return UpdateError(QStringLiteral("等待更新服务器响应超时（%1 秒）：%2")
+                               .arg(_seconds(endpoints_.responseTimeout), url_.toString()));
+      case Phase::readingBody:
+        return UpdateError(QStringLiteral("读取更新清单中断：") + url_.toString());
+      case Phase::precheck:
+      case Phase::connecting:
+      case Phase::decoding:
+        return UpdateError(QStringLiteral("连接更新服务器超时（%1 秒）：%2")
+                               .arg(_seconds(endpoints_.connectTimeout), url_.toString()));
+    }
+  }
+  const QVariant statusAttribute = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!statusAttribute.isValid()) {
+    return UpdateError(networkFailureText(reply_->error(), url_.host(), reply_->errorString()));
+  }
+  const int status = statusAttribute.toInt();
+  const QByteArray body = reply_->readAll();
+  const bool success = status >= 200 && status <= 299;
+  if (success && reply_->error() != QNetworkReply::NoError) {
+    // The head said yes but the body broke off.
+    return UpdateError(networkFailureText(reply_->error(), url_.host(), reply_->errorString()));
+  }
+  if (body.size() > endpoints_.maxManifestBytes) {
+    return _tooLarge();
+  }
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder(body);
+  if (decoder.hasError()) {
+    return UpdateError(QStringLiteral("更新清单不是有效的 UTF-8：") + url_.toString());
+  }
+  if (!success) {
+    // A proxy's error page is a whole HTML document: only its first line is shown.
+    return UpdateError(QStringLiteral("HTTP %1: %2, uri = %3")
+                           .arg(status)
+                           .arg(_serverTextLine(text), url_.toString()));
+  }
+  return body;
+}
+
+void UpdateAttempt::_onFinished() {
+  limit_->stop();
+  if (reported_) {
+    return;
+  }
+  // The client goes with its connections, whatever the outcome.
+  client_->clearConnectionCache();
+  client_->deleteLater();
+  std::variant<UpdateError, QByteArray> received = _received();
+  if (auto* error = std::get_if<UpdateError>(&received)) {
+    _report(*error);
+    return;
+  }
+  // Decoded off the UI thread by the project's own reader (depth limit, linear in the keys, no
+  // bytes after a NUL).
+  phase_ = Phase::decoding;
+  decoded_ = new QFutureWatcher<Outcome>(this);
+  connect(decoded_, &QFutureWatcher<Outcome>::finished, this, &UpdateAttempt::_onDecoded);
+  decoded_->setFuture(QtConcurrent::run([body = std::get<QByteArray>(std::move(received)),
+                                         source = url_.toString().toStdString()]() -> Outcome {
+    try {
+      return store::_mapValue(store::decodeJson(body.toStdString(), source));
+    } catch (const store::ReportError& error) {
+      return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                         QString::fromStdString(error.message()));
+    } catch (const std::exception& error) {
+      return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
+                         QString::fromUtf8(error.what()));
+    }
+  }));
+}
+
+void UpdateAttempt::_onDecoded() {
+  decoded_->deleteLater();
+  _report(decoded_->result());
+}
+
+}  // namespace zorvane::integrations
