@@ -2,9 +2,10 @@
 //
 //   history_load_bench [--lines N]... [--keep] [--python SCRIPT]
 //   history_load_bench --reload [--lines N]... [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]
+//   history_load_bench --profile ROOT [--repeats N]
 //
 // For each size (default 100000 and 1000000 lines) it writes a project folder into a fresh
-// temporary folder, then loads it in a child process and prints the history load's time,
+// temporary folder, then loads its snapshot in a child process and prints the load's time,
 // throughput and the child's peak resident memory (getrusage). With --python it also runs the
 // Python baseline (bench/python_baseline.py) on the same file and prints the speed ratio.
 //
@@ -13,6 +14,10 @@
 // appended lines, the history part of a full read against simdjson parsing every line and
 // nothing else, the memory over 100 incremental re-reads, and (with --cli) the CPU that
 // `zorvane-cli watch` uses while nothing changes.
+//
+// With --profile it only loads the history of an existing project folder (one kept with --keep)
+// the given number of times, for a profiler to watch without the generator in the way, each
+// time followed by the bare parse for comparison.
 
 #include "effectiveness/effectiveness_stats.h"
 #include "effectiveness/shadow_history_loader.h"
@@ -174,8 +179,12 @@ void writeRows(std::FILE* out, std::size_t first, std::size_t count, std::size_t
   }
 }
 
-// Writes a history of `lines` rows; returns the file size.
+// Writes a history of `lines` rows, and the one report a snapshot needs besides; returns the
+// history's size.
 std::uintmax_t writeHistory(const std::string& root, std::size_t lines) {
+  const fs::path shadow = root + "/reports/latest/market_scan_shadow.json";
+  fs::create_directories(shadow.parent_path());
+  std::ofstream(shadow) << R"({"date": "2026-05-08", "generated_at": "2026-05-08 09:50:00", "top_rows": []})";
   const fs::path file = root + kHistory;
   fs::create_directories(file.parent_path());
   std::FILE* out = std::fopen(file.c_str(), "wb");
@@ -211,7 +220,7 @@ struct Measurement {
   long long records = 0;
 };
 
-// Loads the history in a child process, so the peak memory is the load's own.
+// Loads the snapshot in a child process, so the peak memory is the load's own.
 Measurement measureInChild(const std::string& root) {
   int fds[2];
   if (::pipe(fds) != 0) std::perror("pipe"), std::exit(1);
@@ -224,8 +233,9 @@ Measurement measureInChild(const std::string& root) {
     m.startKb = usage.ru_maxrss;
     const double cpuStart = cpuSeconds(usage);
     const auto start = std::chrono::steady_clock::now();
-    const auto stats =
-        zorvane::effectiveness::_loadShadowTop10Effectiveness(root, Json::object());
+    // The whole snapshot, as `zorvane-cli snapshot` loads it.
+    const auto snapshot = zorvane::store::StockReportRepository(root).load();
+    const auto& stats = snapshot->effectiveness;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ::getrusage(RUSAGE_SELF, &usage);
     m.peakKb = usage.ru_maxrss;
@@ -393,9 +403,6 @@ double processCpu(pid_t pid) {
 void reloadBench(const std::string& root, std::size_t lines, int repeats, const std::string& cli,
                  int idleSeconds) {
   using zorvane::store::StockReportRepository;
-  const fs::path shadow = root + "/reports/latest/market_scan_shadow.json";
-  fs::create_directories(shadow.parent_path());
-  std::ofstream(shadow) << R"({"date": "2026-05-08", "generated_at": "2026-05-08 09:50:00", "top_rows": []})";
   const std::string history = root + kHistory;
   std::size_t total = lines;
 
@@ -491,6 +498,7 @@ int main(int argc, char** argv) {
   int repeats = 5;
   std::string cli;
   int idleSeconds = 60;
+  std::string profileRoot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lines" && i + 1 < argc) sizes.push_back(std::stoull(argv[++i]));
@@ -500,13 +508,27 @@ int main(int argc, char** argv) {
     else if (arg == "--repeats" && i + 1 < argc) repeats = std::atoi(argv[++i]);
     else if (arg == "--cli" && i + 1 < argc) cli = argv[++i];
     else if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::atoi(argv[++i]);
+    else if (arg == "--profile" && i + 1 < argc) profileRoot = argv[++i];
     else {
       std::fprintf(stderr,
                    "usage: %s [--lines N]... [--keep] [--python SCRIPT]\n"
-                   "       [--reload [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]]\n",
-                   argv[0]);
+                   "       [--reload [--repeats N] [--cli ZORVANE_CLI] [--idle-seconds S]]\n"
+                   "       %s --profile ROOT [--repeats N]\n",
+                   argv[0], argv[0]);
       return 2;
     }
+  }
+  if (!profileRoot.empty()) {
+    Medians loads, bare;
+    for (int r = 0; r < repeats; ++r) {
+      loads.add(timed([&] {
+        zorvane::effectiveness::_loadShadowTop10EffectivenessFrom(profileRoot + kHistory, Json::object());
+      }));
+      bare.add(timed([&] { bareParse(profileRoot + kHistory); }));
+    }
+    std::printf("history part: %s\nbare parse:   %s\nratio %.2fx CPU\n", loads.text().c_str(),
+                bare.text().c_str(), Medians::median(loads.cpu) / Medians::median(bare.cpu));
+    return 0;
   }
   if (sizes.empty()) sizes = {100000, 1000000};
 

@@ -19,21 +19,35 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DZORVANE_FUZZ=ON
   "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --target "${targets[@]}"
 
-failed=()
-for target in "${targets[@]}"; do
-  corpus="$build_dir/corpus/$target"
-  artifacts="$build_dir/artifacts/$target"
+# The targets run side by side, as many at a time as there are cores; each reports when done.
+parallel="$(nproc 2>/dev/null || echo 2)"
+_run() {
+  local target="$1"
+  local corpus="$build_dir/corpus/$target"
+  local artifacts="$build_dir/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
-  echo "== $target: ${seconds}s"
   # New inputs go to the working corpus; the seeds in the source tree stay as they are.
-  if ! "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "$corpus" "$here/fuzz/corpus/$target" 2>"$build_dir/$target.log"; then
-    failed+=("$target")
-    tail -n 40 "$build_dir/$target.log"
-  else
+    echo "== $target: ${seconds}s"
     grep -E '^stat::(number_of_executed_units|new_units_added)' "$build_dir/$target.log" || true
+  else
+    echo "== $target: FAILED"
+    tail -n 40 "$build_dir/$target.log"
+    touch "$build_dir/$target.failed"
   fi
+}
+
+for target in "${targets[@]}"; do
+  rm -f "$build_dir/$target.failed"
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  _run "$target" &
+done
+wait
+failed=()
+for target in "${targets[@]}"; do
+  if [ -e "$build_dir/$target.failed" ]; then failed+=("$target"); fi
 done
 
 if ((${#failed[@]})); then

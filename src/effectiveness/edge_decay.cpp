@@ -6,30 +6,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zorvane::effectiveness {
 
 EdgeDecay EdgeDecay::fromSamples(const std::vector<ReturnSample>& samples) {
   EdgeDecay decay;
-  std::vector<std::string_view> dates;
-  std::unordered_set<std::string_view> seen;
-  for (const auto& sample : samples) {
-    if (seen.insert(sample.date).second) dates.push_back(sample.date);
+  const _SampleClusters clusters = _SampleClusters::of(samples);
+  std::vector<char> present(clusters.dateCount, 0);
+  for (const std::uint32_t date : clusters.date) present[date] = 1;
+  std::vector<std::uint32_t> dates;  // the dates present, in date order
+  for (std::uint32_t date = 0; date < clusters.dateCount; ++date) {
+    if (present[date]) dates.push_back(date);
   }
-  std::sort(dates.begin(), dates.end(), [](std::string_view a, std::string_view b) {
-    return _compareCodeUnits(a, b) < 0;
-  });
   const std::size_t window = std::min(dates.size(), decayWindowDays);
   decay.recentDays = static_cast<std::int64_t>(window);
   if (window == 0) return decay;
-  decay.recentStart = std::string(dates[dates.size() - window]);
-  const std::unordered_set<std::string_view> recentDates(dates.end() - static_cast<std::ptrdiff_t>(window),
-                                                         dates.end());
+  const std::uint32_t firstRecent = dates[dates.size() - window];
+  decay.recentStart = std::string(clusters.dateText[firstRecent]);
   std::vector<ReturnSample> recent;
   std::vector<ReturnSample> earlier;
-  for (const auto& sample : samples) {
-    (recentDates.contains(sample.date) ? recent : earlier).push_back(sample);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    (clusters.date[i] >= firstRecent ? recent : earlier).push_back(samples[i]);
   }
   decay.recentCount = static_cast<std::int64_t>(recent.size());
   decay.earlierCount = static_cast<std::int64_t>(earlier.size());
@@ -37,7 +37,8 @@ EdgeDecay EdgeDecay::fromSamples(const std::vector<ReturnSample>& samples) {
   if (!earlier.empty()) decay.earlierAvg = _sampleMean(earlier);
   if (recent.size() >= 2 && earlier.size() >= 2) {
     const double diff = *decay.recentAvg - *decay.earlierAvg;
-    const double half = intervalZ * std::sqrt(_varianceOfMean(recent, 9) + _varianceOfMean(earlier, 9));
+    const double half =
+        intervalZ * std::sqrt(_varianceOfMean(recent, 9) + _varianceOfMean(earlier, 9));
     if (std::isfinite(diff - half) && std::isfinite(diff + half)) {
       decay.diffLow = diff - half;
       decay.diffHigh = diff + half;

@@ -16,10 +16,14 @@ bool _isTop10(const ShadowHistoryRecord& record) { return record.rank >= 1 && re
 
 std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int horizonDays) {
   switch (horizonDays) {
-    case 1: return record.hasT1 ? std::optional(record.t1Return) : std::nullopt;
-    case 3: return record.hasT3 ? std::optional(record.t3Return) : std::nullopt;
-    case 5: return record.hasT5 ? std::optional(record.t5Return) : std::nullopt;
-    default: return record.hasT10 ? std::optional(record.t10Return) : std::nullopt;
+    case 1:
+      return record.hasT1 ? std::optional(record.t1Return) : std::nullopt;
+    case 3:
+      return record.hasT3 ? std::optional(record.t3Return) : std::nullopt;
+    case 5:
+      return record.hasT5 ? std::optional(record.t5Return) : std::nullopt;
+    default:
+      return record.hasT10 ? std::optional(record.t10Return) : std::nullopt;
   }
 }
 
@@ -42,15 +46,34 @@ std::size_t _entryGroupIndex(const ShadowHistoryRecord& record) {
 }
 
 std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryRecord*>& records,
-                                          int horizonDays) {
+                                          int horizonDays, const _RecordKeys* keys) {
   std::vector<ReturnSample> samples;
   samples.reserve(records.size());
   for (const auto* record : records) {
     if (const auto value = _horizonReturn(*record, horizonDays)) {
-      samples.push_back(ReturnSample{*value, record->tradeDate, record->code});
+      ReturnSample sample{*value, record->tradeDate, record->code};
+      if (keys) {
+        const auto at = static_cast<std::size_t>(record - keys->records);
+        sample.dateKey = keys->date[at];
+        sample.codeKey = keys->code[at];
+      }
+      samples.push_back(sample);
     }
   }
   return samples;
+}
+
+_RecordKeys _RecordKeys::of(const std::vector<ShadowHistoryRecord>& records) {
+  _RecordKeys keys;
+  keys.records = records.data();
+  std::vector<std::string_view> texts;
+  texts.reserve(records.size());
+  for (const auto& record : records) texts.push_back(record.tradeDate);
+  keys.date = _denseKeys(texts, true).first;
+  texts.clear();
+  for (const auto& record : records) texts.push_back(record.code);
+  keys.code = _denseKeys(texts, false).first;
+  return keys;
 }
 
 EffectivenessEvidence EffectivenessEvidence::fromRecords(
@@ -60,10 +83,17 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
     if (_isTop10(record)) top10.push_back(&record);
   }
 
+  // Every figure below groups its samples by date and by stock: number those once.
+  const _RecordKeys keys = _RecordKeys::of(records);
+  const auto samples = [&keys](const std::vector<const ShadowHistoryRecord*>& rows,
+                               int horizonDays) {
+    return _horizonSamples(rows, horizonDays, &keys);
+  };
+
   EffectivenessEvidence evidence;
   for (std::size_t i = 0; i < _horizonDays.size(); ++i) {
-    evidence.periods[i] = ReturnInterval::fromSamples(_horizonSamples(top10, _horizonDays[i]),
-                                                      _horizonDays[i]);
+    evidence.periods[i] =
+        ReturnInterval::fromSamples(samples(top10, _horizonDays[i]), _horizonDays[i]);
   }
 
   for (const auto& layer : _rankLayers) {
@@ -72,26 +102,27 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
       if (record.rank >= layer.firstRank && record.rank <= layer.lastRank) rows.push_back(&record);
     }
     evidence.layers.push_back(LayerEvidence{layer.label,
-                                            ReturnInterval::fromSamples(_horizonSamples(rows, 3), 3),
-                                            ReturnInterval::fromSamples(_horizonSamples(rows, 10), 10)});
+                                            ReturnInterval::fromSamples(samples(rows, 3), 3),
+                                            ReturnInterval::fromSamples(samples(rows, 10), 10)});
   }
 
   std::array<std::vector<const ShadowHistoryRecord*>, 4> groups;
   for (const auto* record : top10) groups[_entryGroupIndex(*record)].push_back(record);
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    const auto t3 = _horizonSamples(groups[i], 3);
-    const auto t10 = _horizonSamples(groups[i], 10);
-    evidence.entryGroups.push_back(EntryGroup{
-        entryGroupLabels[i], static_cast<std::int64_t>(groups[i].size()),
-        PeriodStats::fromReturns("T+3", _values(t3)), PeriodStats::fromReturns("T+10", _values(t10)),
-        ReturnInterval::fromSamples(t3, 3), ReturnInterval::fromSamples(t10, 10)});
+    const auto t3 = samples(groups[i], 3);
+    const auto t10 = samples(groups[i], 10);
+    evidence.entryGroups.push_back(
+        EntryGroup{entryGroupLabels[i], static_cast<std::int64_t>(groups[i].size()),
+                   PeriodStats::fromReturns("T+3", _values(t3)),
+                   PeriodStats::fromReturns("T+10", _values(t10)),
+                   ReturnInterval::fromSamples(t3, 3), ReturnInterval::fromSamples(t10, 10)});
   }
 
   evidence.curveDays = _curveDaysFromRecords(records, true);
   evidence.curveRisk = CurveRisk::fromDays(evidence.curveDays);
 
   std::vector<ReturnSample> dated;
-  for (const auto& sample : _horizonSamples(top10, 10)) {
+  for (const auto& sample : samples(top10, 10)) {
     if (!sample.date.empty()) dated.push_back(sample);
   }
   evidence.decay = EdgeDecay::fromSamples(dated);

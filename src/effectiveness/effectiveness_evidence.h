@@ -14,6 +14,7 @@
 #include "effectiveness/shadow_history_record.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,8 +51,18 @@ inline constexpr std::array<const char*, 4> entryGroupLabels{"当日可买", "�
 // The index in `entryGroupLabels` of a record's buyable summary.
 std::size_t _entryGroupIndex(const ShadowHistoryRecord& record);
 
-// The samples of records with a known return for the horizon (1, 3, 5 or 10 days), in order.
+// Date and code numbers (see ReturnSample) for every record of one vector, by position.
+struct _RecordKeys {
+  const ShadowHistoryRecord* records = nullptr;
+  std::vector<std::uint32_t> date;
+  std::vector<std::uint32_t> code;
+
+  static _RecordKeys of(const std::vector<ShadowHistoryRecord>& records);
+};
+
+// The samples of records with a known return for the horizon (1, 3, 5 or 10 days), in order;
+// numbered by `keys` when given (the records must then lie in the vector `keys` was made of).
 std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryRecord*>& records,
-                                          int horizonDays);
+                                          int horizonDays, const _RecordKeys* keys = nullptr);
 
 }  // namespace zorvane::effectiveness

@@ -70,10 +70,11 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   stats.bestRule = "T+10";
   stats.bestWinRate = stats.t10.winRate;
   stats.bestAvgReturn = stats.t10.avgReturn;
-  stats.equityCurve = _equitySeriesFromRecords(rows, true);
+  stats.evidence = EffectivenessEvidence::fromRecords(rows);
+  // The curve is drawn from the same Top10 days the evidence keeps.
+  stats.equityCurve = _equitySeriesFromDays(stats.evidence.curveDays);
   stats.layers = _layerStatsFromRecords(rows);
   stats.recentRecords = _recentRecordsFromRecords(rows);
-  stats.evidence = EffectivenessEvidence::fromRecords(rows);
   return stats;
 }
 

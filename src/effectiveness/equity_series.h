@@ -20,6 +20,8 @@ std::vector<EquityPoint> _equitySeriesFromRows(const std::vector<store::Json>& r
 // The same over records; with `top10Only` only those of rank 1 to 10 count.
 std::vector<EquityPoint> _equitySeriesFromRecords(const std::vector<ShadowHistoryRecord>& rows,
                                                   bool top10Only = false);
+// The points of curve days (see _curveDaysFromRecords).
+std::vector<EquityPoint> _equitySeriesFromDays(const std::vector<CurveDay>& days);
 
 // Every day of the curve, uncut, oldest first: the records with a trade date and a T+10 return
 // grouped by date (dates in text order), each day's mean compounded onto the previous value.

@@ -6,7 +6,6 @@
 #include "store/json_values.h"
 #include "store/lenient_token.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -65,11 +64,13 @@ bool _isBlank(const char* begin, const char* end) {
 void HistoryLineParser::run(const char* begin, const char* end) {
   const char* p = begin;
   while (p < end && !out_.failure) {
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const auto* lf =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* stop = lf ? lf : end;
     const char* q = p;
     while (!out_.failure) {
-      const auto* cr = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(stop - q)));
+      const auto* cr =
+          static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(stop - q)));
       if (!cr) {
         if (q < stop || lf) line(q, stop);
         break;
@@ -92,7 +93,8 @@ void HistoryLineParser::line(const char* begin, const char* end) {
   }
   if (_isBlank(begin, end)) return;
   dom::element value;
-  auto error = parser_.parse(reinterpret_cast<const std::uint8_t*>(begin), length, false).get(value);
+  auto error =
+      parser_.parse(reinterpret_cast<const std::uint8_t*>(begin), length, false).get(value);
   if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE ||
       error == simdjson::STRING_ERROR) {
     // Rare: only lines with such values take this path, and the rewritten line is parsed
@@ -117,23 +119,14 @@ void HistoryLineParser::fail(std::string reason) {
 }
 
 void HistoryLineParser::offer(dom::element value) {
-  const HistoryRowFields row(value);
-  const double rankValue = row.rank();
-  if (!std::isfinite(rankValue)) return;
-  const std::int64_t rounded = _roundHalfAway(rankValue);
-  if (rounded < 1 || rounded > 20) return;
+  const HistoryRowFields<DomRowAccess> row(value);
+  const auto rank = row.rank();
+  if (!rank || *rank < 1 || *rank > 20) return;
   row.tradeDateInto(tradeDate_);
   if (tradeDate_.empty()) return;
-  const int rank = static_cast<int>(rounded);
-  key_.assign(tradeDate_);
-  key_ += ':';
-  char digits[4];
-  key_.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 4, rank).ptr - digits));
-  row.createdAtInto(createdAt_);
-  if (const auto slot = out_.rows.claim(key_, createdAt_)) {
-    out_.rows.createdAt(*slot).assign(createdAt_);
-    row.fill(out_.rows.record(*slot), tradeDate_, rank, scratch_);
-  }
+  HistoryRowBatch::Row& candidate = rows_.next();
+  row.createdAtInto(candidate.createdAt);
+  row.fill(candidate.record, tradeDate_, static_cast<int>(*rank), scratch_);
 }
 
 }  // namespace zorvane::effectiveness

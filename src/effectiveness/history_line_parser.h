@@ -1,9 +1,9 @@
 #pragma once
 
-// Parses complete history lines (JSON Lines; LF, CR or CR LF ends a line) and offers each row
-// to a selection.
+// Parses complete history lines (JSON Lines; LF, CR or CR LF ends a line) and adds each row
+// that may be retained (a rank of 1 to 20 and a trade date) to a batch.
 
-#include "effectiveness/history_row_selection.h"
+#include "effectiveness/history_row_batch.h"
 
 #include <simdjson.h>
 
@@ -23,13 +23,13 @@ class HistoryLineParser {
       std::string reason;
     };
 
-    HistoryRowSelection rows;
     std::size_t lines = 0;
     std::optional<Failure> failure;
     std::exception_ptr exception;
   };
 
-  HistoryLineParser(simdjson::dom::parser& parser, Result& out) : parser_(parser), out_(out) {}
+  HistoryLineParser(simdjson::dom::parser& parser, HistoryRowBatch& rows, Result& out)
+      : parser_(parser), rows_(rows), out_(out) {}
 
   // Parses the lines of [begin, end); the memory after `end` must stay readable for
   // SIMDJSON_PADDING bytes. Stops at the first line that is not valid JSON.
@@ -41,10 +41,9 @@ class HistoryLineParser {
   void offer(simdjson::dom::element value);
 
   simdjson::dom::parser& parser_;
+  HistoryRowBatch& rows_;
   Result& out_;
-  std::string key_;
   std::string tradeDate_;
-  std::string createdAt_;
   std::string scratch_;
   std::string rewritten_;
 };

@@ -33,12 +33,12 @@ std::size_t _lastLineEnd(const char* data, std::size_t size, bool final) {
   return 0;
 }
 
-unsigned _workerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 2 ? 2 : 1;
-}
-
 }  // namespace
+
+unsigned HistoryLineReader::defaultThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 4 ? 2 : 1;
+}
 
 void _throwHistoryLine(std::size_t line, const std::string& reason, const std::string& path) {
   throw store::ReportError(store::ReportError::Kind::Format,
@@ -46,7 +46,7 @@ void _throwHistoryLine(std::size_t line, const std::string& reason, const std::s
 }
 
 void _throwHistoryFileSystem(int error, const std::string& path) {
-  throw store::ReportError(store::ReportError::Kind::FileSystem, std::strerror(error), path);
+  throw store::ReportError::fromErrno(error, path);
 }
 
 void HistoryLineReader::Track::add(const char* bytes, std::size_t n) {
@@ -63,35 +63,43 @@ void HistoryLineReader::Track::finish() {
   if (window.size() > checkBytes) window.erase(0, window.size() - checkBytes);
 }
 
-HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& path, std::uint64_t offset,
-                       std::uint64_t expected, std::size_t linesBefore, HistoryRowSelection& into,
-                       HistoryLineReader::Track& track) {
-  const bool parallel = expected > historyChunkBytes && _workerCount() > 1;
+HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& path,
+                                                  std::uint64_t offset, std::uint64_t expected,
+                                                  std::size_t linesBefore,
+                                                  HistoryRowSelection& into,
+                                                  HistoryLineReader::Track& track,
+                                                  unsigned threads) {
+  const bool parallel = expected > historyChunkBytes && threads > 1;
   const std::size_t slotCount = parallel ? 2 : 1;
   // Declared before the pending parts: a part still parsing when an error unwinds is waited
   // for (by its future's destructor) before its buffer and parser go away.
   std::vector<HistoryParseBuffer> slots(slotCount);
-  std::deque<std::future<HistoryLineParser::Result>> pending;
+  struct _Pending {
+    std::future<HistoryLineParser::Result> result;
+    HistoryParseBuffer* slot;
+  };
+  std::deque<_Pending> pending;
   HistoryLineReader::Result result;
   result.end = offset;
   std::size_t lines = linesBefore;
 
-  const auto merge = [&](HistoryLineParser::Result part) {
+  const auto merge = [&](HistoryLineParser::Result part, HistoryParseBuffer& slot) {
     if (part.exception) std::rethrow_exception(part.exception);
     if (part.failure) _throwHistoryLine(lines + part.failure->line, part.failure->reason, path);
     lines += part.lines;
-    into.absorb(std::move(part.rows));
+    into.absorb(slot.rows);
+  };
+  const auto mergeNext = [&] {
+    _Pending next = std::move(pending.front());
+    pending.pop_front();
+    merge(next.result.get(), *next.slot);
   };
   const auto mergeAll = [&] {
-    while (!pending.empty()) {
-      auto next = std::move(pending.front());
-      pending.pop_front();
-      merge(next.get());
-    }
+    while (!pending.empty()) mergeNext();
   };
   const auto parseNow = [&](HistoryParseBuffer& slot, const char* begin, std::size_t size) {
     HistoryLineParser::Result part;
-    HistoryLineParser(slot.parser, part).run(begin, begin + size);
+    HistoryLineParser(slot.parser, slot.rows, part).run(begin, begin + size);
     return part;
   };
 
@@ -99,16 +107,13 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
   std::uint64_t position = offset;
   bool atEof = false;
   for (std::size_t piece = 0; !atEof; ++piece) {
-    if (pending.size() == slotCount) {
-      auto next = std::move(pending.front());
-      pending.pop_front();
-      merge(next.get());
-    }
+    if (pending.size() == slotCount) mergeNext();
     HistoryParseBuffer& target = slots[piece % slotCount];
     const std::uint64_t readSoFar = position - offset;
     const std::uint64_t left = expected > readSoFar ? expected - readSoFar : 0;
     target.reserve(std::max<std::size_t>(
-        {std::min<std::uint64_t>(historyChunkBytes, left + carry.size() + 4096), carry.size() * 2, 4096}));
+        {std::min<std::uint64_t>(historyChunkBytes, left + carry.size() + 4096), carry.size() * 2,
+         4096}));
     std::memcpy(target.data(), carry.data(), carry.size());
     std::size_t filled = carry.size();
     carry.clear();
@@ -132,7 +137,7 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
         const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - target.data());
         const std::size_t before = _lastLineEnd(target.data(), at, true);
         std::memset(target.data() + before, 0, simdjson::SIMDJSON_PADDING);
-        merge(parseNow(target, target.data(), before));
+        merge(parseNow(target, target.data(), before), target);
         _throwHistoryLine(lines + 1, "NUL byte in the line", path);
       }
       cut = _lastLineEnd(target.data(), filled, atEof);
@@ -151,24 +156,22 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
     std::memset(target.data() + cut, 0, simdjson::SIMDJSON_PADDING);
     const char* begin = target.data();
     if (!parallel) {
-      HistoryLineParser::Result part;
-      HistoryLineParser(target.parser, part).run(begin, begin + cut);
-      // Straight into the selection: nothing to keep apart when one part is parsed at a time.
-      if (part.failure) _throwHistoryLine(lines + part.failure->line, part.failure->reason, path);
-      lines += part.lines;
-      into.absorb(std::move(part.rows));
+      merge(parseNow(target, begin, cut), target);
       continue;
     }
-    dom::parser* parser = &target.parser;
-    pending.push_back(std::async(std::launch::async, [parser, begin, cut] {
-      HistoryLineParser::Result part;
-      try {
-        HistoryLineParser(*parser, part).run(begin, begin + cut);
-      } catch (...) {
-        part.exception = std::current_exception();
-      }
-      return part;
-    }));
+    HistoryParseBuffer* slot = &target;
+    pending.push_back(
+        {std::async(std::launch::async,
+                    [slot, begin, cut] {
+                      HistoryLineParser::Result part;
+                      try {
+                        HistoryLineParser(slot->parser, slot->rows, part).run(begin, begin + cut);
+                      } catch (...) {
+                        part.exception = std::current_exception();
+                      }
+                      return part;
+                    }),
+         slot});
   }
   mergeAll();
   track.finish();

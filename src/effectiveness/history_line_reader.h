@@ -41,12 +41,18 @@ class HistoryLineReader {
     std::uint64_t size = 0;        // the offset where reading stopped (the end of the file)
   };
 
-  // Reads the file from `offset` to its end. Complete lines are merged into `into`, numbered
-  // on from `linesBefore`; their bytes go to `track`. A NUL byte, which is never valid in a
-  // line, and a line longer than the limit fail at once, without reading on. `expected` (how
-  // much the file holds after `offset`) only sizes the buffers.
+  // Pieces are parsed on a second thread only where two threads have cores of their own to
+  // spare: on a two-core machine the second thread mostly competes with the first (and with the
+  // window), costing about a third more CPU for a few percent of wall time.
+  static unsigned defaultThreads();
+
+  // Reads the file from `offset` to its end, parsing on `threads` (1 or 2) threads. Complete lines
+  // are merged into `into`, numbered on from `linesBefore`; their bytes go to `track`. A NUL byte,
+  // which is never valid in a line, and a line longer than the limit fail at once, without reading
+  // on. `expected` (how much the file holds after `offset`) only sizes the buffers.
   static Result read(int fd, const std::string& path, std::uint64_t offset, std::uint64_t expected,
-                     std::size_t linesBefore, HistoryRowSelection& into, Track& track);
+                     std::size_t linesBefore, HistoryRowSelection& into, Track& track,
+                     unsigned threads = defaultThreads());
 };
 
 }  // namespace zorvane::effectiveness

@@ -1,8 +1,9 @@
 #pragma once
 
 // A read buffer for history lines with the padding the decoder needs after the parsed bytes,
-// and the decoder that works on it.
+// the decoder that works on it, and the rows it found.
 
+#include "effectiveness/history_row_batch.h"
 #include "store/json_depth_limit.h"
 
 #include <simdjson.h>
@@ -56,6 +57,7 @@ class HistoryParseBuffer {
   }
 
   simdjson::dom::parser parser;
+  HistoryRowBatch rows;
 
  private:
   std::unique_ptr<char[]> buffer_;

@@ -2,10 +2,13 @@
 
 // The history rows a load retains: one per trade date and rank.
 
+#include "effectiveness/history_row_batch.h"
 #include "effectiveness/history_statistics.h"
 #include "effectiveness/shadow_history_record.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,54 +19,36 @@
 
 namespace zorvane::effectiveness {
 
-// Rows keyed by trade date and rank in the order their keys were first retained; a later row
-// replaces the retained one unless its "created_at" is smaller. Per row only its record (what
-// the statistics need) and its "created_at" are kept.
+// Rows keyed by trade date and rank (1 to 20) in the order their keys were first retained; a
+// later row replaces the retained one unless its "created_at" is smaller. Per row only its
+// record (what the statistics need) and its "created_at" are kept. Trade dates are looked up
+// once per run of rows with the same date, and the rank picks the slot directly.
 class HistoryRowSelection {
  public:
-  // The slot the candidate goes into, or none when it loses to the retained row.
-  std::optional<std::size_t> claim(std::string_view key, std::string_view createdAt) {
-    const auto it = index_.find(key);
-    if (it != index_.end()) {
-      if (_compareCodeUnits(createdAt, createdAt_[it->second]) < 0) return std::nullopt;
-      return it->second;
-    }
-    const std::size_t slot = records_.size();
-    keys_.emplace_back(key);
-    index_.emplace(keys_.back(), slot);
-    createdAt_.emplace_back();
-    records_.emplace_back();
-    return slot;
-  }
+  static constexpr int maxRank = 20;
 
-  std::string& createdAt(std::size_t slot) { return createdAt_[slot]; }
-  ShadowHistoryRecord& record(std::size_t slot) { return records_[slot]; }
-
-  // Takes over the rows of a later part of the file.
-  void absorb(HistoryRowSelection&& later) {
-    if (empty()) {
-      *this = std::move(later);
-      later = HistoryRowSelection();
-      return;
-    }
-    for (std::size_t i = 0; i < later.records_.size(); ++i) {
-      if (const auto slot = claim(later.keys_[i], later.createdAt_[i])) {
-        createdAt_[*slot] = std::move(later.createdAt_[i]);
-        records_[*slot] = std::move(later.records_[i]);
+  // Takes over the rows of a later part of the file; the batch is left empty, holding storage
+  // of the rows it replaced for its next use.
+  void absorb(HistoryRowBatch& later) {
+    for (std::size_t i = 0; i < later.size(); ++i) {
+      HistoryRowBatch::Row& row = later[i];
+      if (const auto slot = _claim(row.record.tradeDate, row.record.rank, row.createdAt)) {
+        std::swap(records_[*slot], row.record);
+        std::swap(createdAt_[*slot], row.createdAt);
       }
     }
-    later = HistoryRowSelection();
+    later.clear();
   }
 
   // `compute` of the records with the rows of `later` (at most one line's worth) merged in as
   // `absorb` would; the selection is unchanged afterwards.
   template <typename Compute>
-  auto withMerged(HistoryRowSelection& later, Compute compute) {
+  auto withMerged(HistoryRowBatch& later, Compute compute) {
     if (later.empty()) return compute(records_);
-    const std::string& key = later.keys_.front();
-    const auto it = index_.find(key);
-    if (it == index_.end()) {
-      records_.push_back(std::move(later.records_.front()));
+    HistoryRowBatch::Row& row = later[0];
+    const auto found = _find(row.record.tradeDate, row.record.rank);
+    if (!found) {
+      records_.push_back(std::move(row.record));
       struct _PopBack {
         std::vector<ShadowHistoryRecord>& records;
         ShadowHistoryRecord& back;
@@ -71,17 +56,16 @@ class HistoryRowSelection {
           back = std::move(records.back());
           records.pop_back();
         }
-      } restore{records_, later.records_.front()};
+      } restore{records_, row.record};
       return compute(records_);
     }
-    const std::size_t slot = it->second;
-    if (_compareCodeUnits(later.createdAt_.front(), createdAt_[slot]) < 0) return compute(records_);
-    std::swap(records_[slot], later.records_.front());
+    if (_compareCodeUnits(row.createdAt, createdAt_[*found]) < 0) return compute(records_);
+    std::swap(records_[*found], row.record);
     struct _SwapBack {
       ShadowHistoryRecord& a;
       ShadowHistoryRecord& b;
       ~_SwapBack() { std::swap(a, b); }
-    } restore{records_[slot], later.records_.front()};
+    } restore{records_[*found], row.record};
     return compute(records_);
   }
 
@@ -89,16 +73,59 @@ class HistoryRowSelection {
   const std::vector<ShadowHistoryRecord>& records() const { return records_; }
 
  private:
-  // Heterogeneous lookup: the keys are looked up by views into a reused buffer.
+  static constexpr std::uint32_t _none = 0xFFFFFFFF;
+  using _Slots = std::array<std::uint32_t, maxRank>;
+
+  // Heterogeneous lookup: dates are looked up by views into the rows.
   struct _KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
   };
 
-  std::vector<std::string> keys_;
+  // The slots of `date`, created when `create`; none when absent and not created.
+  _Slots* _slotsOf(std::string_view date, bool create) {
+    if (lastDate_ != _none && date == dates_[lastDate_]) return &slots_[lastDate_];
+    auto it = dateIds_.find(date);
+    if (it == dateIds_.end()) {
+      if (!create) return nullptr;
+      const auto id = static_cast<std::uint32_t>(slots_.size());
+      dates_.emplace_back(date);
+      it = dateIds_.emplace(dates_.back(), id).first;
+      slots_.emplace_back();
+      slots_.back().fill(_none);
+    }
+    lastDate_ = it->second;
+    return &slots_[lastDate_];
+  }
+
+  std::optional<std::size_t> _find(std::string_view date, int rank) {
+    const _Slots* slots = _slotsOf(date, false);
+    if (slots == nullptr || (*slots)[static_cast<std::size_t>(rank - 1)] == _none)
+      return std::nullopt;
+    return (*slots)[static_cast<std::size_t>(rank - 1)];
+  }
+
+  // The slot a row goes into, or none when it loses to the retained row.
+  std::optional<std::size_t> _claim(std::string_view date, int rank, std::string_view createdAt) {
+    std::uint32_t& slot = (*_slotsOf(date, true))[static_cast<std::size_t>(rank - 1)];
+    if (slot != _none) {
+      if (_compareCodeUnits(createdAt, createdAt_[slot]) < 0) return std::nullopt;
+      return slot;
+    }
+    slot = static_cast<std::uint32_t>(records_.size());
+    createdAt_.emplace_back();
+    records_.emplace_back();
+    return slot;
+  }
+
+  std::vector<std::string> dates_;
+  std::unordered_map<std::string, std::uint32_t, _KeyHash, std::equal_to<>> dateIds_;
+  std::vector<_Slots> slots_;
+  std::uint32_t lastDate_ = _none;
   std::vector<std::string> createdAt_;
   std::vector<ShadowHistoryRecord> records_;
-  std::unordered_map<std::string, std::size_t, _KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace zorvane::effectiveness

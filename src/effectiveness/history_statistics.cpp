@@ -1,5 +1,7 @@
 #include "effectiveness/history_statistics.h"
 
+#include "effectiveness/history_row_fields.h"
+
 #include "store/lenient_scalar.h"
 
 #include <algorithm>
@@ -16,8 +18,11 @@ namespace {
 // The code point starting at `i` (a malformed byte reads as itself).
 std::uint32_t _codePointAt(std::string_view text, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-                                     : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  std::size_t length = b0 < 0x80             ? 1
+                       : (b0 & 0xE0) == 0xC0 ? 2
+                       : (b0 & 0xF0) == 0xE0 ? 3
+                       : (b0 & 0xF8) == 0xF0 ? 4
+                                             : 0;
   if (length <= 1 || i + length > text.size()) return b0;
   std::uint32_t cp = b0 & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
@@ -72,11 +77,7 @@ int _compareCodeUnits(std::string_view a, std::string_view b) {
 }
 
 std::optional<double> _tryOutcomeReturn(const store::Json& row, std::string_view horizon) {
-  const auto& outcomes = store::_mapValue(store::_field(row, "outcomes"));
-  const auto& period = store::_mapValue(store::_field(outcomes, horizon));
-  std::string containerText;
-  return store::_optionalNumberOf(
-      store::_scalarOf(store::_field(period, "return_pct"), containerText));
+  return HistoryRowFields<JsonRowAccess>(&row).outcomeReturn(horizon);
 }
 
 std::vector<double> _outcomeReturns(const std::vector<store::Json>& rows,
@@ -89,21 +90,14 @@ std::vector<double> _outcomeReturns(const std::vector<store::Json>& rows,
 }
 
 std::string _buyableSummary(const store::Json& row) {
-  const auto& buyability = store::_mapValue(store::_field(row, "entry_buyability"));
-  for (const char* key : {"same_day", "next_day", "3d"}) {
-    const auto& entry = store::_mapValue(store::_field(buyability, key));
-    const auto& buyable = store::_field(entry, "buyable");
-    if (!buyable.is_boolean() || !buyable.get<bool>()) continue;
-    const std::string at = store::_stringValue(store::_field(entry, "first_buyable_at"));
-    return at.empty() ? std::string(key) + " 可买" : std::string(key) + " 可买 " + at;
-  }
-  return "未触发买点";
+  std::string summary;
+  std::string scratch;
+  HistoryRowFields<JsonRowAccess>(&row).buyableSummaryInto(summary, scratch);
+  return summary;
 }
 
 std::optional<std::int64_t> _rowRank(const store::Json& row) {
-  const double value = store::_numberValue(store::_field(row, "rank"));
-  if (!std::isfinite(value)) return std::nullopt;
-  return _roundHalfAway(value);
+  return HistoryRowFields<JsonRowAccess>(&row).rank();
 }
 
 std::vector<LayerStats> _layerStatsFromRows(const std::vector<store::Json>& rows) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorvane::effectiveness {
@@ -51,6 +53,28 @@ struct ReturnInterval {
 // estimate by trade date (with `lags` overlapping neighbouring dates, Bartlett weights) and the
 // estimate by stock. NaN when there are fewer than two samples.
 double _varianceOfMean(const std::vector<ReturnSample>& samples, int lags);
+
+// The samples' dates and codes as dense numbers (dates in date order, codes in order of first
+// appearance); taken from the samples' keys when they carry them.
+struct _SampleClusters {
+  std::vector<std::uint32_t> date;
+  std::vector<std::uint32_t> code;
+  std::uint32_t dateCount = 0;
+  std::uint32_t codeCount = 0;
+  // A date text per date number.
+  std::vector<std::string_view> dateText;
+
+  static _SampleClusters of(const std::vector<ReturnSample>& samples);
+};
+
+// Numbers `texts` densely: equal texts alike, in code-unit order when `ordered`, else in order
+// of first appearance. Returns the number of each text and the number of distinct texts.
+std::pair<std::vector<std::uint32_t>, std::uint32_t> _denseKeys(
+    const std::vector<std::string_view>& texts, bool ordered);
+
+// The same with the samples' clusters already worked out.
+double _varianceOfMean(const std::vector<ReturnSample>& samples, const _SampleClusters& clusters,
+                       int lags);
 
 // The mean of the sample values in order (NaN when empty).
 double _sampleMean(const std::vector<ReturnSample>& samples);

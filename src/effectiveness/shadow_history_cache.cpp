@@ -43,9 +43,10 @@ class _FileHandle {
 
 std::string _modificationText(const struct stat& info) {
   using namespace std::chrono;
-  const auto sinceEpoch = seconds(info.st_mtim.tv_sec) +
-                          duration_cast<microseconds>(nanoseconds(info.st_mtim.tv_nsec));
-  return store::isoTimeText(store::TimePoint(duration_cast<store::TimePoint::duration>(sinceEpoch)));
+  const auto sinceEpoch =
+      seconds(info.st_mtim.tv_sec) + duration_cast<microseconds>(nanoseconds(info.st_mtim.tv_nsec));
+  return store::isoTimeText(
+      store::TimePoint(duration_cast<store::TimePoint::duration>(sinceEpoch)));
 }
 
 std::uint64_t _hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
@@ -56,7 +57,8 @@ std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t siz
   std::string bytes(size, '\0');
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       _throwHistoryFileSystem(errno, path);
@@ -74,9 +76,9 @@ struct ShadowHistoryCache::State {
   bool valid = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::uint64_t size = 0;  // the bytes the previous load saw
-  std::uint64_t end = 0;   // the offset after its last complete line
-  std::size_t lines = 0;   // the lines before `end`
+  std::uint64_t size = 0;   // the bytes the previous load saw
+  std::uint64_t end = 0;    // the offset after its last complete line
+  std::size_t lines = 0;    // the lines before `end`
   bool endsWithCr = false;  // a CR LF may be split at `end`
   std::size_t headSize = 0;
   std::uint64_t headHash = 0;
@@ -109,7 +111,7 @@ bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct st
 }
 
 EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
-                             const store::Json& report) {
+                             const store::Json& report, unsigned parseThreads) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -159,18 +161,21 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   }
   // From here on a failure leaves nothing to reuse.
   state.valid = false;
-  HistoryLineReader::Result read = HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
-                                state.lines, state.rows, track);
+  HistoryLineReader::Result read =
+      HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
+                              state.lines, state.rows, track, parseThreads);
   if (read.lines > 0) state.stats.reset();
 
   // A last line without its line end counts as it is, but is read again next time.
   HistoryLineParser::Result tail;
+  HistoryRowBatch tailRows;
   if (!read.tail.empty()) {
     read.tail.append(simdjson::SIMDJSON_PADDING, '\0');
     HistoryParseBuffer slot;
-    HistoryLineParser(slot.parser, tail).run(read.tail.data(),
-                                       read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
-    if (tail.failure) _throwHistoryLine(state.lines + read.lines + tail.failure->line, tail.failure->reason, path);
+    HistoryLineParser(slot.parser, tailRows, tail)
+        .run(read.tail.data(), read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
+    if (tail.failure)
+      _throwHistoryLine(state.lines + read.lines + tail.failure->line, tail.failure->reason, path);
   }
 
   state.device = info.st_dev;
@@ -178,36 +183,41 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   state.size = read.size;
   state.end = read.end;
   state.lines += read.lines;
-  if (read.lastByte) state.endsWithCr = *read.lastByte == '\r';
-  else if (skippedLf) state.endsWithCr = false;
+  if (read.lastByte)
+    state.endsWithCr = *read.lastByte == '\r';
+  else if (skippedLf)
+    state.endsWithCr = false;
   state.headSize = track.head.size();
   state.headHash = _hash(track.head);
   state.windowSize = track.window.size();
   state.windowHash = _hash(track.window);
   state.valid = true;
 
-  if (state.rows.empty() && tail.rows.empty()) return EffectivenessStats::fromJson(report);
-  if (tail.rows.empty()) {
-    if (!state.stats) state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
+  if (state.rows.empty() && tailRows.empty()) return EffectivenessStats::fromJson(report);
+  if (tailRows.empty()) {
+    if (!state.stats)
+      state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
     EffectivenessStats stats = *state.stats;
     stats.generatedAt = generatedAt;
     return stats;
   }
-  return state.rows.withMerged(tail.rows, [&](const std::vector<ShadowHistoryRecord>& records) {
+  return state.rows.withMerged(tailRows, [&](const std::vector<ShadowHistoryRecord>& records) {
     return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
   });
 }
 
 }  // namespace
 
-ShadowHistoryCache::ShadowHistoryCache() : state_(std::make_unique<State>()) {}
+ShadowHistoryCache::ShadowHistoryCache(unsigned parseThreads)
+    : parseThreads_(parseThreads == 0 ? HistoryLineReader::defaultThreads() : parseThreads),
+      state_(std::make_unique<State>()) {}
 ShadowHistoryCache::~ShadowHistoryCache() = default;
 
 EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
                                             const store::Json& report) {
   const std::lock_guard<std::mutex> lock(mutex_);
   try {
-    return _loadInto(*state_, historyPath, report);
+    return _loadInto(*state_, historyPath, report, parseThreads_);
   } catch (const std::bad_alloc&) {
     state_->reset();
     throw store::ReportError(store::ReportError::Kind::FileSystem,

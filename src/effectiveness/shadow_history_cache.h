@@ -14,7 +14,9 @@ namespace zorvane::effectiveness {
 
 class ShadowHistoryCache {
  public:
-  ShadowHistoryCache();
+  // `parseThreads`: 1, or 2 to parse pieces of a large file on a second thread; by default 2
+  // only on a machine with four cores or more.
+  explicit ShadowHistoryCache(unsigned parseThreads = 0);
   ~ShadowHistoryCache();
   ShadowHistoryCache(const ShadowHistoryCache&) = delete;
   ShadowHistoryCache& operator=(const ShadowHistoryCache&) = delete;
@@ -33,6 +35,7 @@ class ShadowHistoryCache {
   struct State;
 
  private:
+  unsigned parseThreads_;
   std::mutex mutex_;
   std::unique_ptr<State> state_;
 };

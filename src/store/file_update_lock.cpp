@@ -28,12 +28,12 @@ FileUpdateLock::FileUpdateLock(const std::string& path) {
   }
   // Never through a symbolic link: the side file is the program's own.
   fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) throw ReportError(ReportError::Kind::FileSystem, std::strerror(errno), lockPath);
+  if (fd_ < 0) throw ReportError::fromErrno(errno, lockPath);
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
     ::close(fd_);
-    throw ReportError(ReportError::Kind::FileSystem, std::strerror(error), lockPath);
+    throw ReportError::fromErrno(error, lockPath);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,11 @@ class ReportError : public std::runtime_error {
         kind_(kind),
         message_(std::move(message)),
         path_(std::move(path)) {}
+
+  // A failure of the file system, with the platform's text for `error` (an errno value).
+  static ReportError fromErrno(int error, std::string path) {
+    return ReportError(Kind::FileSystem, std::strerror(error), std::move(path));
+  }
 
   Kind kind() const { return kind_; }
   // The bare message ("未找到报告文件", or the decoder's reason).

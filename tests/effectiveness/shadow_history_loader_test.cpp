@@ -1,6 +1,7 @@
 #include "effectiveness/shadow_history_loader.h"
 
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/shadow_history_cache.h"
 #include "store/report_error.h"
 #include "temp_dir.h"
 
@@ -570,6 +571,11 @@ TEST(ShadowHistoryLoader, LargeHistoryMatchesALineByLineReading) {
   EXPECT_EQ(loaded.equityCurve, expected.equityCurve);
   EXPECT_EQ(loaded.recentRecords, expected.recentRecords);
   EXPECT_TRUE(loaded == expected);
+  // Pieces parsed on two threads give the same (this machine may read on one by default).
+  for (const unsigned threads : {1u, 2u}) {
+    ShadowHistoryCache cache(threads);
+    EXPECT_TRUE(cache.load(dir.path() + kHistory, Json::object()) == expected) << threads;
+  }
 }
 
 }  // namespace
