@@ -2,7 +2,7 @@
 
 #include "integrations/failure_text.h"
 #include "integrations/update_texts.h"
-#include "store/json_file.h"
+#include "store/json_decoding.h"
 #include "store/report_error.h"
 
 #include <QFutureWatcher>
