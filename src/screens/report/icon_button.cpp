@@ -20,16 +20,10 @@ IconButton::IconButton(const QString& icon, const QColor& color, const QString& 
   setIconSize(QSize(iconSize_, iconSize_));
   setFixedSize(iconSize_ + 12, iconSize_ + 12);
   setIcon(MaterialIcons::icon(icon_, color_, iconSize_));
-  _applyStyle();
-}
-
-void IconButton::_applyStyle() {
   setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
                                "QToolButton:hover { background: %2; }"
                                "QToolButton::menu-indicator { image: none; width: 0px; }")
-                    .arg(Palette::css(background_),
-                         Palette::css(background_.alpha() > 0 ? background_
-                                                              : QColor(15, 23, 42, 14))));
+                    .arg(Palette::css(Qt::transparent), Palette::css(QColor(15, 23, 42, 14))));
 }
 
 IconButton* IconButton::rowMenu(const QString& toolTip, std::function<void()> edit,

@@ -32,11 +32,8 @@ class IconButton : public QToolButton {
                                QObject* context, QWidget* parent);
 
  private:
-  void _applyStyle();
-
   QString icon_;
   QColor color_;
-  QColor background_ = Qt::transparent;
   int iconSize_;
 };
 
