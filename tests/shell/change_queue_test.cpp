@@ -96,6 +96,8 @@ TEST(ChangeQueue, AChangeQueuedFromACompletionRunsAfterTheOnesAlreadyWaiting) {
     queue.enqueue(nothing, QString(),
                   [&](const QString&) { order.push_back(QStringLiteral("queued last")); });
   });
+  // A change nobody waits for (no completion given) neither stops nor breaks the queue.
+  queue.enqueue(nothing, QString(), {});
   queue.enqueue(nothing, QString(),
                 [&](const QString&) { order.push_back(QStringLiteral("second")); });
   ASSERT_TRUE(waitFor([&] { return !queue.pending(); }, 30000));
