@@ -21,7 +21,7 @@ namespace zorvane::integrations {
 
 namespace {
 
-constexpr int kHttpsPort = 443;
+constexpr int kHttpsDefaultPort = 443;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ UpdateAttempt::UpdateAttempt(QUrl url, const UpdateEndpoints& endpoints, QObject
 bool UpdateAttempt::_redirectStaysOnEndpoint(const QUrl& from, const QUrl& to) {
   return to.isValid() && to.scheme() == QStringLiteral("https") && !to.host().isEmpty() &&
          to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
-         to.port(kHttpsPort) == from.port(kHttpsPort);
+         to.port(kHttpsDefaultPort) == from.port(kHttpsDefaultPort);
 }
 
 void UpdateAttempt::start() {
@@ -86,7 +86,7 @@ void UpdateAttempt::_startPrecheck() {
   connect(precheck_, &QSslSocket::disconnected, this, &UpdateAttempt::_onPrecheckDisconnected);
   connect(precheck_, &QSslSocket::sslErrors, this, &UpdateAttempt::_onPrecheckSslErrors);
   limit_->start(endpoints_.connectTimeout);
-  precheck_->connectToHostEncrypted(url_.host(), static_cast<quint16>(url_.port(kHttpsPort)));
+  precheck_->connectToHostEncrypted(url_.host(), static_cast<quint16>(url_.port(kHttpsDefaultPort)));
 }
 
 void UpdateAttempt::_onPrecheckEncrypted() {

@@ -19,14 +19,14 @@
 namespace zorvane::manage {
 namespace {
 
-constexpr const char* kSettingsFile = "/data-cache/app/user_accounts.json";
+constexpr const char* kNoticeAccountsFile = "/data-cache/app/user_accounts.json";
 
 class SettingsFailureNoticesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.valid());
     folder_.writeShadowReport();
-    folder_.write(kSettingsFile, R"({"accounts": [{"id": "main"}],
+    folder_.write(kNoticeAccountsFile, R"({"accounts": [{"id": "main"}],
       "config": {"tonghuashun_app_name": "同花顺远航版"}})");
     actions_.showNotice = [this](const QString& text, const QString& detail) {
       notices_.emplace_back(text, detail);
@@ -41,7 +41,7 @@ class SettingsFailureNoticesTest : public ::testing::Test {
 TEST_F(SettingsFailureNoticesTest, AClientNameWithAPathIsRefusedWhenSaved) {
   SettingsPage page(actions_);
   page.setSnapshot(folder_.load());
-  const QByteArray before = QByteArray::fromStdString(store::readJsonFile(folder_.root() + kSettingsFile).dump());
+  const QByteArray before = QByteArray::fromStdString(store::readJsonFile(folder_.root() + kNoticeAccountsFile).dump());
   page.clientNameField()->setText(QStringLiteral("/opt/ths/同花顺"));
   page.save();
   EXPECT_FALSE(page.saving());
@@ -49,7 +49,7 @@ TEST_F(SettingsFailureNoticesTest, AClientNameWithAPathIsRefusedWhenSaved) {
   EXPECT_EQ(notices_[0].first,
             QStringLiteral("保存设置失败：只能填写程序名，不能包含路径（“/”）：/opt/ths/同花顺"));
   EXPECT_EQ(notices_[0].second, QStringLiteral("只能填写程序名，不能包含路径（“/”）：/opt/ths/同花顺"));
-  EXPECT_EQ(QByteArray::fromStdString(store::readJsonFile(folder_.root() + kSettingsFile).dump()), before);
+  EXPECT_EQ(QByteArray::fromStdString(store::readJsonFile(folder_.root() + kNoticeAccountsFile).dump()), before);
   // The field keeps the text for correcting.
   EXPECT_EQ(page.clientNameField()->text(), QStringLiteral("/opt/ths/同花顺"));
 }

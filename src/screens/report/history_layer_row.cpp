@@ -9,7 +9,7 @@ namespace zorvane::report {
 
 namespace {
 
-using Entry = HistoryLayerRow::Entry;
+using LayerEntry = HistoryLayerRow::Entry;
 using table::CellWeight;
 using table::TableCell;
 using table::TableColumn;
@@ -18,11 +18,11 @@ using Horizon = const effectiveness::PeriodStats effectiveness::LayerStats::*;
 using Evidence = const effectiveness::ReturnInterval effectiveness::LayerEvidence::*;
 
 // A figure whose mean may be noise is drawn faded; its number stays what it is.
-TableColumn<Entry> _winColumn(const char* heading, Horizon horizon, Evidence evidence) {
+TableColumn<LayerEntry> _winColumn(const char* heading, Horizon horizon, Evidence evidence) {
   return {.heading = QString::fromUtf8(heading),
           .width = 1,
           .cell =
-              [horizon, evidence](const Entry& e) {
+              [horizon, evidence](const LayerEntry& e) {
                 const effectiveness::PeriodStats& stats = e.layer->*horizon;
                 return TableCell::rate(QString::fromStdString(stats.winText()), stats.winRate,
                                        EvidenceText::figureColor(Palette::ink(), e.evidence->*evidence));
@@ -30,18 +30,18 @@ TableColumn<Entry> _winColumn(const char* heading, Horizon horizon, Evidence evi
           .look = {13, CellWeight::Regular}};
 }
 
-TableColumn<Entry> _rangeColumn(const char* heading, Evidence evidence) {
+TableColumn<LayerEntry> _rangeColumn(const char* heading, Evidence evidence) {
   return {.heading = QString::fromUtf8(heading),
           .width = 1.5,
-          .cell = [evidence](const Entry& e) { return TableCell::plain(EvidenceText::winRange(e.evidence->*evidence)); },
+          .cell = [evidence](const LayerEntry& e) { return TableCell::plain(EvidenceText::winRange(e.evidence->*evidence)); },
           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}};
 }
 
-TableColumn<Entry> _meanColumn(const char* heading, Horizon horizon, Evidence evidence) {
+TableColumn<LayerEntry> _meanColumn(const char* heading, Horizon horizon, Evidence evidence) {
   return {.heading = QString::fromUtf8(heading),
           .width = 1,
           .cell =
-              [horizon, evidence](const Entry& e) {
+              [horizon, evidence](const LayerEntry& e) {
                 const effectiveness::PeriodStats& stats = e.layer->*horizon;
                 return TableCell::percent(
                     HistoryPeriodRow::averageCell(stats), stats.avgReturn,
@@ -52,15 +52,15 @@ TableColumn<Entry> _meanColumn(const char* heading, Horizon horizon, Evidence ev
 
 }  // namespace
 
-const table::TableDeclaration<Entry>& HistoryLayerRow::table() {
+const table::TableDeclaration<LayerEntry>& HistoryLayerRow::table() {
   using Layer = effectiveness::LayerStats;
   using LayerEvidence = effectiveness::LayerEvidence;
-  static const table::TableDeclaration<Entry> declaration(
+  static const table::TableDeclaration<LayerEntry> declaration(
       QStringLiteral("评分分层验证"),
       {
           {.heading = QStringLiteral("分层"),
            .width = 1,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.layer->label)); },
+           .cell = [](const LayerEntry& e) { return TableCell::plain(QString::fromStdString(e.layer->label)); },
            .look = {14, CellWeight::Heavy}},
           _winColumn("T+3胜率", &Layer::t3, &LayerEvidence::t3),
           _rangeColumn("T+3胜率95%区间", &LayerEvidence::t3),
@@ -71,7 +71,7 @@ const table::TableDeclaration<Entry>& HistoryLayerRow::table() {
           {.heading = QStringLiteral("样本"),
            .width = 0.8,
            .cell =
-               [](const Entry& e) {
+               [](const LayerEntry& e) {
                  return TableCell::integer(QString::number(e.layer->t10.count), double(e.layer->t10.count));
                },
            .look = {13, CellWeight::Regular}},
@@ -82,7 +82,7 @@ const table::TableDeclaration<Entry>& HistoryLayerRow::table() {
 void HistoryLayerRow::paint(QPainter& painter, const QRect& rect,
                             const effectiveness::LayerStats& layer,
                             const effectiveness::LayerEvidence& evidence) {
-  table().paint(painter, rect, Entry{&layer, &evidence});
+  table().paint(painter, rect, LayerEntry{&layer, &evidence});
 }
 
 QString HistoryLayerRow::toolTip(const QRect& rect, const QPoint& pos,

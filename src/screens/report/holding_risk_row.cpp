@@ -11,7 +11,7 @@ namespace zorvane::report {
 
 namespace {
 
-using Entry = HoldingRiskRow::Entry;
+using HoldingEntry = HoldingRiskRow::Entry;
 using table::CellWeight;
 using table::SortFirst;
 using table::TableCell;
@@ -23,34 +23,34 @@ TableCell _price(double value, QColor color = {}) {
 
 }  // namespace
 
-const table::TableDeclaration<Entry>& HoldingRiskRow::table() {
-  static const table::TableDeclaration<Entry> declaration(
+const table::TableDeclaration<HoldingEntry>& HoldingRiskRow::table() {
+  static const table::TableDeclaration<HoldingEntry> declaration(
       QStringLiteral("我的持仓风险检查"),
       {
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.holding->name)); },
-           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e.holding->code)); },
+           .cell = [](const HoldingEntry& e) { return TableCell::plain(QString::fromStdString(e.holding->name)); },
+           .code = [](const HoldingEntry& e) { return TableCell::code(QString::fromStdString(e.holding->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("买入价"),
            .width = 12,
-           .cell = [](const Entry& e) { return _price(e.holding->buyPrice); },
+           .cell = [](const HoldingEntry& e) { return _price(e.holding->buyPrice); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("止损"),
            .width = 12,
-           .cell = [](const Entry& e) { return _price(e.holding->hardStop, Palette::green()); },
+           .cell = [](const HoldingEntry& e) { return _price(e.holding->hardStop, Palette::green()); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("目标"),
            .width = 12,
-           .cell = [](const Entry& e) { return _price(e.holding->targetPrice, Palette::red()); },
+           .cell = [](const HoldingEntry& e) { return _price(e.holding->targetPrice, Palette::red()); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("影子状态"),
            .width = 18,
            .cell =
-               [](const Entry& e) {
+               [](const HoldingEntry& e) {
                  const auto [label, color] = shadowState(e.shadow);
                  return TableCell::plain(label, color);
                },
@@ -58,7 +58,7 @@ const table::TableDeclaration<Entry>& HoldingRiskRow::table() {
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("备注"),
            .width = 24,
-           .cell = [](const Entry& e) { return TableCell::plain(noteText(*e.holding)); },
+           .cell = [](const HoldingEntry& e) { return TableCell::plain(noteText(*e.holding)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},
       });

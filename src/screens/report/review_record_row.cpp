@@ -11,18 +11,18 @@ namespace zorvane::report {
 
 namespace {
 
-using Entry = ReviewRecordRow::Entry;
+using ReviewEntry = ReviewRecordRow::Entry;
 using table::CellWeight;
 using table::SortFirst;
 using table::TableCell;
 using table::TableColumn;
 
-TableColumn<Entry> _returnColumn(const char* heading, double effectiveness::ShadowHistoryRecord::*value,
+TableColumn<ReviewEntry> _returnColumn(const char* heading, double effectiveness::ShadowHistoryRecord::*value,
                                  bool effectiveness::ShadowHistoryRecord::*present) {
   return {.heading = QString::fromUtf8(heading),
           .width = 10,
           .cell =
-              [value, present](const Entry& e) {
+              [value, present](const ReviewEntry& e) {
                 const double figure = e->*value;
                 const bool shown = e->*present;
                 return TableCell::percent(ReturnText::text(figure, shown),
@@ -30,40 +30,40 @@ TableColumn<Entry> _returnColumn(const char* heading, double effectiveness::Shad
                                           ReturnText::color(figure, shown));
               },
           .paint =
-              [value, present](QPainter& painter, const QRect& rect, const Entry& e,
+              [value, present](QPainter& painter, const QRect& rect, const ReviewEntry& e,
                                const TableCell&) { ReturnText::paint(painter, rect, e->*value, e->*present); },
           .sort = SortFirst::Descending};
 }
 
 }  // namespace
 
-const table::TableDeclaration<Entry>& ReviewRecordRow::table() {
+const table::TableDeclaration<ReviewEntry>& ReviewRecordRow::table() {
   using Record = effectiveness::ShadowHistoryRecord;
-  static const table::TableDeclaration<Entry> declaration(
+  static const table::TableDeclaration<ReviewEntry> declaration(
       QStringLiteral("推荐复盘明细"),
       {
           {.heading = QStringLiteral("日期"),
            .width = 14,
-           .cell = [](const Entry& e) { return TableCell::time(QString::fromStdString(e->tradeDate)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::time(QString::fromStdString(e->tradeDate)); },
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("排名"),
            .width = 56,
            .fixed = true,
            .cell =
-               [](const Entry& e) {
+               [](const ReviewEntry& e) {
                  return TableCell::integer(QStringLiteral("#") + QString::number(e->rank), e->rank);
                },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e->name)); },
-           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e->code)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::plain(QString::fromStdString(e->name)); },
+           .code = [](const ReviewEntry& e) { return TableCell::code(QString::fromStdString(e->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("评分"),
            .width = 10,
            .cell =
-               [](const Entry& e) {
+               [](const ReviewEntry& e) {
                  return TableCell::figure(QString::fromStdString(store::formatNumber(e->score, 2)),
                                           e->score, 2);
                },
@@ -74,7 +74,7 @@ const table::TableDeclaration<Entry>& ReviewRecordRow::table() {
           _returnColumn("T+10", &Record::t10Return, &Record::hasT10),
           {.heading = QStringLiteral("买点"),
            .width = 22,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e->buyableSummary)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::plain(QString::fromStdString(e->buyableSummary)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},
       });

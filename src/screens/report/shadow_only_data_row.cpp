@@ -49,12 +49,12 @@ double ShadowOnlyDataRow::referenceScore(const store::DashboardSnapshot& snapsho
 
 namespace {
 
-using Entry = ShadowOnlyDataRow::Entry;
+using ShadowOnlyEntry = ShadowOnlyDataRow::Entry;
 using table::TableCell;
 
 TableCell _figure(double value) { return TableCell::figure(_number(value), value, 2); }
 
-void _paintScore(QPainter& painter, const QRect& scoreCell, const Entry& entry,
+void _paintScore(QPainter& painter, const QRect& scoreCell, const ShadowOnlyEntry& entry,
                  const TableCell& cell) {
   // The number in a 44-wide cell, then the bar over the rest.
   const QRect scoreText(scoreCell.left(), scoreCell.top(), std::min(44, scoreCell.width()),
@@ -81,37 +81,37 @@ void _paintScore(QPainter& painter, const QRect& scoreCell, const Entry& entry,
 
 }  // namespace
 
-const table::TableDeclaration<Entry>& ShadowOnlyDataRow::table() {
+const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
   using table::CellWeight;
   using table::SortFirst;
-  static const table::TableDeclaration<Entry> declaration(
+  static const table::TableDeclaration<ShadowOnlyEntry> declaration(
       QStringLiteral("影子推荐"),
       {
           {.heading = QStringLiteral("排名"),
            .width = 46,
            .fixed = true,
-           .cell = [](const Entry& e) { return TableCell::integer(QString::number(e.rank), e.rank); },
+           .cell = [](const ShadowOnlyEntry& e) { return TableCell::integer(QString::number(e.rank), e.rank); },
            .look = {15, CellWeight::Bold},
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("股票"),
            .width = 130,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.row->name)); },
-           .code = [](const Entry& e) { return TableCell::code(QString::fromStdString(e.row->code)); },
+           .cell = [](const ShadowOnlyEntry& e) { return TableCell::plain(QString::fromStdString(e.row->name)); },
+           .code = [](const ShadowOnlyEntry& e) { return TableCell::code(QString::fromStdString(e.row->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("评分"),
            .width = 92,
-           .cell = [](const Entry& e) { return _figure(e.row->score); },
+           .cell = [](const ShadowOnlyEntry& e) { return _figure(e.row->score); },
            .paint = &_paintScore,
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("现价"),
            .width = 74,
-           .cell = [](const Entry& e) { return _figure(e.row->price); },
+           .cell = [](const ShadowOnlyEntry& e) { return _figure(e.row->price); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("涨跌幅"),
            .width = 74,
            .cell =
-               [](const Entry& e) {
+               [](const ShadowOnlyEntry& e) {
                  return TableCell::percent(
                      QString::fromStdString(store::formatSignedPercent(e.row->pctChange)),
                      e.row->pctChange, Palette::signColor(e.row->pctChange));
@@ -120,22 +120,22 @@ const table::TableDeclaration<Entry>& ShadowOnlyDataRow::table() {
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("参考买点"),
            .width = 104,
-           .cell = [](const Entry& e) { return _figure(e.row->entryTarget); },
+           .cell = [](const ShadowOnlyEntry& e) { return _figure(e.row->entryTarget); },
            .look = {13, CellWeight::Bold, Palette::red()},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("不追高"),
            .width = 82,
-           .cell = [](const Entry& e) { return _figure(e.row->noChaseAbove); },
+           .cell = [](const ShadowOnlyEntry& e) { return _figure(e.row->noChaseAbove); },
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("失效价"),
            .width = 82,
-           .cell = [](const Entry& e) { return _figure(e.row->invalidBelow); },
+           .cell = [](const ShadowOnlyEntry& e) { return _figure(e.row->invalidBelow); },
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("执行"),
            .width = 94,
            .fixed = true,
            .cell =
-               [](const Entry& e) {
+               [](const ShadowOnlyEntry& e) {
                  const analytics::ExecutionSignal signal = analytics::_shadowSignal(*e.row);
                  TableCell cell = TableCell::plain(QString::fromStdString(signal.label),
                                                    Palette::fromArgb(signal.color));
@@ -148,10 +148,10 @@ const table::TableDeclaration<Entry>& ShadowOnlyDataRow::table() {
   return declaration;
 }
 
-std::vector<Entry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& snapshot,
+std::vector<ShadowOnlyEntry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& snapshot,
                                               const std::vector<std::size_t>& positions) {
   const double reference = referenceScore(snapshot);
-  std::vector<Entry> result;
+  std::vector<ShadowOnlyEntry> result;
   result.reserve(positions.size());
   for (const std::size_t position : positions) {
     if (position < snapshot.shadowRows.size()) {
@@ -163,7 +163,7 @@ std::vector<Entry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& sn
 
 void ShadowOnlyDataRow::paintCells(QPainter& painter, const QRect& rect, int rank,
                                    const store::ShadowRow& row, double referenceScore) {
-  table().paint(painter, rect, Entry{rank, &row, referenceScore});
+  table().paint(painter, rect, ShadowOnlyEntry{rank, &row, referenceScore});
 }
 
 void ShadowOnlyDataRow::paintEvent(QPaintEvent*) {
