@@ -18,8 +18,10 @@ _stage() {
   echo "== $((SECONDS - start)) s: $*"
 }
 
-# A first build compiles the Qt targets a batch of sources at a time (see README).
-_stage "$here/scripts/bootstrap.sh" "$here/build" -DZORVANE_UNITY_BUILD=ON
+# A first build compiles the Qt targets a batch of sources at a time (see README). Line tables
+# are all the debug information a failing test's report needs, and much cheaper to produce.
+_stage "$here/scripts/bootstrap.sh" "$here/build" -DZORVANE_UNITY_BUILD=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 _stage ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 # Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
