@@ -45,10 +45,6 @@ void _throwHistoryLine(std::size_t line, const std::string& reason, const std::s
                            "line " + std::to_string(line) + ": " + reason, path);
 }
 
-void _throwHistoryFileSystem(int error, const std::string& path) {
-  throw store::ReportError::fromErrno(error, path);
-}
-
 void HistoryLineReader::Track::add(const char* bytes, std::size_t n) {
   if (head.size() < checkBytes) head.append(bytes, std::min(n, checkBytes - head.size()));
   if (n >= checkBytes) {
@@ -125,7 +121,7 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
                                   static_cast<off_t>(position));
         if (n < 0) {
           if (errno == EINTR) continue;
-          _throwHistoryFileSystem(errno, path);
+          throw store::ReportError::fromErrno(errno, path);
         }
         if (n == 0) atEof = true;
         filled += static_cast<std::size_t>(n);

@@ -12,11 +12,9 @@
 
 namespace zorvane::effectiveness {
 
-// ReportError (Format) naming the file and the line; ReportError (FileSystem) with the
-// platform's error text.
+// ReportError (Format) naming the file and the line.
 [[noreturn]] void _throwHistoryLine(std::size_t line, const std::string& reason,
                                     const std::string& path);
-[[noreturn]] void _throwHistoryFileSystem(int error, const std::string& path);
 
 class HistoryLineReader {
  public:

@@ -61,7 +61,7 @@ std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t siz
         ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      _throwHistoryFileSystem(errno, path);
+      throw store::ReportError::fromErrno(errno, path);
     }
     if (n == 0) return std::nullopt;
     done += static_cast<std::size_t>(n);
@@ -118,7 +118,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
       state.reset();
       return EffectivenessStats::fromJson(report);
     }
-    _throwHistoryFileSystem(errno, path);
+    throw store::ReportError::fromErrno(errno, path);
   }
   // A folder in its place counts as no history.
   if (S_ISDIR(info.st_mode)) {
@@ -134,9 +134,9 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) _throwHistoryFileSystem(errno, path);
+  if (fd < 0) throw store::ReportError::fromErrno(errno, path);
   _FileHandle file(fd);
-  if (::fstat(fd, &info) != 0) _throwHistoryFileSystem(errno, path);
+  if (::fstat(fd, &info) != 0) throw store::ReportError::fromErrno(errno, path);
   if (!S_ISREG(info.st_mode)) {
     throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);
   }

@@ -7,6 +7,7 @@
 #include "screens/report/table/table_texts.h"
 #include "shell/notice_toast.h"
 #include "shell/page_actions.h"
+#include "support/popup_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,14 +33,7 @@ QStringList _entries(QMenu* menu) {
 QMenu* _rightClick(QWidget* target, QPoint pos) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
   QApplication::sendEvent(target, &event);
-  QMenu* menu = nullptr;
-  (void)QTest::qWaitFor(
-      [&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu != nullptr && menu->isVisible();
-      },
-      10000);
-  return menu;
+  return zorvane::testing::waitForPopupMenu();
 }
 
 TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {

@@ -12,6 +12,7 @@
 #include "screens/report/table/table_header.h"
 #include "screens/report/table/table_texts.h"
 #include "shell/notice_toast.h"
+#include "support/popup_menu.h"
 #include "support/workbook_reader.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,7 @@ class TableCopyMenuTest : public ::testing::Test {
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &event);
     QTest::mouseRelease(target, Qt::RightButton, {}, pos);
-    QMenu* menu = nullptr;
-    // Bounded; the caller checks the menu.
-    (void)QTest::qWaitFor(
-        [&] {
-          menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-          return menu != nullptr && menu->isVisible();
-        },
-        10000);
-    return menu;
+    return zorvane::testing::waitForPopupMenu();
   }
 
   static QStringList entries(QMenu* menu) {

@@ -71,6 +71,13 @@ class KeyboardTest : public ::testing::Test {
     return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(AppPage::shadow));
   }
 
+  // Clicks the first row of the pool, which opens its detail dialog.
+  static void clickFirstRow(report::ShadowPoolPage& page) {
+    QApplication::processEvents();
+    const QRect first = page.list()->visualRect(page.list()->model()->index(0, 0));
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, first.center());
+  }
+
   ProjectFixture project_;
   FakeClock clock_;
 };
@@ -188,9 +195,7 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
   QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
   report::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
-  QApplication::processEvents();
-  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
-  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  clickFirstRow(*page);
   QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
@@ -249,9 +254,7 @@ TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
   QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
   report::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
-  QApplication::processEvents();
-  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
-  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  clickFirstRow(*page);
   QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   dialog->copyButton()->setFocus();
