@@ -5,6 +5,7 @@
 #include "store/report_error.h"
 
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <future>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,19 +47,23 @@ void _throwHistoryLine(std::size_t line, const std::string& reason, const std::s
                            "line " + std::to_string(line) + ": " + reason, path);
 }
 
-void HistoryLineReader::Track::add(const char* bytes, std::size_t n) {
-  if (head.size() < checkBytes) head.append(bytes, std::min(n, checkBytes - head.size()));
-  if (n >= checkBytes) {
-    window.assign(bytes + n - checkBytes, checkBytes);
-    return;
-  }
-  window.append(bytes, n);
-  if (window.size() > 2 * checkBytes) window.erase(0, window.size() - checkBytes);
+struct HistoryLineReader::Track::State {
+  XXH3_state_t* hash = XXH3_createState();
+  ~State() { XXH3_freeState(hash); }
+};
+
+HistoryLineReader::Track::Track() : state_(std::make_unique<State>()) {
+  if (state_->hash == nullptr) throw std::bad_alloc();
+  XXH3_64bits_reset(state_->hash);
 }
 
-void HistoryLineReader::Track::finish() {
-  if (window.size() > checkBytes) window.erase(0, window.size() - checkBytes);
+HistoryLineReader::Track::~Track() = default;
+
+void HistoryLineReader::Track::add(const char* bytes, std::size_t n) {
+  XXH3_64bits_update(state_->hash, bytes, n);
 }
+
+std::uint64_t HistoryLineReader::Track::digest() const { return XXH3_64bits_digest(state_->hash); }
 
 HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& path,
                                                   std::uint64_t offset, std::uint64_t expected,
@@ -170,7 +176,6 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
          slot});
   }
   mergeAll();
-  track.finish();
   result.lines = lines - linesBefore;
   result.tail = std::move(carry);
   result.size = position;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,17 +19,21 @@ namespace zorvane::effectiveness {
 
 class HistoryLineReader {
  public:
-  // The reuse of a previous load checks this many bytes at the start of the file and before
-  // the end of what it parsed.
-  static constexpr std::size_t checkBytes = std::size_t{64} << 10;
-
-  // The first and the last bytes of what was parsed, for the checks of the next load.
-  struct Track {
-    std::string head;
-    std::string window;
+  // A running hash of every byte parsed, in file order: the next load reuses what this one
+  // kept only when the same bytes hash the same.
+  class Track {
+   public:
+    Track();
+    ~Track();
+    Track(const Track&) = delete;
+    Track& operator=(const Track&) = delete;
 
     void add(const char* bytes, std::size_t n);
-    void finish();
+    std::uint64_t digest() const;
+
+   private:
+    struct State;
+    std::unique_ptr<State> state_;
   };
 
   struct Result {

@@ -7,19 +7,19 @@
 #include "store/report_error.h"
 #include "store/text_formats.h"
 
-#include <xxhash.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <memory>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,8 +49,6 @@ std::string _modificationText(const struct stat& info) {
       store::TimePoint(duration_cast<store::TimePoint::duration>(sinceEpoch)));
 }
 
-std::uint64_t _hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
-
 // `size` bytes at `offset`; none when the file holds fewer.
 std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t size,
                                    const std::string& path) {
@@ -69,6 +67,17 @@ std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t siz
   return bytes;
 }
 
+bool _sameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether `time` lies within `window` seconds before `reference` (or after it): a change in
+// the same time-stamp tick as the read could leave every status field as it was.
+bool _recent(const struct timespec& time, const struct timespec& reference) {
+  constexpr long window = 2;
+  return time.tv_sec >= reference.tv_sec - window;
+}
+
 }  // namespace
 
 // What the previous load kept.
@@ -76,14 +85,15 @@ struct ShadowHistoryCache::State {
   bool valid = false;
   dev_t device = 0;
   ino_t inode = 0;
+  struct timespec modified {};
+  struct timespec changed {};
+  bool statusRacy = true;   // the status fields alone cannot vouch for the bytes
   std::uint64_t size = 0;   // the bytes the previous load saw
   std::uint64_t end = 0;    // the offset after its last complete line
   std::size_t lines = 0;    // the lines before `end`
   bool endsWithCr = false;  // a CR LF may be split at `end`
-  std::size_t headSize = 0;
-  std::uint64_t headHash = 0;
-  std::size_t windowSize = 0;
-  std::uint64_t windowHash = 0;
+  std::uint64_t hash = 0;   // of the bytes before `end`
+  std::uint64_t parsedFrom = 0;
   HistoryRowSelection rows;
   // The statistics of `rows` alone (any generated-at text), once computed.
   std::optional<EffectivenessStats> stats;
@@ -93,21 +103,50 @@ struct ShadowHistoryCache::State {
 
 namespace {
 
-// Whether the kept selection still describes the file's first `state.end` bytes; the checked
-// bytes start `track`.
+// Whether the file is exactly what the previous load parsed: its status (size, times, inode)
+// as that load saw it, not within a time stamp of that read, and no bytes after the parsed
+// lines.
+bool _untouched(const ShadowHistoryCache::State& state, const struct stat& info) {
+  return state.valid && !state.statusRacy && state.device == info.st_dev &&
+         state.inode == info.st_ino && static_cast<std::uint64_t>(info.st_size) == state.size &&
+         state.size == state.end && _sameTime(info.st_mtim, state.modified) &&
+         _sameTime(info.st_ctim, state.changed);
+}
+
+// Whether the kept selection still describes the file's first `state.end` bytes: all of them
+// hash as they did. Those bytes go to `track`, which then goes on over the appended lines.
 bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct stat& info,
                  HistoryLineReader::Track& track, const std::string& path) {
   if (!state.valid || state.device != info.st_dev || state.inode != info.st_ino ||
       static_cast<std::uint64_t>(info.st_size) < state.size) {
     return false;
   }
-  auto head = _readAt(fd, 0, state.headSize, path);
-  if (!head || _hash(*head) != state.headHash) return false;
-  auto window = _readAt(fd, state.end - state.windowSize, state.windowSize, path);
-  if (!window || _hash(*window) != state.windowHash) return false;
-  track.head = std::move(*head);
-  track.window = std::move(*window);
-  return true;
+  constexpr std::size_t block = std::size_t{1} << 20;
+  std::string bytes;
+  for (std::uint64_t at = 0; at < state.end; at += block) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, state.end - at));
+    auto read = _readAt(fd, at, size, path);
+    if (!read) return false;
+    bytes = std::move(*read);
+    track.add(bytes.data(), bytes.size());
+  }
+  return track.digest() == state.hash;
+}
+
+// The statistics of the kept rows with the rows of an unfinished last line.
+EffectivenessStats _statsOf(ShadowHistoryCache::State& state, HistoryRowBatch& tailRows,
+                            const store::Json& report, const std::string& generatedAt) {
+  if (state.rows.empty() && tailRows.empty()) return EffectivenessStats::fromJson(report);
+  if (tailRows.empty()) {
+    if (!state.stats)
+      state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
+    EffectivenessStats stats = *state.stats;
+    stats.generatedAt = generatedAt;
+    return stats;
+  }
+  return state.rows.withMerged(tailRows, [&](const std::vector<ShadowHistoryRecord>& records) {
+    return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
+  });
 }
 
 EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
@@ -143,27 +182,36 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   const std::string generatedAt = _modificationText(info);
   const auto fileSize = static_cast<std::uint64_t>(info.st_size);
 
-  HistoryLineReader::Track track;
+  if (_untouched(state, info)) {
+    state.parsedFrom = state.end;
+    HistoryRowBatch none;
+    return _statsOf(state, none, report, generatedAt);
+  }
+
+  struct timespec readStart {};
+  ::clock_gettime(CLOCK_REALTIME, &readStart);
+  auto track = std::make_unique<HistoryLineReader::Track>();
   std::uint64_t offset = 0;
   bool skippedLf = false;
-  if (_stillValid(fd, state, info, track, path)) {
+  if (_stillValid(fd, state, info, *track, path)) {
     offset = state.end;
     if (state.endsWithCr) {
       // The LF of a CR LF that the previous end split ends no further line.
       if (const auto next = _readAt(fd, offset, 1, path); next && (*next)[0] == '\n') {
-        track.add(next->data(), 1);
+        track->add(next->data(), 1);
         ++offset;
         skippedLf = true;
       }
     }
   } else {
     state.reset();
+    track = std::make_unique<HistoryLineReader::Track>();
   }
   // From here on a failure leaves nothing to reuse.
   state.valid = false;
   HistoryLineReader::Result read =
       HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
-                              state.lines, state.rows, track, parseThreads);
+                              state.lines, state.rows, *track, parseThreads);
   if (read.lines > 0) state.stats.reset();
 
   // A last line without its line end counts as it is, but is read again next time.
@@ -180,6 +228,12 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
 
   state.device = info.st_dev;
   state.inode = info.st_ino;
+  state.modified = info.st_mtim;
+  state.changed = info.st_ctim;
+  // Bytes appended after the status was read leave it behind; so may a change within its tick.
+  state.statusRacy = read.size != static_cast<std::uint64_t>(info.st_size) ||
+                     _recent(info.st_mtim, readStart) || _recent(info.st_ctim, readStart);
+  state.parsedFrom = offset;
   state.size = read.size;
   state.end = read.end;
   state.lines += read.lines;
@@ -187,23 +241,10 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
     state.endsWithCr = *read.lastByte == '\r';
   else if (skippedLf)
     state.endsWithCr = false;
-  state.headSize = track.head.size();
-  state.headHash = _hash(track.head);
-  state.windowSize = track.window.size();
-  state.windowHash = _hash(track.window);
+  state.hash = track->digest();
   state.valid = true;
 
-  if (state.rows.empty() && tailRows.empty()) return EffectivenessStats::fromJson(report);
-  if (tailRows.empty()) {
-    if (!state.stats)
-      state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
-    EffectivenessStats stats = *state.stats;
-    stats.generatedAt = generatedAt;
-    return stats;
-  }
-  return state.rows.withMerged(tailRows, [&](const std::vector<ShadowHistoryRecord>& records) {
-    return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
-  });
+  return _statsOf(state, tailRows, report, generatedAt);
 }
 
 }  // namespace
@@ -226,6 +267,11 @@ EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
     state_->reset();
     throw;
   }
+}
+
+std::uint64_t ShadowHistoryCache::lastParsedFrom() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return state_->parsedFrom;
 }
 
 void ShadowHistoryCache::clear() {

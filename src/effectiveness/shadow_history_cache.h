@@ -23,11 +23,17 @@ class ShadowHistoryCache {
 
   // The statistics of the history file at `historyPath` (else of `report`), exactly as a full
   // read of the file's current bytes gives them. The previous load's selection is reused when
-  // the file is the same one (device and inode), not shorter, and its first 64 KB and the
-  // 64 KB before the previous end of the parsed lines hash as they did then; only the bytes
-  // after that end are parsed. Anything else, and any load after a failed one, reads the whole
-  // file. Safe to call from several threads (one load at a time).
+  // the file is the same one (device and inode), not shorter, and every byte up to the previous
+  // end of the parsed lines hashes as it did then; only the bytes after that end are parsed.
+  // The hash is skipped only for a file whose size and times are as the previous load found
+  // them, when those times lay outside the read's time-stamp tick. Anything else, and any load
+  // after a failed one, reads the whole file. Safe to call from several threads (one load at
+  // a time).
   EffectivenessStats load(const std::string& historyPath, const store::Json& report);
+
+  // Where the last load began parsing: 0 for a whole read, the previous end when the kept
+  // selection was reused.
+  std::uint64_t lastParsedFrom();
 
   // Forgets the kept selection; the next load reads the whole file.
   void clear();

@@ -1,5 +1,6 @@
 #include "effectiveness/shadow_history_cache.h"
 
+#include "effectiveness/history_parse_buffer.h"
 #include "effectiveness/shadow_history_loader.h"
 #include "store/report_error.h"
 #include "temp_dir.h"
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -193,22 +195,86 @@ TEST(ShadowHistoryCache, EditSequencesMatchAFreshLoadAfterEveryStep) {
   }
 }
 
-// Only the checked bytes guard the reuse: a change between the first 64 KB and the window
-// before the previous end goes unnoticed until the next full read. That this shows at all
-// proves the appended lines alone were parsed.
-TEST(ShadowHistoryCache, ReusesTheKeptSelectionWhenTheCheckedBytesAgree) {
+// Appended lines alone are parsed; an edit anywhere before the previous end, even one that
+// keeps the size, the inode and the modification time, is seen and read whole.
+TEST(ShadowHistoryCache, ParsesOnlyAppendedLinesOfAnUntouchedPrefix) {
   EditedHistory history;
   const std::string gap((200 << 10), ' ');
   history.append(row(1, 1, 0) + "\n" + gap + "\n" + row(1, 2, 0) + "\n" + gap + "\n");
   history.check("start");
-  const std::size_t at = row(1, 1, 0).size() + 1 + (100 << 10);
-  history.overwriteAt(at, "{]");  // not valid JSON, far from both checked windows
+  const std::size_t before = history.content().size();
   history.append(row(1, 3, 0) + "\n");
-  const auto kept = history.cache().load(history.path(), Json::object());
-  EXPECT_EQ(kept.sampleCount, 3);
-  EXPECT_THROW(_loadShadowTop10EffectivenessFrom(history.path(), Json::object()), store::ReportError);
-  history.cache().clear();
-  EXPECT_THROW(history.cache().load(history.path(), Json::object()), store::ReportError);
+  history.check("append");
+  EXPECT_EQ(history.cache().lastParsedFrom(), before);
+  const std::size_t at = row(1, 1, 0).size() + 1 + (100 << 10);
+  history.overwriteAt(at, "{]");  // not valid JSON, far from the start and the end
+  history.append(row(1, 4, 0) + "\n");
+  history.check("edit in the middle, then append");
+  EXPECT_EQ(history.cache().lastParsedFrom(), 0u);
+}
+
+// A history of unique Top10 rows, each line padded to about 200 bytes.
+std::string uniqueRow(int i, const char* tenDay) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                R"({"trade_date":"%04d-%02d-%02d","rank":%d,"created_at":"2020-01-01T10:00:00",)"
+                R"("code":"6%05d","outcomes":{"1d":{"return_pct":0.5},"10d":{"return_pct":%s}},)"
+                R"("scan_reasons":["r%d"],"pad":"%s"})",
+                2000 + i / 3000, 1 + (i / 250) % 12, 1 + (i / 10) % 25, 1 + i % 10, i % 100000,
+                tenDay, i % 7, std::string(40, 'p').c_str());
+  return text;
+}
+
+TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
+  // Lines around the middle and on both sides of every piece boundary of the parallel read.
+  std::string text;
+  std::vector<std::size_t> lineStarts;
+  for (int i = 0; text.size() < 2 * historyChunkBytes + (64 << 10); ++i) {
+    lineStarts.push_back(text.size());
+    text += uniqueRow(i, "-1.0127") + "\n";
+  }
+  const auto lineAt = [&](std::size_t offset) {
+    return std::size_t(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) -
+                       lineStarts.begin() - 1);
+  };
+  struct Case {
+    std::string name;
+    std::size_t line;
+  };
+  const std::vector<Case> cases = {
+      {"first line", 0},
+      {"middle", lineAt(text.size() / 2)},
+      {"line across the first boundary", lineAt(historyChunkBytes)},
+      {"line after the first boundary", lineAt(historyChunkBytes) + 1},
+      {"line across the second boundary", lineAt(2 * historyChunkBytes)},
+      {"last line", lineStarts.size() - 1},
+  };
+  for (const unsigned threads : {1u, 2u}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + ", threads " + std::to_string(threads));
+      TempDir dir;
+      const std::string path = dir.write(kHistory, text);
+      ShadowHistoryCache cache(threads);
+      const auto before = cache.load(path, Json::object());
+
+      struct stat status {};
+      ASSERT_EQ(::stat(path.c_str(), &status), 0);
+      const std::size_t at = text.find("-1.0127", lineStarts[c.line]);
+      std::FILE* out = std::fopen(path.c_str(), "r+b");
+      std::fseek(out, static_cast<long>(at), SEEK_SET);
+      std::fputs("-9.0127", out);
+      std::fclose(out);
+      // The modification time put back as it was: only the bytes tell.
+      const struct timespec times[2] = {status.st_atim, status.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+      const auto kept = cache.load(path, Json::object());
+      const auto fresh = _loadShadowTop10EffectivenessFrom(path, Json::object());
+      EXPECT_TRUE(kept == fresh);
+      EXPECT_FALSE(kept == before);
+      EXPECT_EQ(cache.lastParsedFrom(), 0u);
+    }
+  }
 }
 
 // Random appends, partial lines, rewrites, truncations and replacements, each followed by the
