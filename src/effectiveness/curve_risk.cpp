@@ -9,7 +9,9 @@ namespace zorvane::effectiveness {
 namespace {
 
 // A drawdown with two decimals; 0 reads "0.00%" rather than the "-" of an absent figure.
+// Absurd returns can compound to a figure that is no number at all: it shows as "-".
 std::string _drawdownText(double value) {
+  if (!std::isfinite(value)) return "-";
   return value == 0 ? std::string("0.00%") : store::formatNumber(value) + "%";
 }
 

@@ -168,6 +168,14 @@ TEST(CurveRisk, DeepestFallFromItsPeakAndTheRecovery) {
   EXPECT_EQ(risk->captionText(), "最大回撤 -14.50% · 当前回撤 0.00%");
 }
 
+// Returns so large that the compounded wealth overflows leave no drawdown to show.
+TEST(CurveRisk, AFigureThatIsNoNumberShowsAsMissing) {
+  const auto risk = CurveRisk::fromDays(_days({1e308, 1e308, -50}));
+  ASSERT_TRUE(risk);
+  EXPECT_FALSE(std::isfinite(risk->currentDrawdown));
+  EXPECT_EQ(risk->captionText(), "最大回撤 0.00% · 当前回撤 -");
+}
+
 TEST(CurveRisk, EdgeCases) {
   // Falling from the start: the peak is the starting point; never back at it.
   const auto fromStart = CurveRisk::fromDays(_days({-5, 2, -1}));
