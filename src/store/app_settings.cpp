@@ -94,7 +94,8 @@ bool AppSettings::disclaimerAccepted() const {
 
 AppSettings _loadAppSettings(const std::string& root) {
   const Json document =
-      _readJsonObject(StockReportRepository(root)._appSettingsPath(), /*optional=*/true);
+      _readJsonObject(StockReportRepository(root)._appSettingsPath(), /*optional=*/true,
+                      NumberTexts::Kept);
   if (document.empty()) return AppSettings::empty();
   return AppSettings::fromJson(document);
 }

@@ -147,7 +147,8 @@ std::string HoldingRow::shareText() const {
 
 std::vector<HoldingRow> _loadPositions(const std::string& root) {
   const Json document =
-      _readJsonObject(StockReportRepository(root)._manualPositionsPath(), /*optional=*/true);
+      _readJsonObject(StockReportRepository(root)._manualPositionsPath(), /*optional=*/true,
+                      NumberTexts::Kept);
   std::vector<HoldingRow> rows;
   for (const Json& element : _listValue(_field(document, "positions"))) {
     HoldingRow row = HoldingRow::fromJson(_mapValue(element));

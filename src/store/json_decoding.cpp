@@ -93,7 +93,7 @@ struct _NumberOverride {
 // Mends `bytes` in place: a lone surrogate escape becomes "\ufffd"; an integer beyond 64 bits
 // or a real beyond the doubles becomes "0" padded with blanks and is listed with its lenient
 // value (its digits as text, or ±Infinity). Returns the list in document order.
-std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes) {
+std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes, NumberTexts numbers) {
   std::vector<_NumberOverride> overrides;
   for (const LenientToken& token : _findLenientTokens(bytes)) {
     if (token.kind == LenientToken::Kind::LoneSurrogate) {
@@ -102,7 +102,9 @@ std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes) {
     }
     // A number that runs on into more number bytes fails the decoding anyway.
     if (token.runsOn) continue;
-    Json value = token.kind == LenientToken::Kind::WideInteger
+    Json value = numbers == NumberTexts::Kept
+                     ? _keptNumber(bytes.substr(token.offset, token.length))
+                 : token.kind == LenientToken::Kind::WideInteger
                      ? Json(bytes.substr(token.offset, token.length))
                      : Json(token.negative(bytes) ? -std::numeric_limits<double>::infinity()
                                                   : std::numeric_limits<double>::infinity());
@@ -253,7 +255,7 @@ std::string _shortenQuotedInput(std::string reason) {
   return reason;
 }
 
-Json _decodeJsonBytes(std::string bytes, const std::string& path) {
+Json _decodeJsonBytes(std::string bytes, const std::string& path, NumberTexts numbers) {
   const std::size_t bad = _invalidUtf8Offset(bytes);
   if (bad != std::string_view::npos) {
     throw ReportError(ReportError::Kind::Format,
@@ -277,7 +279,7 @@ Json _decodeJsonBytes(std::string bytes, const std::string& path) {
                           std::to_string(deep),
                       path);
   }
-  _DocumentBuilder builder(_mendLenientTokens(bytes));
+  _DocumentBuilder builder(_mendLenientTokens(bytes, numbers));
   if (Json::sax_parse(bytes, &builder)) return std::move(builder.result());
   std::string reason = builder.error();
   // Drop the decoder's "[json.exception.parse_error.101] " tag.
@@ -290,9 +292,9 @@ Json _decodeJsonBytes(std::string bytes, const std::string& path) {
 
 }  // namespace
 
-Json decodeJson(std::string bytes, const std::string& source) {
+Json decodeJson(std::string bytes, const std::string& source, NumberTexts numbers) {
   try {
-    return _decodeJsonBytes(std::move(bytes), source);
+    return _decodeJsonBytes(std::move(bytes), source, numbers);
   } catch (const std::bad_alloc&) {
     throw ReportError::fromErrno(ENOMEM, source);
   }

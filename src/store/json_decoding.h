@@ -16,6 +16,12 @@ namespace zorvane::store {
 // ±Infinity, and an integer beyond 64 bits as the text of its digits (so its text form stays
 // exact and its number is the nearest double). Time and memory are linear in the input, however
 // many members an object has.
-Json decodeJson(std::string bytes, const std::string& source);
+//
+// With `NumberTexts::Kept` those two numbers are kept as the text they were read from
+// (`_keptNumber`), which the lenient readers take the same way and the encoder writes back as
+// it was: for the program's own files, which it reads, changes and rewrites.
+enum class NumberTexts { Decoded, Kept };
+Json decodeJson(std::string bytes, const std::string& source,
+                NumberTexts numbers = NumberTexts::Decoded);
 
 }  // namespace zorvane::store

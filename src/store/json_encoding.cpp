@@ -7,6 +7,17 @@ namespace zorvane::store {
 
 namespace {
 
+// A value the format cannot hold; `where` names it inside the document as it unwinds
+// ("positions[2].shares").
+struct _Unencodable {
+  std::string reason;
+  std::string where;
+
+  void within(const std::string& step) {
+    where = where.empty() || where.front() == '[' ? step + where : step + "." + where;
+  }
+};
+
 void _appendEscaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
@@ -68,7 +79,12 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
         lineBreak(level + 1);
         _appendEscaped(out, it.key());
         out += indent < 0 ? ":" : ": ";
-        _encode(out, it.value(), indent, level + 1);
+        try {
+          _encode(out, it.value(), indent, level + 1);
+        } catch (_Unencodable& failure) {
+          failure.within(it.key());
+          throw;
+        }
       }
       lineBreak(level);
       out += '}';
@@ -81,11 +97,18 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
       }
       out += '[';
       bool first = true;
+      std::size_t index = 0;
       for (const auto& element : value) {
         if (!first) out += ',';
         first = false;
         lineBreak(level + 1);
-        _encode(out, element, indent, level + 1);
+        try {
+          _encode(out, element, indent, level + 1);
+        } catch (_Unencodable& failure) {
+          failure.within("[" + std::to_string(index) + "]");
+          throw;
+        }
+        ++index;
       }
       lineBreak(level);
       out += ']';
@@ -97,7 +120,7 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
     case Json::value_t::number_float: {
       const double number = value.get<double>();
       if (!std::isfinite(number)) {
-        throw std::invalid_argument("JSON cannot hold the non-finite number " + _realText(number));
+        throw _Unencodable{"JSON cannot hold the non-finite number " + _realText(number), {}};
       }
       out += _realText(number);
       return;
@@ -110,22 +133,29 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
       out += _textForm(value);
       return;
     case Json::value_t::binary:
-      throw std::invalid_argument("JSON cannot hold binary data");
+      if (const auto kept = _keptNumberText(value)) {
+        out += *kept;
+        return;
+      }
+      throw _Unencodable{"JSON cannot hold binary data", {}};
   }
+}
+
+std::string _encodeWith(const Json& value, int indent) {
+  std::string out;
+  try {
+    _encode(out, value, indent, 0);
+  } catch (const _Unencodable& failure) {
+    throw std::invalid_argument(failure.where.empty() ? failure.reason
+                                                      : failure.where + ": " + failure.reason);
+  }
+  return out;
 }
 
 }  // namespace
 
-std::string encodeJson(const Json& value) {
-  std::string out;
-  _encode(out, value, 2, 0);
-  return out;
-}
+std::string encodeJson(const Json& value) { return _encodeWith(value, 2); }
 
-std::string _encodeJsonCompact(const Json& value) {
-  std::string out;
-  _encode(out, value, -1, 0);
-  return out;
-}
+std::string _encodeJsonCompact(const Json& value) { return _encodeWith(value, -1); }
 
 }  // namespace zorvane::store

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,18 +66,24 @@ std::string _readWholeFile(const std::string& path) {
 }  // namespace
 
 void writeJsonFile(const std::string& path, const Json& value, const AtomicWriteOptions& options) {
-  writeFileAtomically(path, encodeJson(value), options);
+  std::string text;
+  try {
+    text = encodeJson(value);
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(std::string(error.what()) + ": " + path);
+  }
+  writeFileAtomically(path, text, options);
 }
 
-Json readJsonFile(const std::string& path) {
+Json readJsonFile(const std::string& path, NumberTexts numbers) {
   try {
-    return decodeJson(_readWholeFile(path), path);
+    return decodeJson(_readWholeFile(path), path, numbers);
   } catch (const std::bad_alloc&) {
     throw ReportError::fromErrno(ENOMEM, path);
   }
 }
 
-Json _readJsonObject(const std::string& path, bool optional) {
+Json _readJsonObject(const std::string& path, bool optional, NumberTexts numbers) {
   struct stat info {};
   bool present = false;
   if (::stat(path.c_str(), &info) == 0) {
@@ -88,7 +95,7 @@ Json _readJsonObject(const std::string& path, bool optional) {
     if (optional) return Json::object();
     throw ReportError(ReportError::Kind::FileSystem, "未找到报告文件", path);
   }
-  Json value = readJsonFile(path);
+  Json value = readJsonFile(path, numbers);
   if (!value.is_object()) return Json::object();
   return value;
 }

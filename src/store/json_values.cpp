@@ -134,6 +134,24 @@ std::string _realText(double value) {
   return out;
 }
 
+namespace {
+
+// The binary subtype that marks a kept number ("N").
+constexpr std::uint64_t kKeptNumberSubtype = 0x4E;
+
+}  // namespace
+
+Json _keptNumber(std::string text) {
+  return Json::binary(Json::binary_t::container_type(text.begin(), text.end()), kKeptNumberSubtype);
+}
+
+std::optional<std::string_view> _keptNumberText(const Json& value) {
+  if (!value.is_binary()) return std::nullopt;
+  const auto& bytes = value.get_binary();
+  if (!bytes.has_subtype() || bytes.subtype() != kKeptNumberSubtype) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 LenientScalar _scalarOf(const Json& value, std::string& containerText) {
   LenientScalar scalar;
   switch (value.type()) {
@@ -160,9 +178,20 @@ LenientScalar _scalarOf(const Json& value, std::string& containerText) {
     case Json::value_t::null:
     case Json::value_t::discarded:
       return scalar;
+    case Json::value_t::binary:
+      if (const auto kept = _keptNumberText(value)) {
+        if (kept->find_first_of(".eE") == std::string_view::npos) {
+          scalar.kind = LenientScalar::Kind::Text;
+          scalar.text = *kept;
+        } else {
+          scalar.kind = LenientScalar::Kind::Real;
+          scalar.real = _parseNumberText(*kept).value_or(0);
+        }
+        return scalar;
+      }
+      break;
     case Json::value_t::array:
     case Json::value_t::object:
-    case Json::value_t::binary:
       break;
   }
   // Containers: compact JSON with the same number and text forms as the file format.

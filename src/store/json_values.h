@@ -14,6 +14,15 @@ namespace zorvane::store {
 
 using Json = nlohmann::ordered_json;
 
+// A number that no double or 64-bit integer holds (a real beyond the doubles' range, an integer
+// beyond 64 bits), kept as the text it was read from, so that a file the program rewrites keeps
+// it exactly as it was. The readers below take it as they take the number when it is decoded
+// without its text: a real as ±Infinity, an integer as the text of its digits.
+Json _keptNumber(std::string text);
+
+// The text of a kept number; none for any other value.
+std::optional<std::string_view> _keptNumberText(const Json& value);
+
 // The text form of a value: texts unchanged, integers as digits, reals as the shortest
 // round-trip decimal (integral reals keep ".0"; exponent form at >= 1e21 or < 1e-6),
 // true/false, null as "null".

@@ -140,7 +140,8 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
   const Clock moment = [now] { return now; };
   const std::string file = _manualPositionsPath();
   const FileUpdateLock lock(file);
-  const Json document = _readJsonObject(file, true);
+  // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
+  const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json positions = _positionObjects(document);
   Json stored = row.toJsonPreservingRaw(moment);
   auto match = std::find_if(positions.begin(), positions.end(), [&](const Json& element) {
@@ -157,7 +158,8 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
 void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
   const std::string file = _manualPositionsPath();
   const FileUpdateLock lock(file);
-  const Json document = _readJsonObject(file, true);
+  // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
+  const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json kept = Json::array();
   for (const Json& element : _positionObjects(document)) {
     if (_stringValue(_field(element, "code")) != code) kept.push_back(element);

@@ -315,6 +315,36 @@ TEST(UpsertHolding, SavedPriceLinesReadBackAsSaved) {
   }
 }
 
+// Numbers no double holds read as the lenient readers take them, yet are written back exactly
+// as they were, so a change to another position can be saved.
+TEST(UpsertHolding, KeepsNumbersNoDoubleHoldsAsWritten) {
+  TempFolder folder;
+  const std::string path = folder.write(kPositionsFile, R"({"positions": [
+    {"code": "A", "shares": 1e400, "lots": -123456789012345678901234567890,
+     "risk_plan": {"hard_stop": -1E+999, "levels": [2e308, 1.5]}},
+    {"code": "B", "shares": 100}]})");
+  const StockReportRepository repository(folder.path());
+  const auto positions = _loadPositions(folder.path());
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[0].shares, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(positions[0].hardStop, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(_stringValue(positions[0].raw["lots"]), "-123456789012345678901234567890");
+  EXPECT_EQ(_numberValue(positions[0].raw["lots"]), -123456789012345678901234567890.0);
+
+  repository.upsertHolding(positions[1].copyWith({.shares = 200}), pinnedClock());
+  repository.upsertHolding(HoldingRow{}.copyWith({.code = "C", .shares = 300}), pinnedClock());
+  repository.deleteHolding("C", pinnedClock());
+  const std::string text = TempFolder::readFile(path);
+  EXPECT_NE(text.find(R"("shares": 1e400,)"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("lots": -123456789012345678901234567890,)"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("hard_stop": -1E+999,)"), std::string::npos) << text;
+  EXPECT_NE(text.find("2e308,"), std::string::npos) << text;
+  const auto reread = _loadPositions(folder.path());
+  ASSERT_EQ(reread.size(), 2u);
+  EXPECT_EQ(reread[0], positions[0]);
+  EXPECT_EQ(reread[1].shares, 200);
+}
+
 TEST(DeleteHolding, RemovesEveryEntryWithTheCodeAndKeepsOtherKeys) {
   TempFolder folder;
   folder.write(kPositionsFile, R"({"meta": {"v": 1}, "positions": [
@@ -373,6 +403,19 @@ TEST_F(FailedPositionWrite, NonFiniteNumberFailsBeforeTouchingTheFile) {
   EXPECT_ANY_THROW(repository.upsertHolding(row.copyWith({.code = "A", .buyPrice = nan})));
   EXPECT_ANY_THROW(repository.upsertHolding(row.copyWith({.code = "B", .shares = inf})));
   EXPECT_ANY_THROW(repository.upsertHolding(row.copyWith({.code = "C", .targetPrice = inf})));
+  expectUnchanged();
+}
+
+TEST_F(FailedPositionWrite, TheErrorNamesTheFieldAndTheFile) {
+  const StockReportRepository repository(folder_.path());
+  HoldingRow row;
+  try {
+    repository.upsertHolding(row.copyWith({.code = "A", .shares = std::numeric_limits<double>::infinity()}));
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "positions[0].shares: JSON cannot hold the non-finite number Infinity: " + path_);
+  }
   expectUnchanged();
 }
 
