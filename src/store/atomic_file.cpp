@@ -1,5 +1,6 @@
 #include "store/atomic_file.h"
 
+#include "store/path_within.h"
 #include "store/report_error.h"
 
 #include <cerrno>
@@ -75,22 +76,6 @@ void _removeStaleTemporaries(const std::filesystem::path& target) {
   ::closedir(directory);
 }
 
-// Whether `path` (already resolved) lies inside `folder`; an empty folder holds nothing.
-bool _liesWithin(const std::filesystem::path& path, const std::string& folder) {
-  if (folder.empty()) return false;
-  std::error_code ec;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return false;
-  auto inside = path.begin();
-  for (const auto& part : base) {
-    // A trailing separator gives an empty last element.
-    if (part.empty()) continue;
-    if (inside == path.end() || *inside != part) return false;
-    ++inside;
-  }
-  return inside != path.end();
-}
-
 }  // namespace
 
 void writeFileAtomically(const std::string& path, const std::string& bytes,
@@ -119,6 +104,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes,
       }
       target = resolved;
     }
+  }
+  // A link at a folder above the file may not lead out of the project folder either.
+  if (!options.followLink && !options.linksWithin.empty()) {
+    target = _folderResolvedWithin(target, options.linksWithin);
   }
   if (target.filename().empty()) throw ReportError::fromErrno(EISDIR, path);
 

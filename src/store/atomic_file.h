@@ -10,7 +10,8 @@ namespace zorvane::store {
 // to would let a link planted in the project folder overwrite any file the user can write.
 struct AtomicWriteOptions {
   // A link at the target is followed when the file it leads to lies inside this folder (the
-  // project folder); empty: only as `followLink` allows.
+  // project folder), and a link at a folder above it only when the path still leads inside;
+  // empty: only as `followLink` allows.
   std::string linksWithin{};
   // The user named the target path themselves (a file chosen in a dialog or on the command
   // line): a link there is followed wherever it leads.

@@ -1,5 +1,6 @@
 #include "store/file_update_lock.h"
 
+#include "store/path_within.h"
 #include "store/report_error.h"
 
 #include <cerrno>
@@ -18,8 +19,9 @@ std::string FileUpdateLock::lockPathFor(const std::string& path) {
   return (target.parent_path() / ("." + target.filename().string() + ".lock")).string();
 }
 
-FileUpdateLock::FileUpdateLock(const std::string& path) {
-  const std::string lockPath = lockPathFor(path);
+FileUpdateLock::FileUpdateLock(const std::string& path, const std::string& within) {
+  const std::string lockPath =
+      within.empty() ? lockPathFor(path) : _folderResolvedWithin(lockPathFor(path), within).string();
   const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
   if (!folder.empty()) {
     std::error_code error;

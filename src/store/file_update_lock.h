@@ -13,8 +13,9 @@ class FileUpdateLock {
   // Blocks until the lock of `path` is held: an exclusive flock on the side file ".NAME.lock" in
   // the file's folder (both created when missing, the side file 0600). Each lock opens the side
   // file afresh, so locks of the same process exclude each other as well. Throws ReportError of
-  // kind FileSystem when the side file cannot be opened or locked.
-  explicit FileUpdateLock(const std::string& path);
+  // kind FileSystem when the side file cannot be opened or locked, or when `within` (the project
+  // folder) is given and a linked folder would put the side file outside it.
+  explicit FileUpdateLock(const std::string& path, const std::string& within = {});
   ~FileUpdateLock();
 
   FileUpdateLock(const FileUpdateLock&) = delete;

@@ -28,7 +28,7 @@ void PipelineStop::record(const std::string& root, const std::string& reason, Ti
   Json note = Json::object();
   note["stopped_at"] = isoTimeText(at, /*utc=*/true);
   note["reason"] = reason;
-  writeJsonFile(path(root), note);
+  writeJsonFile(path(root), note, {.linksWithin = root});
 }
 
 std::optional<PipelineStop> PipelineStop::read(const std::string& root) {

@@ -139,7 +139,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
   const TimePoint now = clock();
   const Clock moment = [now] { return now; };
   const std::string file = _manualPositionsPath();
-  const FileUpdateLock lock(file);
+  const FileUpdateLock lock(file, root_);
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
   const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json positions = _positionObjects(document);
@@ -157,7 +157,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
 
 void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
   const std::string file = _manualPositionsPath();
-  const FileUpdateLock lock(file);
+  const FileUpdateLock lock(file, root_);
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
   const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json kept = Json::array();
@@ -178,19 +178,19 @@ void StockReportRepository::_writePositionsPayload(const std::string& file, cons
 
 void StockReportRepository::upsertAccount(const AppAccount& account, bool makeActive,
                                           const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   AppSettings settings = _loadAppSettings(root_).replaceAccount(account);
   if (makeActive) settings = settings.copyWith({.activeAccountId = account.id});
   _writeAppSettings(settings, clock);
 }
 
 void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   _writeAppSettings(_loadAppSettings(root_).copyWith({.activeAccountId = id}), clock);
 }
 
 void StockReportRepository::deleteAccount(const std::string& id, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   const AppSettings settings = _loadAppSettings(root_);
   if (id == settings.activeAccountId) {
     throw std::invalid_argument("当前账号不能删除");
@@ -205,7 +205,7 @@ void StockReportRepository::deleteAccount(const std::string& id, const Clock& cl
 
 void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
                                                 const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   const AppSettings settings = _loadAppSettings(root_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist = account.watchlist;
@@ -222,7 +222,7 @@ void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
 
 void StockReportRepository::deleteWatchlistItem(const std::string& code,
                                                 const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   const AppSettings settings = _loadAppSettings(root_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist;
@@ -234,14 +234,14 @@ void StockReportRepository::deleteWatchlistItem(const std::string& code,
 }
 
 void StockReportRepository::updateAppConfig(const AppConfig& config, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   _writeAppSettings(_loadAppSettings(root_).copyWith({.config = config}), clock);
 }
 
 void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
   // The acceptance time and the file's "updated_at" are the same moment.
   const TimePoint now = clock();
-  const FileUpdateLock lock(_appSettingsPath());
+  const FileUpdateLock lock(_appSettingsPath(), root_);
   const AppSettings settings = _loadAppSettings(root_).copyWith({
       .disclaimerAcceptedVersion = std::string(currentDisclaimerVersion),
       .disclaimerAcceptedAt = isoTimeText(now),

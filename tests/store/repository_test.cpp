@@ -1,3 +1,5 @@
+#include "store/holding_row.h"
+#include "store/pipeline_stop.h"
 #include "store/report_error.h"
 #include "store/stock_report_repository.h"
 #include "store_test_support.h"
@@ -6,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -146,6 +150,66 @@ TEST(RepositoryReadJsonObject, UndecodableFilesFailEvenWhenOptional) {
       EXPECT_EQ(error.kind(), ReportError::Kind::Format) << c.label;
       EXPECT_EQ(error.path(), path) << c.label;
       EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << c.label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorvane::store
+
+namespace zorvane::store {
+namespace {
+
+// A folder link inside the project may not carry the program's own files, their lock side
+// files or the stop note out of it; a link to a folder inside the project is fine.
+TEST(RepositoryOwnFiles, LinkedFoldersMayNotLeadOutOfTheProject) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* linked;  // the folder (under the project) replaced by a link
+    bool inside;         // the link leads to a folder inside the project
+  };
+  const Case cases[] = {
+      {"data-cache/app", false},
+      {"data-cache/manual-trading", false},
+      {"data-cache", false},
+      {"data-cache/app", true},
+      {"data-cache/manual-trading", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.linked) + (c.inside ? " -> inside" : " -> outside"));
+    testing::TempFolder folder;
+    const fs::path project = fs::path(folder.path()) / "project";
+    const fs::path target = c.inside ? project / "elsewhere" : fs::path(folder.path()) / "outside";
+    fs::create_directories(target);
+    fs::create_directories((project / c.linked).parent_path());
+    fs::create_directory_symlink(target, project / c.linked);
+    const StockReportRepository repository(project.string());
+
+    const std::vector<std::function<void()>> writes = {
+        [&] { repository.upsertHolding(HoldingRow{}.copyWith({.code = "600000"})); },
+        [&] { repository.setActiveAccount("default"); },
+        [&] { PipelineStop::record(project.string(), "程序退出", systemClock()()); },
+    };
+    for (const auto& write : writes) {
+      if (c.inside) {
+        EXPECT_NO_THROW(write());
+        continue;
+      }
+      // A write to a folder that is not linked succeeds; what counts is that nothing lands
+      // outside.
+      try {
+        write();
+      } catch (const ReportError& error) {
+        EXPECT_NE(error.message().find("symbolic link leads outside the project folder"),
+                  std::string::npos)
+            << error.what();
+      }
+    }
+    if (!c.inside) {
+      EXPECT_TRUE(fs::is_empty(target)) << "written outside: "
+                                        << fs::directory_iterator(target)->path();
+    } else {
+      EXPECT_FALSE(fs::is_empty(target));
     }
   }
 }
