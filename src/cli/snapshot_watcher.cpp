@@ -4,6 +4,7 @@
 #include "cli/snapshot_json.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "store/unfinished_line_error.h"
 
 #include <sys/stat.h>
 
@@ -68,13 +69,27 @@ std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long
   return states;
 }
 
-std::string SnapshotWatcher::_render(bool reload) {
+std::optional<std::string> SnapshotWatcher::_render(bool reload, long long checkedNs) {
+  // How long a last line without its line end may stay unreadable before it counts.
+  constexpr long long kUnfinishedGraceNs = 2'000'000'000;
   const store::Clock clock = _commandClock(now_);
   if (reload) {
     try {
       snapshot_ = repository_.load(clock);
       loadError_.reset();
+      unfinishedSinceNs_.reset();
+    } catch (const store::UnfinishedLineError& error) {
+      if (!unfinishedSinceNs_) unfinishedSinceNs_ = checkedNs;
+      if (checkedNs - *unfinishedSinceNs_ < kUnfinishedGraceNs) {
+        retryPending_ = true;
+        recheck_ = true;
+        return std::nullopt;
+      }
+      unfinishedSinceNs_.reset();
+      snapshot_.reset();
+      loadError_ = error.what();
     } catch (const std::exception& error) {
+      unfinishedSinceNs_.reset();
       snapshot_.reset();
       loadError_ = error.what();
     }
@@ -86,7 +101,15 @@ std::string SnapshotWatcher::_render(bool reload) {
   return snapshotJson(*snapshot_, clock).dump(-1, ' ', false, store::Json::error_handler_t::replace);
 }
 
+std::string SnapshotWatcher::_comparable(const std::string& line, const store::Clock& clock) const {
+  if (now_ || !snapshot_) return line;
+  store::DashboardSnapshot timeless = *snapshot_;
+  timeless.loadedAt = store::TimePoint{};
+  return snapshotJson(timeless, clock).dump(-1, ' ', false, store::Json::error_handler_t::replace);
+}
+
 std::optional<std::string> SnapshotWatcher::poll() {
+  retryPending_ = false;
   const long long checkedNs = _wallNs();
   bool racy = false;
   auto states = _inputStates(checkedNs, racy);
@@ -96,13 +119,10 @@ std::optional<std::string> SnapshotWatcher::poll() {
   recheck_ = racy;
   lastStates_ = std::move(states);
   lastRenderNs_ = checkedNs;
-  std::string line = _render(changed);
-  std::string compared = line;
-  if (!now_ && snapshot_) {
-    // The load time alone does not make a different snapshot.
-    const std::string loadedAt = "\"loadedAt\":" + store::Json(store::isoTimeText(snapshot_->loadedAt)).dump();
-    if (const auto at = compared.find(loadedAt); at != std::string::npos) compared.erase(at, loadedAt.size());
-  }
+  std::optional<std::string> rendered = _render(changed, checkedNs);
+  if (!rendered) return std::nullopt;
+  std::string line = std::move(*rendered);
+  std::string compared = _comparable(line, _commandClock(now_));
   if (lastCompared_ == compared) return std::nullopt;
   lastCompared_ = std::move(compared);
   line += '\n';

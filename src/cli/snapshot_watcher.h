@@ -25,8 +25,13 @@ class SnapshotWatcher {
   // line to print (compact snapshot JSON, or {"error": TEXT} when the load failed, with a final
   // line break) when it differs from the last line returned. Without a fixed clock "loadedAt"
   // is left out of that comparison, and the views that depend on the time are rendered again
-  // once a minute while no file changes.
+  // once a minute while no file changes. A load that fails only in a last line without its
+  // line end (a writer still appending it) keeps the previous line for up to two seconds,
+  // asking for a quick retry (`retryPending`); only a failure still there then is returned.
   std::optional<std::string> poll();
+
+  // Whether the last poll put off an unfinished last line: poll again soon.
+  bool retryPending() const { return retryPending_; }
 
  private:
   struct _FileState {
@@ -41,7 +46,12 @@ class SnapshotWatcher {
 
   // `racy`: some file's time lies close around `checkedNs` (see _isRacyFileTime).
   std::vector<_FileState> _inputStates(long long checkedNs, bool& racy) const;
-  std::string _render(bool reload);
+  // The snapshot's line, or none when a reload met an unfinished last line that may still be
+  // finished (the previous snapshot stays).
+  std::optional<std::string> _render(bool reload, long long checkedNs);
+  // What decides whether a line is new: the line without the load time and what follows from
+  // it alone (the alerts' times), unless the clock is fixed.
+  std::string _comparable(const std::string& line, const store::Clock& clock) const;
 
   store::StockReportRepository repository_;
   std::optional<store::TimePoint> now_;
@@ -52,6 +62,8 @@ class SnapshotWatcher {
   std::optional<std::string> loadError_;
   std::optional<std::string> lastCompared_;
   long long lastRenderNs_ = 0;
+  std::optional<long long> unfinishedSinceNs_;
+  bool retryPending_ = false;
 };
 
 }  // namespace zorvane::cli

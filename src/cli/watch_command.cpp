@@ -97,7 +97,11 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         break;
       }
     }
-    const int signal = sigtimedwait(&stops, nullptr, &pause);
+    // A last line still being written is looked at again soon.
+    constexpr long kRetryNs = 200'000'000;
+    timespec retry{0, kRetryNs};
+    const bool soon = watcher.retryPending() && (pause.tv_sec > 0 || pause.tv_nsec > kRetryNs);
+    const int signal = sigtimedwait(&stops, nullptr, soon ? &retry : &pause);
     if (signal == SIGINT || signal == SIGTERM) break;
   }
   sigaction(SIGINT, &previousInt, nullptr);

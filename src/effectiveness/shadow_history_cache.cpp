@@ -6,6 +6,7 @@
 #include "effectiveness/history_row_selection.h"
 #include "store/report_error.h"
 #include "store/text_formats.h"
+#include "store/unfinished_line_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -214,18 +215,6 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
                               state.lines, state.rows, *track, parseThreads);
   if (read.lines > 0) state.stats.reset();
 
-  // A last line without its line end counts as it is, but is read again next time.
-  HistoryLineParser::Result tail;
-  HistoryRowBatch tailRows;
-  if (!read.tail.empty()) {
-    read.tail.append(simdjson::SIMDJSON_PADDING, '\0');
-    HistoryParseBuffer slot;
-    HistoryLineParser(slot.parser, tailRows, tail)
-        .run(read.tail.data(), read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
-    if (tail.failure)
-      _throwHistoryLine(state.lines + read.lines + tail.failure->line, tail.failure->reason, path);
-  }
-
   state.device = info.st_dev;
   state.inode = info.st_ino;
   state.modified = info.st_mtim;
@@ -244,6 +233,24 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   state.hash = track->digest();
   state.valid = true;
 
+  // A last line without its line end counts as it is, but is read again next time; when it
+  // fails, the complete lines before it stay kept.
+  HistoryLineParser::Result tail;
+  HistoryRowBatch tailRows;
+  if (!read.tail.empty()) {
+    read.tail.append(simdjson::SIMDJSON_PADDING, '\0');
+    HistoryParseBuffer slot;
+    HistoryLineParser(slot.parser, tailRows, tail)
+        .run(read.tail.data(), read.tail.data() + read.tail.size() - simdjson::SIMDJSON_PADDING);
+    if (tail.failure) {
+      throw store::UnfinishedLineError(
+          store::ReportError::Kind::Format,
+          "line " + std::to_string(state.lines + tail.failure->line) + ": " +
+              tail.failure->reason,
+          path);
+    }
+  }
+
   return _statsOf(state, tailRows, report, generatedAt);
 }
 
@@ -259,6 +266,8 @@ EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
   const std::lock_guard<std::mutex> lock(mutex_);
   try {
     return _loadInto(*state_, historyPath, report, parseThreads_);
+  } catch (const store::UnfinishedLineError&) {
+    throw;
   } catch (const std::bad_alloc&) {
     state_->reset();
     throw store::ReportError(store::ReportError::Kind::FileSystem,

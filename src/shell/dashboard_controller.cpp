@@ -14,6 +14,7 @@
 #include "shell/qt_text.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
+#include "store/unfinished_line_error.h"
 
 #include "integrations/failure_text.h"
 
@@ -138,16 +139,19 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
   emit stateChanged();
 
   auto* watcher = new QFutureWatcher<LoadOutcome>(this);
-  connect(watcher, &QFutureWatcher<LoadOutcome>::finished, this, [this, watcher, id, announce] {
-    const LoadOutcome outcome = watcher->result();
-    watcher->deleteLater();
-    _onLoadFinished(id, outcome, announce);
-  });
+  connect(watcher, &QFutureWatcher<LoadOutcome>::finished, this,
+          [this, watcher, id, userTriggered, announce] {
+            const LoadOutcome outcome = watcher->result();
+            watcher->deleteLater();
+            _onLoadFinished(id, outcome, userTriggered, announce);
+          });
   const store::StockReportRepository repository = repository_;
   const store::Clock clock = clock_;
   watcher->setFuture(QtConcurrent::run([repository, clock]() -> LoadOutcome {
     try {
       return {repository.load(clock), QString()};
+    } catch (const store::UnfinishedLineError& error) {
+      return {nullptr, _errorText(error), true};
     } catch (const std::exception& error) {
       return {nullptr, _errorText(error)};
     } catch (...) {
@@ -156,7 +160,23 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
   }));
 }
 
-void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce) {
+void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome,
+                                          bool userTriggered, Announce announce) {
+  // A last line still being written: the shown snapshot stays, and the load is tried again
+  // shortly; the failure shows only when it is still there after the grace time.
+  constexpr qint64 kUnfinishedGraceMs = 2000;
+  constexpr int kUnfinishedRetryMs = 250;
+  if (id == currentLoadId_ && outcome.unfinishedLine) {
+    if (!unfinishedSince_.isValid()) unfinishedSince_.start();
+    if (unfinishedSince_.elapsed() < kUnfinishedGraceMs) {
+      QTimer::singleShot(kUnfinishedRetryMs, this, [this, id, userTriggered, announce] {
+        // A newer load started meanwhile takes its place.
+        if (id == currentLoadId_) _reload(userTriggered, announce);
+      });
+      return;
+    }
+  }
+  if (id == currentLoadId_) unfinishedSince_.invalidate();
   const bool ok = outcome.snapshot != nullptr;
   const bool hadSnapshot = shown_ != nullptr;
   if (id == currentLoadId_) {

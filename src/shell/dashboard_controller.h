@@ -25,6 +25,7 @@
 #include "store/watchlist_item.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -156,11 +157,14 @@ class DashboardController : public QObject {
   struct LoadOutcome {
     std::shared_ptr<const store::DashboardSnapshot> snapshot;
     QString error;
+    // The failure lies only in a last line without its line end (a writer still appending).
+    bool unfinishedLine = false;
   };
   using Change = ChangeQueue::Change;
 
   void _setStatus(const QString& message, const QString& detail = QString());
-  void _onLoadFinished(quint64 id, const LoadOutcome& outcome, Announce announce);
+  void _onLoadFinished(quint64 id, const LoadOutcome& outcome, bool userTriggered,
+                       Announce announce);
   void _scheduleDisclaimerCheck(const std::shared_ptr<const store::DashboardSnapshot>& snapshot);
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
   void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
@@ -195,6 +199,9 @@ class DashboardController : public QObject {
   AlertAnnouncer alertAnnouncer_;
   std::shared_ptr<const store::DashboardSnapshot> empty_;
   std::optional<QString> loadError_;
+  // Since when loads have met an unfinished last line; they are retried for a moment before
+  // the failure shows.
+  QElapsedTimer unfinishedSince_;
 
   AppPage page_ = AppPage::dashboard;
   AutoRefreshMode mode_ = AutoRefreshMode::off;

@@ -11,7 +11,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -97,6 +99,60 @@ TEST_F(WatchTest, PrintsTheSnapshotAtStartAndAfterEachChange) {
 
   write(kShadow, R"({"date": "2026-05-09", "top_rows": []})");
   expectSnapshotLine(watcher.poll(), "report back");
+}
+
+// A writer appending the history: a last line without its line end is not an error yet.
+TEST_F(WatchTest, AnUnfinishedLastLineKeepsThePreviousSnapshotForAMoment) {
+  SnapshotWatcher watcher(root_.string(), store::_parseDateTime(kNow));
+  write(kHistory, historyLine(1, 2.5));
+  ASSERT_TRUE(watcher.poll().has_value());
+
+  const std::string next = historyLine(2, -1.5);
+  write(kHistory, next.substr(0, 20), true);
+  EXPECT_FALSE(watcher.poll().has_value());
+  EXPECT_TRUE(watcher.retryPending());
+  write(kHistory, next.substr(20), true);
+  const auto finished = watcher.poll();
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_FALSE(watcher.retryPending());
+  EXPECT_EQ(Json::parse(*finished), snapshotDocument());
+
+  // A last line that stays broken is reported once it has had its moment.
+  write(kHistory, "{\"trade_date\": ", true);
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<std::string> line;
+  while (!line && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    line = watcher.poll();
+    if (!line) {
+      EXPECT_TRUE(watcher.retryPending());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the watch loop's retry pause
+    }
+  }
+  ASSERT_TRUE(line.has_value());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_NE(Json::parse(*line)["error"].get<std::string>().find("line 3"), std::string::npos) << *line;
+}
+
+// Without a fixed clock a file changed just now is loaded again at the next checks; a load
+// that differs only in its time (the alerts carry it) prints nothing.
+TEST_F(WatchTest, ALoadThatDiffersOnlyInItsTimePrintsNothing) {
+  write("data-cache/manual-trading/manual_positions.json",
+        R"({"positions": [{"code": "000001", "name": "平安银行", "side": "BUY"}]})");
+  SnapshotWatcher watcher(root_.string(), std::nullopt);
+  const auto first = watcher.poll();
+  ASSERT_TRUE(first.has_value());
+  ASSERT_FALSE(Json::parse(*first)["alertRows"].empty());
+  // Polls until the clock's second has moved on at least once (the alerts' time shows seconds).
+  const auto second = [] { return std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1); };
+  const auto startSecond = second();
+  int polls = 0;
+  while (second() < startSecond + 2) {
+    const auto again = watcher.poll();
+    EXPECT_FALSE(again.has_value()) << "poll " << polls << ": " << again.value_or("");
+    ++polls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the watch interval
+  }
+  EXPECT_GT(polls, 0);
 }
 
 TEST_F(WatchTest, EndsWithExitZeroOnSigterm) {

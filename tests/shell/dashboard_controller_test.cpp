@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <memory>
 
@@ -136,6 +138,49 @@ TEST_F(ControllerTest, FailedLoadShowsErrorAndEmptySnapshotUntilRetrySucceeds) {
   EXPECT_FALSE(controller->loadError().has_value());
   EXPECT_EQ(controller->snapshot()->reportDate, "2026-06-29");
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
+}
+
+// A history line still being appended: the shown snapshot stays while the load is retried,
+// and only a line that stays broken past the grace time shows as a failure.
+TEST_F(ControllerTest, AnUnfinishedLastLineIsRetriedBeforeItFails) {
+  const QString history = QStringLiteral("/data-cache/market-scan-shadow/recommendations.jsonl");
+  const QByteArray line =
+      R"({"trade_date": "2026-06-26", "rank": 1, "created_at": "2026-06-26T15:00:00", "code": "600519", "outcomes": {"1d": {"return_pct": 2.5}}})";
+  project_.write(history, line + "\n");
+  auto controller = startedController();
+  ASSERT_FALSE(controller->loadError().has_value());
+  const int samples = controller->snapshot()->effectiveness.sampleCount;
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+
+  const QByteArray next = QByteArray(line).replace("2026-06-26", "2026-06-25");
+  project_.write(history, line + "\n" + next.left(30));
+  QSignalSpy states(controller.get(), &DashboardController::stateChanged);
+  controller->_reload(false);
+  // Finished by the writer once the controller has started a retry.
+  ASSERT_TRUE(waitFor([&] { return states.count() >= 2; }));
+  EXPECT_TRUE(controller->loading());
+  EXPECT_EQ(loads.count(), 0);
+  {
+    // Appended, as a writer does: a reader never sees the file shorter.
+    QFile out(project_.path(history));
+    ASSERT_TRUE(out.open(QIODevice::Append));
+    out.write(next.mid(30) + "\n");
+  }
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }, 10000));
+  EXPECT_FALSE(controller->loadError().has_value());
+  EXPECT_EQ(loads.count(), 1);
+  EXPECT_EQ(controller->snapshot()->effectiveness.sampleCount, samples + 1);
+
+  // Never finished: the failure shows after the grace time, the snapshot stayed till then.
+  project_.write(history, line + "\n" + next + "\n{\"trade_date\": ");  // (no load runs now)
+  controller->_reload(false);
+  QElapsedTimer waited;
+  waited.start();
+  ASSERT_TRUE(waitFor([&] { return !controller->loading(); }, 10000));
+  EXPECT_GE(waited.elapsed(), 1900);
+  ASSERT_TRUE(controller->loadError().has_value());
+  EXPECT_TRUE(controller->loadError()->contains(QStringLiteral("line 3"))) << controller->loadError()->toStdString();
+  EXPECT_EQ(loads.count(), 2);
 }
 
 TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
