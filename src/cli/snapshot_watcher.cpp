@@ -3,9 +3,11 @@
 #include "cli/snapshot_command.h"
 #include "cli/snapshot_json.h"
 #include "store/dashboard_snapshot.h"
+#include "store/load_cancelled.h"
 #include "store/text_formats.h"
 #include "store/unfinished_line_error.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -40,6 +42,14 @@ bool _isRacyFileTime(long long fileNs, long long checkedNs) {
 SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
                                  std::optional<store::TimePoint> now)
     : repository_(std::move(root)), now_(now) {
+  // `watch` keeps SIGINT and SIGTERM blocked and waits for them between checks; one that
+  // arrives during a long load ends the load at its next part.
+  repository_.setCancelCheck([] {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return ::sigpending(&pending) == 0 &&
+           (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1);
+  });
   inputs_ = {repository_.shadowReportPath(),      repository_.terminalReportPath(),
              repository_.fusedCandidatesPath(),   repository_._manualPositionsPath(),
              repository_._appSettingsPath(),      repository_.pipelineStatusPath(),
@@ -78,6 +88,9 @@ std::optional<std::string> SnapshotWatcher::_render(bool reload, long long check
       snapshot_ = repository_.load(clock);
       loadError_.reset();
       unfinishedSinceNs_.reset();
+    } catch (const store::LoadCancelled&) {
+      // The program is ending; the previous line stands.
+      return std::nullopt;
     } catch (const store::UnfinishedLineError& error) {
       if (!unfinishedSinceNs_) unfinishedSinceNs_ = checkedNs;
       if (checkedNs - *unfinishedSinceNs_ < kUnfinishedGraceNs) {

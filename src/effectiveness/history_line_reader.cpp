@@ -2,6 +2,7 @@
 
 #include "effectiveness/history_line_parser.h"
 #include "effectiveness/history_parse_buffer.h"
+#include "store/load_cancelled.h"
 #include "store/report_error.h"
 
 #include <unistd.h>
@@ -70,7 +71,8 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
                                                   std::size_t linesBefore,
                                                   HistoryRowSelection& into,
                                                   HistoryLineReader::Track& track,
-                                                  unsigned threads) {
+                                                  unsigned threads,
+                                                  const std::function<bool()>& cancelled) {
   const bool parallel = expected > historyChunkBytes && threads > 1;
   const std::size_t slotCount = parallel ? 2 : 1;
   // Declared before the pending parts: a part still parsing when an error unwinds is waited
@@ -109,6 +111,7 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
   std::uint64_t position = offset;
   bool atEof = false;
   for (std::size_t piece = 0; !atEof; ++piece) {
+    if (cancelled && cancelled()) throw store::LoadCancelled(path);
     if (pending.size() == slotCount) mergeNext();
     HistoryParseBuffer& target = slots[piece % slotCount];
     const std::uint64_t readSoFar = position - offset;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,9 +54,12 @@ class HistoryLineReader {
   // are merged into `into`, numbered on from `linesBefore`; their bytes go to `track`. A NUL byte,
   // which is never valid in a line, and a line longer than the limit fail at once, without reading
   // on. `expected` (how much the file holds after `offset`) only sizes the buffers.
+  // `cancelled`, when given, is asked before each piece; when it says so, the read stops with
+  // store::LoadCancelled.
   static Result read(int fd, const std::string& path, std::uint64_t offset, std::uint64_t expected,
                      std::size_t linesBefore, HistoryRowSelection& into, Track& track,
-                     unsigned threads = defaultThreads());
+                     unsigned threads = defaultThreads(),
+                     const std::function<bool()>& cancelled = {});
 };
 
 }  // namespace zorvane::effectiveness

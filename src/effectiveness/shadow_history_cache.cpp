@@ -151,7 +151,8 @@ EffectivenessStats _statsOf(ShadowHistoryCache::State& state, HistoryRowBatch& t
 }
 
 EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
-                             const store::Json& report, unsigned parseThreads) {
+                             const store::Json& report, unsigned parseThreads,
+                             const std::function<bool()>& cancelled) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -212,7 +213,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   state.valid = false;
   HistoryLineReader::Result read =
       HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
-                              state.lines, state.rows, *track, parseThreads);
+                              state.lines, state.rows, *track, parseThreads, cancelled);
   if (read.lines > 0) state.stats.reset();
 
   state.device = info.st_dev;
@@ -265,7 +266,7 @@ EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
                                             const store::Json& report) {
   const std::lock_guard<std::mutex> lock(mutex_);
   try {
-    return _loadInto(*state_, historyPath, report, parseThreads_);
+    return _loadInto(*state_, historyPath, report, parseThreads_, cancelled_);
   } catch (const store::UnfinishedLineError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -281,6 +282,11 @@ EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
 std::uint64_t ShadowHistoryCache::lastParsedFrom() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return state_->parsedFrom;
+}
+
+void ShadowHistoryCache::setCancelCheck(std::function<bool()> cancelled) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  cancelled_ = std::move(cancelled);
 }
 
 void ShadowHistoryCache::clear() {

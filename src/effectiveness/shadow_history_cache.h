@@ -6,6 +6,7 @@
 #include "effectiveness/effectiveness_stats.h"
 #include "store/json_values.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,10 @@ class ShadowHistoryCache {
   // selection was reused.
   std::uint64_t lastParsedFrom();
 
+  // Asked between the parts of every later load (from the loading thread); when it answers
+  // true, the load fails with store::LoadCancelled. Set it before loads run.
+  void setCancelCheck(std::function<bool()> cancelled);
+
   // Forgets the kept selection; the next load reads the whole file.
   void clear();
 
@@ -42,6 +47,7 @@ class ShadowHistoryCache {
 
  private:
   unsigned parseThreads_;
+  std::function<bool()> cancelled_;
   std::mutex mutex_;
   std::unique_ptr<State> state_;
 };

@@ -59,6 +59,9 @@ DashboardController::DashboardController(Options options, QObject* parent)
   connect(&changes_, &ChangeQueue::failed, this,
           [this](const QString& message) { _setStatus(message); });
   empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+  // At quit a load still reading a long history stops at its next part instead of holding up
+  // the end of the program.
+  repository_.setCancelCheck([quitting = quittingFlag_] { return quitting->load(); });
   if (QCoreApplication* application = QCoreApplication::instance()) {
     connect(application, &QCoreApplication::aboutToQuit, this, &DashboardController::_stopForQuit);
   }
@@ -397,6 +400,7 @@ void DashboardController::_openReportsFolder(const store::DashboardSnapshot& sna
 
 void DashboardController::_stopForQuit() {
   quitting_ = true;
+  quittingFlag_->store(true);
   if (refreshTimer_ != nullptr) {
     refreshTimer_->stop();
   }

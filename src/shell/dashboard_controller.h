@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -217,6 +218,8 @@ class DashboardController : public QObject {
   bool systemRefreshRunning_ = false;
   PipelineRunner pipeline_;
   bool quitting_ = false;
+  // The same, for the loads on worker threads.
+  std::shared_ptr<std::atomic<bool>> quittingFlag_ = std::make_shared<std::atomic<bool>>(false);
 
   ChangeQueue changes_;
 };

@@ -99,6 +99,10 @@ Json StockReportRepository::_readJsonObject(const std::string& path, bool option
   return ::zorvane::store::_readJsonObject(path, optional);
 }
 
+void StockReportRepository::setCancelCheck(std::function<bool()> cancelled) const {
+  historyCache_->setCancelCheck(std::move(cancelled));
+}
+
 std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock& clock) const {
   // One file after the other, in this order; the first failure ends the load.
   const std::string latest = latestDir();

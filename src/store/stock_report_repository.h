@@ -10,6 +10,7 @@
 #include "store/json_values.h"
 #include "store/watchlist_item.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ class StockReportRepository {
   // "未找到报告文件" with the path. Not valid UTF-8 / JSON (a zero-byte file included): the
   // decoder's error. A top level that is not an object gives an empty object.
   Json _readJsonObject(const std::string& path, bool optional = false) const;
+
+  // Asked between the parts of a long read (the history file's); when it answers true, the load
+  // fails with LoadCancelled: a program that is ending need not wait for it. Shared by copies
+  // of this repository; set it before loads run.
+  void setCancelCheck(std::function<bool()> cancelled) const;
 
   // Reads every input file once, in a fixed order, into a new snapshot; the first error ends
   // the load and propagates. The history file alone is read incrementally: what the previous

@@ -155,6 +155,26 @@ TEST_F(WatchTest, ALoadThatDiffersOnlyInItsTimePrintsNothing) {
   EXPECT_GT(polls, 0);
 }
 
+// A stop signal that arrives while `watch` loads (it keeps them blocked until its wait) ends
+// the load early; nothing is printed for it.
+TEST_F(WatchTest, APendingStopSignalCancelsTheLoad) {
+  write(kHistory, historyLine(1, 2.5));
+  SnapshotWatcher watcher(root_.string(), store::_parseDateTime(kNow));
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigset_t previous;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &stops, &previous), 0);
+  ASSERT_EQ(pthread_kill(pthread_self(), SIGTERM), 0);
+  EXPECT_FALSE(watcher.poll().has_value());
+  timespec none{};
+  EXPECT_EQ(sigtimedwait(&stops, nullptr, &none), SIGTERM);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  const auto line = watcher.poll();
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(Json::parse(*line), snapshotDocument());
+}
+
 TEST_F(WatchTest, EndsWithExitZeroOnSigterm) {
   // Blocked here first, so the watching thread (which inherits the mask) takes the signal.
   sigset_t stops;

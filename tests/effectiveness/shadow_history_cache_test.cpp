@@ -2,6 +2,7 @@
 
 #include "effectiveness/history_parse_buffer.h"
 #include "effectiveness/shadow_history_loader.h"
+#include "store/load_cancelled.h"
 #include "store/report_error.h"
 #include "temp_dir.h"
 
@@ -275,6 +276,22 @@ TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
       EXPECT_EQ(cache.lastParsedFrom(), 0u);
     }
   }
+}
+
+// A load asked to stop gives up at the next part of the file; the next one reads it whole.
+TEST(ShadowHistoryCache, ACancelledLoadStopsAtTheNextPart) {
+  std::string text;
+  for (int i = 0; text.size() < historyChunkBytes + (64 << 10); ++i) text += uniqueRow(i, "1.5") + "\n";
+  TempDir dir;
+  const std::string path = dir.write(kHistory, text);
+  ShadowHistoryCache cache(1);
+  int asked = 0;
+  cache.setCancelCheck([&asked] { return ++asked > 1; });
+  EXPECT_THROW(cache.load(path, Json::object()), store::LoadCancelled);
+  EXPECT_EQ(asked, 2);
+  cache.setCancelCheck({});
+  EXPECT_TRUE(cache.load(path, Json::object()) == _loadShadowTop10EffectivenessFrom(path, Json::object()));
+  EXPECT_EQ(cache.lastParsedFrom(), 0u);
 }
 
 // Random appends, partial lines, rewrites, truncations and replacements, each followed by the
