@@ -2,6 +2,7 @@
 
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -37,7 +38,7 @@ void AutoRefreshMenuButton::setMode(AutoRefreshMode mode) {
     return;
   }
   mode_ = mode;
-  setToolTip(QStringLiteral("自动刷新：") + label(mode_));
+  setToolTip(report::plainToolTip(QStringLiteral("自动刷新：") + label(mode_)));
   setAccessibleName(toolTip());
   _rebuildMenu();
   update();

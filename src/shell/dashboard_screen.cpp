@@ -3,6 +3,7 @@
 #include "screens/report/exact_desktop_dashboard.h"
 #include "screens/report/load_error_view.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
 #include "shell/header_status.h"
@@ -138,7 +139,7 @@ void DashboardScreen::_applyState() {
                  controller_->autoRefreshMode(), controller_->systemRefreshRunning(),
                  controller_->statusMessage());
   // A failure's system text behind the short status text.
-  nav_->headerStatus()->setToolTip(controller_->statusDetail());
+  nav_->headerStatus()->setToolTip(report::plainToolTip(controller_->statusDetail()));
 }
 
 void DashboardScreen::_applySnapshot() {

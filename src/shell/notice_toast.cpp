@@ -1,6 +1,7 @@
 #include "shell/notice_toast.h"
 
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ void NoticeToast::_raiseOnWindow() {
 
 void NoticeToast::showNotice(const QString& text, int durationMs, const QString& detail) {
   label_->setText(text);
-  setToolTip(detail);
+  setToolTip(report::plainToolTip(detail));
   setAttribute(Qt::WA_TransparentForMouseEvents, detail.isEmpty());
   _raiseOnWindow();
   adjustSize();

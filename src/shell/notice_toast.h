@@ -4,9 +4,10 @@
 // itself after a few seconds (kDurationMs unless the caller names another time). A failure
 // notice (one with the system's text as its detail) stays at least kFailureDurationMs, while the
 // mouse rests on it, and until it is clicked or its time is up, so the reason can be read.
-// A new notice replaces the one shown and starts its own time. The text is shown as plain
-// text, never as markup. It is shown on the top-level window of the widget it was made for,
-// above everything in it (a dialog's dimmed overlay included), and goes with that widget.
+// A new notice replaces the one shown and starts its own time. The text and the detail are
+// shown as plain text, never as markup. It is shown on the top-level window of the widget it
+// was made for, above everything in it (a dialog's dimmed overlay included), and goes with that
+// widget.
 
 #include <QPointer>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -13,7 +14,7 @@ using report::Palette;
 
 TopActionButton::TopActionButton(const QString& toolTip, const QString& icon, QWidget* parent)
     : QToolButton(parent), icon_(icon) {
-  setToolTip(toolTip);
+  setToolTip(report::plainToolTip(toolTip));
   setAccessibleName(toolTip);
   setCursor(Qt::PointingHandCursor);
   setFixedSize(36, 36);

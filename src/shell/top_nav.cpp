@@ -2,6 +2,7 @@
 
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
@@ -60,7 +61,8 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
 
   for (AppPage page : kAppPages) {
     auto* item = new NavItem(label(page), page == AppPage::dashboard);
-    item->setToolTip(ShortcutKeys::tooltip(label(page), {ShortcutKeys::page(page)}));
+    item->setToolTip(
+        report::plainToolTip(ShortcutKeys::tooltip(label(page), {ShortcutKeys::page(page)})));
     connect(item, &QAbstractButton::clicked, this, [this, page] {
       if (callbacks_.selectPage) {
         callbacks_.selectPage(page);

@@ -2,6 +2,7 @@
 
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,7 +22,7 @@ ProductActionTile::ProductActionTile(const QString& title, const QString& subtit
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(kHeight);
   setAccessibleName(title);
-  setToolTip(subtitle);
+  setToolTip(report::plainToolTip(subtitle));
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (action_) {
       action_();

@@ -14,6 +14,7 @@
 #include "integrations/session_bus.h"
 #include "integrations/update_error.h"
 #include "screens/report/placeholder_snapshot.h"
+#include "screens/report/plain_tool_tip.h"
 #include "shell/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
@@ -100,7 +101,8 @@ SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
   bodyColumn->addWidget(formRow);
   notifications_ = new QCheckBox(QStringLiteral("新提醒时发送桌面通知"));
   notifications_->setFont(Palette::font(13));
-  notifications_->setToolTip(notificationsToolTip(integrations::SessionBus::available()));
+  notifications_->setToolTip(
+      report::plainToolTip(notificationsToolTip(integrations::SessionBus::available())));
   connect(notifications_, &QCheckBox::toggled, this, [this](bool on) { desktopNotifications_ = on; });
   bodyColumn->addWidget(notifications_);
   bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"),

@@ -8,6 +8,7 @@
 #include "screens/report/icon_button.h"
 #include "screens/report/table/painted_row_list.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "screens/report/sell_advice_panel.h"
 #include "screens/report/table/table_copy_menu.h"
 #include "screens/report/table/table_header.h"
@@ -88,7 +89,7 @@ AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
   riskList_->setCopySource([this] { return HoldingRiskRow::table().text(risk_); },
                            QStringLiteral("positions"));
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
-  riskList_->setToolTip(QStringLiteral("点击持仓行编辑或删除"));
+  riskList_->setToolTip(plainToolTip(QStringLiteral("点击持仓行编辑或删除")));
   riskList_->setRowAction([this](int index) { openRiskMenu(index); });
   risk->contentLayout()->addWidget(riskList_, 1);
   column->addWidget(risk);

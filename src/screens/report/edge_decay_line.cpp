@@ -2,6 +2,7 @@
 
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,8 +23,9 @@ void EdgeDecayLine::setDecay(const effectiveness::EdgeDecay& decay) {
   weakening_ = decay.state == "weakening";
   text_ = worthShowing(decay) ? QString::fromStdString(decay.summaryText()) : QString();
   setToolTip(worthShowing(decay)
-                 ? QStringLiteral("计算口径：最近20个交易日的Top10推荐与此前推荐的 T+10 平均收益之差，"
-                                  "两边各至少30条样本；区间为近似95%区间，已考虑同日联动、持有期重叠和同一股票重复出现。")
+                 ? plainToolTip(QStringLiteral(
+                       "计算口径：最近20个交易日的Top10推荐与此前推荐的 T+10 平均收益之差，"
+                       "两边各至少30条样本；区间为近似95%区间，已考虑同日联动、持有期重叠和同一股票重复出现。"))
                  : QString());
   setVisible(worthShowing(decay));
   update();

@@ -8,6 +8,7 @@
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
 #include "screens/report/period_win_panel.h"
+#include "screens/report/plain_tool_tip.h"
 #include "screens/report/vertical_panel_divider.h"
 #include "shell/qt_text.h"
 #include "store/dashboard_snapshot.h"
@@ -67,8 +68,8 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     periods_[i] = new PeriodWinPanel(
         shell::toQString(period.title), shell::toQString(period.winText()),
         shell::toQString(period.avgText()), shell::toQString(period.countText()));
-    periods_[i]->winStat()->setToolTip(
-        EvidenceText::toolTip(shell::toQString(period.title), stats.evidence.periods[i]));
+    periods_[i]->winStat()->setToolTip(plainToolTip(
+        EvidenceText::toolTip(shell::toQString(period.title), stats.evidence.periods[i])));
     periodsRow_->addWidget(periods_[i], 1);
   }
 }

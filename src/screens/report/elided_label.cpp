@@ -1,5 +1,7 @@
 #include "screens/report/elided_label.h"
 
+#include "screens/report/plain_tool_tip.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -62,7 +64,7 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::_updateToolTip() {
-  setToolTip(isElided() ? text_ : QString());
+  setToolTip(isElided() ? plainToolTip(text_) : QString());
 }
 
 }  // namespace zorvane::report

@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line text that is cut with an ellipsis when it gets less width than it needs; it never
-// wraps. The full text is kept (text()) and shown as tooltip when cut.
+// wraps. The full text is kept (text()) and shown as tooltip when cut, as text even where it
+// looks like markup.
 
 #include <QColor>
 #include <QFont>

@@ -3,6 +3,7 @@
 #include "screens/report/left_table_header.h"
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QMenu>
 
@@ -11,7 +12,7 @@ namespace zorvane::report {
 IconButton::IconButton(const QString& icon, const QColor& color, const QString& toolTip,
                        int iconSize, QWidget* parent)
     : QToolButton(parent), icon_(icon), color_(color), iconSize_(iconSize) {
-  setToolTip(toolTip);
+  setToolTip(plainToolTip(toolTip));
   setAccessibleName(toolTip);
   setCursor(Qt::PointingHandCursor);
   setAutoRaise(true);

@@ -3,6 +3,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -35,7 +36,7 @@ void PanelTitleBar::setMethodNote(const QString& text) {
     row->insertWidget(1, note_, 0, Qt::AlignVCenter);
     row->insertStretch(2, 1);
   }
-  note_->setToolTip(text);
+  note_->setToolTip(plainToolTip(text));
 }
 
 ElidedLabel* PanelTitleBar::caption(const QString& text) {

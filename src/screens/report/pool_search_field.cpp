@@ -3,6 +3,7 @@
 #include "screens/manage/holding_text_field.h"
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "shell/shortcut_keys.h"
 
 #include <QEvent>
@@ -31,7 +32,8 @@ PoolSearchField::PoolSearchField(QWidget* parent) : QWidget(parent) {
   edit_->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;color:%1;}")
                            .arg(Palette::css(Palette::ink())));
   edit_->setAccessibleName(kLabel);
-  edit_->setToolTip(shell::ShortcutKeys::tooltip(kLabel, {shell::ShortcutKeys::search()}));
+  edit_->setToolTip(
+      plainToolTip(shell::ShortcutKeys::tooltip(kLabel, {shell::ShortcutKeys::search()})));
   edit_->installEventFilter(this);
   row->addWidget(edit_, 1);
 }

@@ -3,6 +3,7 @@
 #include "screens/report/elided_label.h"
 #include "screens/report/material_icons.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -142,7 +143,7 @@ StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrat
   auto* close = new QToolButton;
   close->setIcon(MaterialIcons::icon(QStringLiteral("close"), Palette::secondaryGrey(), 20));
   close->setIconSize(QSize(20, 20));
-  close->setToolTip(QStringLiteral("关闭"));
+  close->setToolTip(plainToolTip(QStringLiteral("关闭")));
   close->setAutoRaise(true);
   close->setCursor(Qt::PointingHandCursor);
   connect(close, &QToolButton::clicked, this, &QWidget::close);

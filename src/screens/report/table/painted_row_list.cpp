@@ -2,6 +2,7 @@
 
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "screens/report/thin_scroll_bar.h"
 
 #include <QAbstractListModel>
@@ -135,7 +136,7 @@ bool PaintedRowList::viewportEvent(QEvent* event) {
       QToolTip::hideText();
       event->ignore();
     } else {
-      QToolTip::showText(help->globalPos(), text, viewport(), rowRect(index.row()));
+      QToolTip::showText(help->globalPos(), plainToolTip(text), viewport(), rowRect(index.row()));
     }
     return true;
   }

@@ -29,7 +29,7 @@ class PaintedRowList : public QListView {
   void setRows(int count, RowPainter painter);
   // Rows become clickable (hand cursor, press highlight) when an action is set.
   void setRowAction(RowAction action);
-  // Hovering a row shows what `toolTip` gives for the point under the pointer.
+  // Hovering a row shows what `toolTip` gives for the point under the pointer, as plain text.
   void setRowToolTip(RowToolTip toolTip);
   // Text shown centred in muted grey while there are no rows.
   void setEmptyText(const QString& text);

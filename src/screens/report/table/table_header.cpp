@@ -2,6 +2,7 @@
 
 #include "screens/report/cell_painter.h"
 #include "screens/report/palette.h"
+#include "screens/report/plain_tool_tip.h"
 #include "screens/report/table/painted_row_list.h"
 
 #include <QContextMenuEvent>
@@ -42,7 +43,8 @@ void TableHeader::setSortFirsts(std::vector<SortFirst> firsts) {
   const bool any = sortable();
   setFocusPolicy(any ? Qt::StrongFocus : Qt::NoFocus);
   setMouseTracking(any);
-  setToolTip(any ? QStringLiteral("点击标题排序；再次点击反向，第三次恢复默认顺序") : QString());
+  setToolTip(any ? plainToolTip(QStringLiteral("点击标题排序；再次点击反向，第三次恢复默认顺序"))
+                 : QString());
   setAccessibleName(any ? QStringLiteral("表头，可排序") : QString());
   update();
 }
