@@ -46,8 +46,8 @@ std::shared_ptr<const store::DashboardSnapshot> _pool(int count) {
   return std::make_shared<const store::DashboardSnapshot>(std::move(snapshot));
 }
 
-struct _Fixture {
-  _Fixture() : page(shell::PageActions{}) {
+struct Fixture {
+  Fixture() : page(shell::PageActions{}) {
     page.resize(1400, page.height());
     page.setSnapshot(_pool(5000));
     page.show();
@@ -64,7 +64,7 @@ struct _Fixture {
 };
 
 void BM_TypeSearchCharacter(benchmark::State& state) {
-  _Fixture fixture;
+  Fixture fixture;
   fixture.page.setLimit(std::nullopt);  // "全部": the search runs over all 5,000 rows
   QLineEdit* edit = fixture.page.searchField()->lineEdit();
   const QString texts[] = {QStringLiteral("6"), QStringLiteral("60"), QStringLiteral("600"),
@@ -78,7 +78,7 @@ void BM_TypeSearchCharacter(benchmark::State& state) {
 BENCHMARK(BM_TypeSearchCharacter)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchLimitChip(benchmark::State& state) {
-  _Fixture fixture;
+  Fixture fixture;
   const auto& chips = fixture.page.chips();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -89,7 +89,7 @@ void BM_SwitchLimitChip(benchmark::State& state) {
 BENCHMARK(BM_SwitchLimitChip)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadKeepsState(benchmark::State& state) {
-  _Fixture fixture;
+  Fixture fixture;
   fixture.page.setLimit(std::nullopt);
   fixture.page.setSearchText(QStringLiteral("6001"));
   auto snapshot = _pool(5000);
@@ -101,7 +101,7 @@ void BM_ReloadKeepsState(benchmark::State& state) {
 BENCHMARK(BM_ReloadKeepsState)->Unit(benchmark::kMillisecond);
 
 void BM_ClickHeading(benchmark::State& state) {
-  _Fixture fixture;
+  Fixture fixture;
   fixture.page.setLimit(std::nullopt);  // "全部": all 5,000 rows are sorted
   report::table::TableHeader* header = fixture.page.header();
   // 涨跌幅, 评分, 股票 in turn: each click sorts by a figure or the code, or restores the pool order.

@@ -56,13 +56,13 @@ SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
              repository_.effectivenessReportPath(), repository_.shadowHistoryPath()};
 }
 
-std::vector<SnapshotWatcher::_FileState> SnapshotWatcher::_inputStates(long long checkedNs,
+std::vector<SnapshotWatcher::FileState> SnapshotWatcher::_inputStates(long long checkedNs,
                                                                        bool& racy) const {
-  std::vector<_FileState> states;
+  std::vector<FileState> states;
   states.reserve(inputs_.size());
   racy = false;
   for (const auto& path : inputs_) {
-    _FileState state;
+    FileState state;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
       state.exists = true;

@@ -34,18 +34,18 @@ class SnapshotWatcher {
   bool retryPending() const { return retryPending_; }
 
  private:
-  struct _FileState {
+  struct FileState {
     bool exists = false;
     unsigned long long device = 0;
     unsigned long long inode = 0;
     long long size = 0;
     long long modifiedNs = 0;
     long long changedNs = 0;
-    bool operator==(const _FileState&) const = default;
+    bool operator==(const FileState&) const = default;
   };
 
   // `racy`: some file's time lies close around `checkedNs` (see _isRacyFileTime).
-  std::vector<_FileState> _inputStates(long long checkedNs, bool& racy) const;
+  std::vector<FileState> _inputStates(long long checkedNs, bool& racy) const;
   // The snapshot's line, or none when a reload met an unfinished last line that may still be
   // finished (the previous snapshot stays).
   std::optional<std::string> _render(bool reload, long long checkedNs);
@@ -56,7 +56,7 @@ class SnapshotWatcher {
   store::StockReportRepository repository_;
   std::optional<store::TimePoint> now_;
   std::vector<std::string> inputs_;
-  std::optional<std::vector<_FileState>> lastStates_;
+  std::optional<std::vector<FileState>> lastStates_;
   bool recheck_ = true;  // a file changed too recently to trust its unchanged status next time
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   std::optional<std::string> loadError_;

@@ -14,7 +14,7 @@ namespace zorvane::effectiveness {
 
 EdgeDecay EdgeDecay::fromSamples(const std::vector<ReturnSample>& samples) {
   EdgeDecay decay;
-  const _SampleClusters clusters = _SampleClusters::of(samples);
+  const SampleClusters clusters = SampleClusters::of(samples);
   std::vector<char> present(clusters.dateCount, 0);
   for (const std::uint32_t date : clusters.date) present[date] = 1;
   std::vector<std::uint32_t> dates;  // the dates present, in date order

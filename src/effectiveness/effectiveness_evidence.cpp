@@ -46,7 +46,7 @@ std::size_t _entryGroupIndex(const ShadowHistoryRecord& record) {
 }
 
 std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryRecord*>& records,
-                                          int horizonDays, const _RecordKeys* keys) {
+                                          int horizonDays, const RecordKeys* keys) {
   std::vector<ReturnSample> samples;
   samples.reserve(records.size());
   for (const auto* record : records) {
@@ -63,8 +63,8 @@ std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryR
   return samples;
 }
 
-_RecordKeys _RecordKeys::of(const std::vector<ShadowHistoryRecord>& records) {
-  _RecordKeys keys;
+RecordKeys RecordKeys::of(const std::vector<ShadowHistoryRecord>& records) {
+  RecordKeys keys;
   keys.records = records.data();
   std::vector<std::string_view> texts;
   texts.reserve(records.size());
@@ -84,7 +84,7 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
   }
 
   // Every figure below groups its samples by date and by stock: number those once.
-  const _RecordKeys keys = _RecordKeys::of(records);
+  const RecordKeys keys = RecordKeys::of(records);
   const auto samples = [&keys](const std::vector<const ShadowHistoryRecord*>& rows,
                                int horizonDays) {
     return _horizonSamples(rows, horizonDays, &keys);

@@ -52,17 +52,17 @@ inline constexpr std::array<const char*, 4> entryGroupLabels{"当日可买", "�
 std::size_t _entryGroupIndex(const ShadowHistoryRecord& record);
 
 // Date and code numbers (see ReturnSample) for every record of one vector, by position.
-struct _RecordKeys {
+struct RecordKeys {
   const ShadowHistoryRecord* records = nullptr;
   std::vector<std::uint32_t> date;
   std::vector<std::uint32_t> code;
 
-  static _RecordKeys of(const std::vector<ShadowHistoryRecord>& records);
+  static RecordKeys of(const std::vector<ShadowHistoryRecord>& records);
 };
 
 // The samples of records with a known return for the horizon (1, 3, 5 or 10 days), in order;
 // numbered by `keys` when given (the records must then lie in the vector `keys` was made of).
 std::vector<ReturnSample> _horizonSamples(const std::vector<const ShadowHistoryRecord*>& records,
-                                          int horizonDays, const _RecordKeys* keys = nullptr);
+                                          int horizonDays, const RecordKeys* keys = nullptr);
 
 }  // namespace zorvane::effectiveness

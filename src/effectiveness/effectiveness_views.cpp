@@ -78,12 +78,12 @@ std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapsh
 namespace {
 
 // One insight shown and the records (one entry per mention of its reason) that built it.
-struct _ReasonSamples {
+struct ReasonSamples {
   FactorInsight insight;
   std::vector<const ShadowHistoryRecord*> records;
 };
 
-std::vector<_ReasonSamples> _shownInsights(const std::vector<ShadowHistoryRecord>& records) {
+std::vector<ReasonSamples> _shownInsights(const std::vector<ShadowHistoryRecord>& records) {
   std::vector<std::pair<std::string, std::vector<const ShadowHistoryRecord*>>> byReason;
   std::unordered_map<std::string, std::size_t> index;
   for (const auto& record : records) {
@@ -94,17 +94,17 @@ std::vector<_ReasonSamples> _shownInsights(const std::vector<ShadowHistoryRecord
       byReason[it->second].second.push_back(&record);
     }
   }
-  std::vector<_ReasonSamples> shown;
+  std::vector<ReasonSamples> shown;
   for (auto& [reason, rows] : byReason) {
     std::vector<double> returns;
     returns.reserve(rows.size());
     for (const auto* row : rows) returns.push_back(row->t10Return);
     auto insight = FactorInsight::fromReturns(reason, returns);
     if (insight.count >= _minimumInsightSamples) {
-      shown.push_back(_ReasonSamples{std::move(insight), std::move(rows)});
+      shown.push_back(ReasonSamples{std::move(insight), std::move(rows)});
     }
   }
-  std::stable_sort(shown.begin(), shown.end(), [](const _ReasonSamples& a, const _ReasonSamples& b) {
+  std::stable_sort(shown.begin(), shown.end(), [](const ReasonSamples& a, const ReasonSamples& b) {
     return _compareReals(a.insight.avgReturn, b.insight.avgReturn) > 0;
   });
   if (shown.size() > _insightLimit) shown.resize(_insightLimit);

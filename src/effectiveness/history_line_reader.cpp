@@ -78,11 +78,11 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
   // Declared before the pending parts: a part still parsing when an error unwinds is waited
   // for (by its future's destructor) before its buffer and parser go away.
   std::vector<HistoryParseBuffer> slots(slotCount);
-  struct _Pending {
+  struct PendingPart {
     std::future<HistoryLineParser::Result> result;
     HistoryParseBuffer* slot;
   };
-  std::deque<_Pending> pending;
+  std::deque<PendingPart> pending;
   HistoryLineReader::Result result;
   result.end = offset;
   std::size_t lines = linesBefore;
@@ -94,7 +94,7 @@ HistoryLineReader::Result HistoryLineReader::read(int fd, const std::string& pat
     into.absorb(slot.rows);
   };
   const auto mergeNext = [&] {
-    _Pending next = std::move(pending.front());
+    PendingPart next = std::move(pending.front());
     pending.pop_front();
     merge(next.result.get(), *next.slot);
   };

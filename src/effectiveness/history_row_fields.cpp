@@ -43,30 +43,30 @@ store::Json _toJson(dom::element value) {
 }
 
 template <typename Access>
-using _Member = std::optional<typename Access::Value>;
+using JsonMember = std::optional<typename Access::Value>;
 
 template <typename Access>
-store::LenientScalar _scalarOf(const _Member<Access>& value, std::string& containerText) {
+store::LenientScalar _scalarOf(const JsonMember<Access>& value, std::string& containerText) {
   if (!value) return store::LenientScalar{};
   return Access::scalar(*value, containerText);
 }
 
 template <typename Access>
-void _stringInto(const _Member<Access>& value, std::string& out, std::string_view fallback = "") {
+void _stringInto(const JsonMember<Access>& value, std::string& out, std::string_view fallback = "") {
   std::string containerText;
   store::_stringInto(_scalarOf<Access>(value, containerText), out, fallback);
 }
 
 template <typename Access>
-double _numberOf(const _Member<Access>& value) {
+double _numberOf(const JsonMember<Access>& value) {
   std::string containerText;
   return store::_numberOf(_scalarOf<Access>(value, containerText));
 }
 
 // The last member named `key` (a repeated key keeps its last value); none for non-objects.
 template <typename Access>
-_Member<Access> _field(const _Member<Access>& object, std::string_view key) {
-  _Member<Access> found;
+JsonMember<Access> _field(const JsonMember<Access>& object, std::string_view key) {
+  JsonMember<Access> found;
   if (!object || !Access::isObject(*object)) return found;
   Access::forEachMember(*object, [&](std::string_view name, typename Access::Value value) {
     if (name == key) found = value;
@@ -75,7 +75,7 @@ _Member<Access> _field(const _Member<Access>& object, std::string_view key) {
 }
 
 template <typename Access>
-void _textListInto(const _Member<Access>& value, std::vector<std::string>& out) {
+void _textListInto(const JsonMember<Access>& value, std::vector<std::string>& out) {
   if (!value || !Access::isArray(*value)) {
     out.clear();
     return;

@@ -49,10 +49,10 @@ class HistoryRowSelection {
     const auto found = _find(row.record.tradeDate, row.record.rank);
     if (!found) {
       records_.push_back(std::move(row.record));
-      struct _PopBack {
+      struct PopBack {
         std::vector<ShadowHistoryRecord>& records;
         ShadowHistoryRecord& back;
-        ~_PopBack() {
+        ~PopBack() {
           back = std::move(records.back());
           records.pop_back();
         }
@@ -61,10 +61,10 @@ class HistoryRowSelection {
     }
     if (_compareCodeUnits(row.createdAt, createdAt_[*found]) < 0) return compute(records_);
     std::swap(records_[*found], row.record);
-    struct _SwapBack {
+    struct SwapBack {
       ShadowHistoryRecord& a;
       ShadowHistoryRecord& b;
-      ~_SwapBack() { std::swap(a, b); }
+      ~SwapBack() { std::swap(a, b); }
     } restore{records_[*found], row.record};
     return compute(records_);
   }
@@ -74,10 +74,10 @@ class HistoryRowSelection {
 
  private:
   static constexpr std::uint32_t _none = 0xFFFFFFFF;
-  using _Slots = std::array<std::uint32_t, maxRank>;
+  using Slots = std::array<std::uint32_t, maxRank>;
 
   // Heterogeneous lookup: dates are looked up by views into the rows.
-  struct _KeyHash {
+  struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const {
       return std::hash<std::string_view>{}(key);
@@ -85,7 +85,7 @@ class HistoryRowSelection {
   };
 
   // The slots of `date`, created when `create`; none when absent and not created.
-  _Slots* _slotsOf(std::string_view date, bool create) {
+  Slots* _slotsOf(std::string_view date, bool create) {
     if (lastDate_ != _none && date == dates_[lastDate_]) return &slots_[lastDate_];
     auto it = dateIds_.find(date);
     if (it == dateIds_.end()) {
@@ -101,7 +101,7 @@ class HistoryRowSelection {
   }
 
   std::optional<std::size_t> _find(std::string_view date, int rank) {
-    const _Slots* slots = _slotsOf(date, false);
+    const Slots* slots = _slotsOf(date, false);
     if (slots == nullptr || (*slots)[static_cast<std::size_t>(rank - 1)] == _none)
       return std::nullopt;
     return (*slots)[static_cast<std::size_t>(rank - 1)];
@@ -121,8 +121,8 @@ class HistoryRowSelection {
   }
 
   std::vector<std::string> dates_;
-  std::unordered_map<std::string, std::uint32_t, _KeyHash, std::equal_to<>> dateIds_;
-  std::vector<_Slots> slots_;
+  std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> dateIds_;
+  std::vector<Slots> slots_;
   std::uint32_t lastDate_ = _none;
   std::vector<std::string> createdAt_;
   std::vector<ShadowHistoryRecord> records_;

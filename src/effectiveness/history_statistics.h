@@ -16,14 +16,14 @@
 namespace zorvane::effectiveness {
 
 // A rank layer: its label and first and last rank.
-struct _RankLayer {
+struct RankLayer {
   const char* label;
   int firstRank;
   int lastRank;
 };
 
 // "Top1-3", "Top4-10", "Top11-20", always these three in this order.
-inline constexpr std::array<_RankLayer, 3> _rankLayers{{
+inline constexpr std::array<RankLayer, 3> _rankLayers{{
     {"Top1-3", 1, 3},
     {"Top4-10", 4, 10},
     {"Top11-20", 11, 20},

@@ -20,7 +20,7 @@ constexpr std::int64_t _minimumJudgedSamples = 10;
 // weighted down linearly: the long-run variance of a sum whose neighbouring dates overlap.
 // `value(i)` is the value of sample i.
 template <typename Value>
-double _dateVariance(std::size_t n, const _SampleClusters& clusters, Value value, double mean,
+double _dateVariance(std::size_t n, const SampleClusters& clusters, Value value, double mean,
                      int lags) {
   std::vector<double> byDate(clusters.dateCount, 0.0);
   std::vector<char> present(clusters.dateCount, 0);
@@ -48,7 +48,7 @@ double _dateVariance(std::size_t n, const _SampleClusters& clusters, Value value
 
 // Σ over stocks of the squared residual sums: recurring stocks counted as one cluster each.
 template <typename Value>
-double _stockVariance(std::size_t n, const _SampleClusters& clusters, Value value, double mean) {
+double _stockVariance(std::size_t n, const SampleClusters& clusters, Value value, double mean) {
   std::vector<double> byCode(clusters.codeCount, 0.0);
   std::vector<std::uint32_t> order;
   std::vector<char> present(clusters.codeCount, 0);
@@ -116,8 +116,8 @@ std::pair<std::vector<std::uint32_t>, std::uint32_t> _denseKeys(
   return {std::move(keys), count};
 }
 
-_SampleClusters _SampleClusters::of(const std::vector<ReturnSample>& samples) {
-  _SampleClusters clusters;
+SampleClusters SampleClusters::of(const std::vector<ReturnSample>& samples) {
+  SampleClusters clusters;
   const bool keyed =
       !samples.empty() && std::all_of(samples.begin(), samples.end(), [](const ReturnSample& s) {
         return s.dateKey != ReturnSample::noKey && s.codeKey != ReturnSample::noKey;
@@ -155,10 +155,10 @@ double _sampleMean(const std::vector<ReturnSample>& samples) {
 
 double _varianceOfMean(const std::vector<ReturnSample>& samples, int lags) {
   if (samples.size() < 2) return _nan;
-  return _varianceOfMean(samples, _SampleClusters::of(samples), lags);
+  return _varianceOfMean(samples, SampleClusters::of(samples), lags);
 }
 
-double _varianceOfMean(const std::vector<ReturnSample>& samples, const _SampleClusters& clusters,
+double _varianceOfMean(const std::vector<ReturnSample>& samples, const SampleClusters& clusters,
                        int lags) {
   if (samples.size() < 2) return _nan;
   const double mean = _sampleMean(samples);
@@ -192,7 +192,7 @@ ReturnInterval ReturnInterval::fromSamples(const std::vector<ReturnSample>& samp
 
   // Win rate: the share of returns above 0, its sample size shrunk to what the clustering by
   // date and by stock leaves of it.
-  const _SampleClusters clusters = _SampleClusters::of(samples);
+  const SampleClusters clusters = SampleClusters::of(samples);
   std::size_t winCount = 0;
   for (const auto& sample : samples) winCount += sample.value > 0 ? 1 : 0;
   const auto win = [&samples](std::size_t i) { return samples[i].value > 0 ? 1.0 : 0.0; };

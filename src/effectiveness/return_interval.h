@@ -56,7 +56,7 @@ double _varianceOfMean(const std::vector<ReturnSample>& samples, int lags);
 
 // The samples' dates and codes as dense numbers (dates in date order, codes in order of first
 // appearance); taken from the samples' keys when they carry them.
-struct _SampleClusters {
+struct SampleClusters {
   std::vector<std::uint32_t> date;
   std::vector<std::uint32_t> code;
   std::uint32_t dateCount = 0;
@@ -64,7 +64,7 @@ struct _SampleClusters {
   // A date text per date number.
   std::vector<std::string_view> dateText;
 
-  static _SampleClusters of(const std::vector<ReturnSample>& samples);
+  static SampleClusters of(const std::vector<ReturnSample>& samples);
 };
 
 // Numbers `texts` densely: equal texts alike, in code-unit order when `ordered`, else in order
@@ -73,7 +73,7 @@ std::pair<std::vector<std::uint32_t>, std::uint32_t> _denseKeys(
     const std::vector<std::string_view>& texts, bool ordered);
 
 // The same with the samples' clusters already worked out.
-double _varianceOfMean(const std::vector<ReturnSample>& samples, const _SampleClusters& clusters,
+double _varianceOfMean(const std::vector<ReturnSample>& samples, const SampleClusters& clusters,
                        int lags);
 
 // The mean of the sample values in order (NaN when empty).

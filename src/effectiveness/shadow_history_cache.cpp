@@ -28,14 +28,14 @@ namespace zorvane::effectiveness {
 
 namespace {
 
-class _FileHandle {
+class FileHandle {
  public:
-  explicit _FileHandle(int fd) : fd_(fd) {}
-  ~_FileHandle() {
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
     if (fd_ >= 0) ::close(fd_);
   }
-  _FileHandle(const _FileHandle&) = delete;
-  _FileHandle& operator=(const _FileHandle&) = delete;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
   int get() const { return fd_; }
 
  private:
@@ -176,7 +176,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw store::ReportError::fromErrno(errno, path);
-  _FileHandle file(fd);
+  FileHandle file(fd);
   if (::fstat(fd, &info) != 0) throw store::ReportError::fromErrno(errno, path);
   if (!S_ISREG(info.st_mode)) {
     throw store::ReportError(store::ReportError::Kind::FileSystem, notRegular, path);

@@ -85,7 +85,7 @@ std::size_t _tooDeepOffset(std::string_view bytes) {
 // true), and numbers the decoder could not take are handed over by their order in the document.
 
 // A value the decoder did not take, for the number with this ordinal in the document.
-struct _NumberOverride {
+struct NumberOverride {
   std::size_t ordinal;
   Json value;
 };
@@ -93,8 +93,8 @@ struct _NumberOverride {
 // Mends `bytes` in place: a lone surrogate escape becomes "\ufffd"; an integer beyond 64 bits
 // or a real beyond the doubles becomes "0" padded with blanks and is listed with its lenient
 // value (its digits as text, or ±Infinity). Returns the list in document order.
-std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes, NumberTexts numbers) {
-  std::vector<_NumberOverride> overrides;
+std::vector<NumberOverride> _mendLenientTokens(std::string& bytes, NumberTexts numbers) {
+  std::vector<NumberOverride> overrides;
   for (const LenientToken& token : _findLenientTokens(bytes)) {
     if (token.kind == LenientToken::Kind::LoneSurrogate) {
       bytes.replace(token.offset + 2, 4, "fffd");
@@ -120,9 +120,9 @@ std::vector<_NumberOverride> _mendLenientTokens(std::string& bytes, NumberTexts 
 // ordered object's linear search per key; keys already present are found through an index
 // that is built only for objects with many members, so decoding stays linear in the input.
 // A repeated key keeps its first place and takes the last value, as the ordered object does.
-class _DocumentBuilder {
+class DocumentBuilder {
  public:
-  explicit _DocumentBuilder(std::vector<_NumberOverride> overrides)
+  explicit DocumentBuilder(std::vector<NumberOverride> overrides)
       : overrides_(std::move(overrides)) {}
 
   Json& result() { return root_; }
@@ -230,7 +230,7 @@ class _DocumentBuilder {
     return member_;
   }
 
-  std::vector<_NumberOverride> overrides_;
+  std::vector<NumberOverride> overrides_;
   std::size_t next_ = 0;
   std::size_t numbers_ = 0;
   Json root_;
@@ -279,7 +279,7 @@ Json _decodeJsonBytes(std::string bytes, const std::string& path, NumberTexts nu
                           std::to_string(deep),
                       path);
   }
-  _DocumentBuilder builder(_mendLenientTokens(bytes, numbers));
+  DocumentBuilder builder(_mendLenientTokens(bytes, numbers));
   if (Json::sax_parse(bytes, &builder)) return std::move(builder.result());
   std::string reason = builder.error();
   // Drop the decoder's "[json.exception.parse_error.101] " tag.

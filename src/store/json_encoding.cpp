@@ -9,7 +9,7 @@ namespace {
 
 // A value the format cannot hold; `where` names it inside the document as it unwinds
 // ("positions[2].shares").
-struct _Unencodable {
+struct Unencodable {
   std::string reason;
   std::string where;
 
@@ -81,7 +81,7 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
         out += indent < 0 ? ":" : ": ";
         try {
           _encode(out, it.value(), indent, level + 1);
-        } catch (_Unencodable& failure) {
+        } catch (Unencodable& failure) {
           failure.within(it.key());
           throw;
         }
@@ -104,7 +104,7 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
         lineBreak(level + 1);
         try {
           _encode(out, element, indent, level + 1);
-        } catch (_Unencodable& failure) {
+        } catch (Unencodable& failure) {
           failure.within("[" + std::to_string(index) + "]");
           throw;
         }
@@ -120,7 +120,7 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
     case Json::value_t::number_float: {
       const double number = value.get<double>();
       if (!std::isfinite(number)) {
-        throw _Unencodable{"JSON cannot hold the non-finite number " + _realText(number), {}};
+        throw Unencodable{"JSON cannot hold the non-finite number " + _realText(number), {}};
       }
       out += _realText(number);
       return;
@@ -137,7 +137,7 @@ void _encode(std::string& out, const Json& value, int indent, int level) {
         out += *kept;
         return;
       }
-      throw _Unencodable{"JSON cannot hold binary data", {}};
+      throw Unencodable{"JSON cannot hold binary data", {}};
   }
 }
 
@@ -145,7 +145,7 @@ std::string _encodeWith(const Json& value, int indent) {
   std::string out;
   try {
     _encode(out, value, indent, 0);
-  } catch (const _Unencodable& failure) {
+  } catch (const Unencodable& failure) {
     throw std::invalid_argument(failure.where.empty() ? failure.reason
                                                       : failure.where + ": " + failure.reason);
   }

@@ -10,9 +10,9 @@ namespace zorvane::report {
 
 namespace {
 
-class _Outline : public QWidget {
+class Outline : public QWidget {
  public:
-  explicit _Outline(QWidget* window) : QWidget(window) {
+  explicit Outline(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -57,7 +57,7 @@ void FocusMark::_follow(QWidget* target) {
   QWidget* window = target->window();
   if (!outline_ || outline_->parentWidget() != window) {
     delete outline_.data();
-    outline_ = new _Outline(window);
+    outline_ = new Outline(window);
   }
   _place();
 }

@@ -26,12 +26,12 @@ namespace zorvane::report {
 
 namespace {
 
-struct _Chip {
+struct Chip {
   const char* label;
   std::optional<int> limit;
 };
 
-constexpr std::array<_Chip, 4> kChips{{{"Top10", 10}, {"Top20", 20}, {"Top50", 50}, {"全部", std::nullopt}}};
+constexpr std::array<Chip, 4> kChips{{{"Top10", 10}, {"Top20", 20}, {"Top50", 50}, {"全部", std::nullopt}}};
 
 QPushButton* _chip(const QString& label) {
   auto* chip = new QPushButton(label);

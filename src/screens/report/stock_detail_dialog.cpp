@@ -21,7 +21,7 @@ namespace zorvane::report {
 
 namespace {
 
-class _Card : public QWidget {
+class Card : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -35,9 +35,9 @@ class _Card : public QWidget {
   }
 };
 
-class _Box : public QWidget {
+class Box : public QWidget {
  public:
-  _Box(QColor fill, QColor border, QWidget* parent = nullptr)
+  Box(QColor fill, QColor border, QWidget* parent = nullptr)
       : QWidget(parent), fill_(fill), border_(border) {}
 
  protected:
@@ -54,9 +54,9 @@ class _Box : public QWidget {
   QColor border_;
 };
 
-class _Separator : public QWidget {
+class Separator : public QWidget {
  public:
-  explicit _Separator(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
+  explicit Separator(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -65,7 +65,7 @@ class _Separator : public QWidget {
 };
 
 QWidget* _metricTile(const DetailMetric& metric) {
-  auto* tile = new _Box(Palette::boxBackground(), Qt::transparent);
+  auto* tile = new Box(Palette::boxBackground(), Qt::transparent);
   auto* column = new QVBoxLayout(tile);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(4);
@@ -75,13 +75,13 @@ QWidget* _metricTile(const DetailMetric& metric) {
 }
 
 QWidget* _linesBox(const std::vector<DetailLine>& lines) {
-  auto* box = new _Box(Palette::white(), Palette::lineGrey());
+  auto* box = new Box(Palette::white(), Palette::lineGrey());
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(1, 1, 1, 1);
   column->setSpacing(0);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
-      column->addWidget(new _Separator);
+      column->addWidget(new Separator);
     }
     auto* row = new QWidget;
     row->setFixedHeight(34);
@@ -126,7 +126,7 @@ StockDetailDialog::StockDetailDialog(QWidget* context, Content content, integrat
   setAttribute(Qt::WA_DeleteOnClose);
   MaterialIcons::load();
 
-  card_ = new _Card(this);
+  card_ = new Card(this);
   card_->setFixedWidth(kWidth);
   auto* column = new QVBoxLayout(card_);
   column->setContentsMargins(22, 20, 22, 20);

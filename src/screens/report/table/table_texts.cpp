@@ -120,10 +120,10 @@ TableText TableTexts::steps(const store::DashboardSnapshot& snapshot) {
 
 namespace {
 
-using _TableFunction = TableText (*)(const store::DashboardSnapshot&);
+using TableFunction = TableText (*)(const store::DashboardSnapshot&);
 
-const std::vector<std::pair<QString, _TableFunction>>& _namedTables() {
-  static const std::vector<std::pair<QString, _TableFunction>> tables{
+const std::vector<std::pair<QString, TableFunction>>& _namedTables() {
+  static const std::vector<std::pair<QString, TableFunction>> tables{
       {QStringLiteral("shadow"), &TableTexts::shadowPool},
       {QStringLiteral("positions"), &TableTexts::positions},
       {QStringLiteral("alerts"), &TableTexts::alerts},

@@ -45,9 +45,9 @@ std::optional<lxw_color_t> _fontColor(const TableCell& cell) {
   return std::nullopt;
 }
 
-class _Formats {
+class Formats {
  public:
-  explicit _Formats(lxw_workbook* workbook) : workbook_(workbook) {}
+  explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
 
   lxw_format* of(const QString& numberFormat, std::optional<lxw_color_t> color) {
     const auto key = std::make_tuple(numberFormat, color.value_or(0), color.has_value());
@@ -91,7 +91,7 @@ void _writeSheet(const TableText& table, const std::string& path) {
   if (sheet == nullptr) {
     sheet = workbook_add_worksheet(workbook, nullptr);
   }
-  _Formats formats(workbook);
+  Formats formats(workbook);
   lxw_format* heading = workbook_add_format(workbook);
   format_set_bold(heading);
   format_set_bottom(heading, LXW_BORDER_THIN);
