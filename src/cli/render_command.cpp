@@ -8,6 +8,7 @@
 #include "shell/app_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
+#include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
 
 #include <QApplication>
@@ -20,9 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zorvane::cli {
@@ -117,8 +120,10 @@ bool _pagesHavePendingWork(const shell::DashboardScreen& screen) {
   return false;
 }
 
-// Lets the pages finish their background work and show its results, for at most `limit`.
-void _settlePages(const shell::DashboardScreen& screen, std::chrono::milliseconds limit) {
+// Lets the pages finish their background work and show its results, for at most `limit` or
+// until `stopped` holds.
+void _settlePages(const shell::DashboardScreen& screen, std::chrono::milliseconds limit,
+                  const std::function<bool()>& stopped) {
   const QDeadlineTimer deadline(limit);
   do {
     QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -126,7 +131,7 @@ void _settlePages(const shell::DashboardScreen& screen, std::chrono::millisecond
     for (int i = 0; i < 3; ++i) {
       QApplication::processEvents();
     }
-  } while (_pagesHavePendingWork(screen) && !deadline.hasExpired());
+  } while (_pagesHavePendingWork(screen) && !deadline.hasExpired() && !stopped());
 }
 
 // Clicks each heading in turn in the sortable tables on view, as a user would.
@@ -191,17 +196,36 @@ int runRenderCommand(const std::vector<std::string>& args) {
   }
 
   QEventLoop loop;
+  // SIGINT, SIGTERM and SIGHUP end the render in order, as they end the window: no picture is
+  // written, and a pipeline the screen may have started is stopped and noted.
+  int stoppedBy = 0;
+  shell::QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &shell::QuitSignals::received, &loop, [&](int signal) {
+    if (stoppedBy == 0) stoppedBy = signal;
+    loop.quit();
+  });
+  const auto stop = [&] {
+    screen.controller()->_stopForQuit();
+    std::cerr << "zorvane-cli render: stopped by signal " << stoppedBy << "\n";
+    return 128 + stoppedBy;
+  };
   QObject::connect(screen.controller(), &shell::DashboardController::loadFinished, &loop, &QEventLoop::quit);
   QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
   screen.start();
   if (screen.controller()->loading()) {
     loop.exec();
   }
+  if (stoppedBy != 0) {
+    return stop();
+  }
   // Let the pages finish what they do off the UI thread, lay out and paint before drawing.
-  _settlePages(screen, std::chrono::seconds(10));
+  _settlePages(screen, std::chrono::seconds(10), [&] { return stoppedBy != 0; });
   if (!parsed.sortHeadings.empty()) {
     _clickHeadings(screen, parsed.sortHeadings);
     QApplication::processEvents();
+  }
+  if (stoppedBy != 0) {
+    return stop();
   }
   const QImage image = screen.renderFullPage(parsed.width);
   if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
