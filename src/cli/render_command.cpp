@@ -10,8 +10,10 @@
 #include "shell/dashboard_screen.h"
 #include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
+#include "store/atomic_file.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -134,6 +137,17 @@ void _settlePages(const shell::DashboardScreen& screen, std::chrono::millisecond
   } while (_pagesHavePendingWork(screen) && !deadline.hasExpired() && !stopped());
 }
 
+// The picture as PNG bytes; empty when it cannot be encoded.
+QByteArray _pngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    return {};
+  }
+  return bytes;
+}
+
 // Clicks each heading in turn in the sortable tables on view, as a user would.
 void _clickHeadings(const shell::DashboardScreen& screen, const std::vector<QString>& headings) {
   for (const QString& heading : headings) {
@@ -227,9 +241,17 @@ int runRenderCommand(const std::vector<std::string>& args) {
   if (stoppedBy != 0) {
     return stop();
   }
-  const QImage image = screen.renderFullPage(parsed.width);
-  if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
-    std::cerr << "zorvane-cli render: cannot write " << parsed.out << "\n";
+  const QByteArray png = _pngBytes(screen.renderFullPage(parsed.width));
+  if (png.isEmpty()) {
+    std::cerr << "zorvane-cli render: cannot encode the picture as PNG\n";
+    return 1;
+  }
+  try {
+    // Like every file the program writes: 0600 when new, never half written. The user named
+    // the file: a link there is theirs to follow.
+    store::writeFileAtomically(parsed.out, png.toStdString(), {.followLink = true});
+  } catch (const std::exception& error) {
+    std::cerr << "zorvane-cli render: cannot write " << error.what() << "\n";
     return 1;
   }
   if (const auto& error = screen.controller()->loadError()) {
