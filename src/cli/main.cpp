@@ -23,7 +23,7 @@ constexpr const char* _usage =
     "      Prints the snapshot as one compact JSON object per line, at the start and after\n"
     "      every change of the input files that gives a different snapshot; a failed load\n"
     "      prints {\"error\": TEXT}. Checks the files every --interval seconds (default 1);\n"
-    "      ends with exit 0 on SIGINT or SIGTERM.\n"
+    "      ends with exit 0 on SIGINT, SIGTERM or SIGHUP.\n"
     "  export [--root DIR] --table NAME [--now YYYY-MM-DDTHH:MM:SS] [--out FILE.csv]\n"
     "      Writes one table of rows as CSV with the texts the window shows (UTF-8 with a\n"
     "      byte-order mark, CRLF line ends); without --out to standard output. Tables: shadow,\n"

@@ -8,9 +8,12 @@
 #include "shell/app_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
+#include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
+#include "store/atomic_file.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -20,9 +23,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zorvane::cli {
@@ -117,8 +123,10 @@ bool _pagesHavePendingWork(const shell::DashboardScreen& screen) {
   return false;
 }
 
-// Lets the pages finish their background work and show its results, for at most `limit`.
-void _settlePages(const shell::DashboardScreen& screen, std::chrono::milliseconds limit) {
+// Lets the pages finish their background work and show its results, for at most `limit` or
+// until `stopped` holds.
+void _settlePages(const shell::DashboardScreen& screen, std::chrono::milliseconds limit,
+                  const std::function<bool()>& stopped) {
   const QDeadlineTimer deadline(limit);
   do {
     QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -126,7 +134,18 @@ void _settlePages(const shell::DashboardScreen& screen, std::chrono::millisecond
     for (int i = 0; i < 3; ++i) {
       QApplication::processEvents();
     }
-  } while (_pagesHavePendingWork(screen) && !deadline.hasExpired());
+  } while (_pagesHavePendingWork(screen) && !deadline.hasExpired() && !stopped());
+}
+
+// The picture as PNG bytes; empty when it cannot be encoded.
+QByteArray _pngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    return {};
+  }
+  return bytes;
 }
 
 // Clicks each heading in turn in the sortable tables on view, as a user would.
@@ -191,21 +210,48 @@ int runRenderCommand(const std::vector<std::string>& args) {
   }
 
   QEventLoop loop;
+  // SIGINT, SIGTERM and SIGHUP end the render in order, as they end the window: no picture is
+  // written, and a pipeline the screen may have started is stopped and noted.
+  int stoppedBy = 0;
+  shell::QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &shell::QuitSignals::received, &loop, [&](int signal) {
+    if (stoppedBy == 0) stoppedBy = signal;
+    loop.quit();
+  });
+  const auto stop = [&] {
+    screen.controller()->_stopForQuit();
+    std::cerr << "zorvane-cli render: stopped by signal " << stoppedBy << "\n";
+    return 128 + stoppedBy;
+  };
   QObject::connect(screen.controller(), &shell::DashboardController::loadFinished, &loop, &QEventLoop::quit);
   QTimer::singleShot(std::chrono::minutes(5), &loop, &QEventLoop::quit);
   screen.start();
   if (screen.controller()->loading()) {
     loop.exec();
   }
+  if (stoppedBy != 0) {
+    return stop();
+  }
   // Let the pages finish what they do off the UI thread, lay out and paint before drawing.
-  _settlePages(screen, std::chrono::seconds(10));
+  _settlePages(screen, std::chrono::seconds(10), [&] { return stoppedBy != 0; });
   if (!parsed.sortHeadings.empty()) {
     _clickHeadings(screen, parsed.sortHeadings);
     QApplication::processEvents();
   }
-  const QImage image = screen.renderFullPage(parsed.width);
-  if (!image.save(QString::fromStdString(parsed.out), "PNG")) {
-    std::cerr << "zorvane-cli render: cannot write " << parsed.out << "\n";
+  if (stoppedBy != 0) {
+    return stop();
+  }
+  const QByteArray png = _pngBytes(screen.renderFullPage(parsed.width));
+  if (png.isEmpty()) {
+    std::cerr << "zorvane-cli render: cannot encode the picture as PNG\n";
+    return 1;
+  }
+  try {
+    // Like every file the program writes: 0600 when new, never half written. The user named
+    // the file: a link there is theirs to follow.
+    store::writeFileAtomically(parsed.out, png.toStdString(), {.followLink = true});
+  } catch (const std::exception& error) {
+    std::cerr << "zorvane-cli render: cannot write " << error.what() << "\n";
     return 1;
   }
   if (const auto& error = screen.controller()->loadError()) {

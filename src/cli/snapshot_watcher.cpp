@@ -42,13 +42,14 @@ bool _isRacyFileTime(long long fileNs, long long checkedNs) {
 SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
                                  std::optional<store::TimePoint> now)
     : repository_(std::move(root)), now_(now) {
-  // `watch` keeps SIGINT and SIGTERM blocked and waits for them between checks; one that
-  // arrives during a long load ends the load at its next part.
+  // `watch` keeps its stop signals blocked and waits for them between checks; one that arrives
+  // during a long load ends the load at its next part.
   repository_.setCancelCheck([] {
     sigset_t pending;
     sigemptyset(&pending);
     return ::sigpending(&pending) == 0 &&
-           (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1);
+           (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+            sigismember(&pending, SIGHUP) == 1);
   });
   inputs_ = {repository_.shadowReportPath(),      repository_.terminalReportPath(),
              repository_.fusedCandidatesPath(),   repository_._manualPositionsPath(),

@@ -65,23 +65,31 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     return 2;
   }
 
+  // The terminal going away ends it the same way, unless SIGHUP is ignored on purpose (nohup).
+  struct sigaction hangUp {};
+  sigaction(SIGHUP, nullptr, &hangUp);
+  const bool endsOnHangUp = hangUp.sa_handler != SIG_IGN;
+
   // Blocked before any thread starts, so the loads' worker threads inherit the mask and the
   // signal waits for the wait below.
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
+  if (endsOnHangUp) sigaddset(&stops, SIGHUP);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &stops, &previous);
   // A shell starts background jobs with SIGINT ignored, and an ignored signal is dropped even
-  // while blocked: give both a handler (never run, they stay blocked) so the wait sees them.
+  // while blocked: give each a handler (never run, they stay blocked) so the wait sees them.
   struct sigaction waitFor {};
   waitFor.sa_handler = _ignoreSignal;
   sigemptyset(&waitFor.sa_mask);
   struct sigaction previousInt {};
   struct sigaction previousTerm {};
+  struct sigaction previousHup {};
   sigaction(SIGINT, &waitFor, &previousInt);
   sigaction(SIGTERM, &waitFor, &previousTerm);
+  if (endsOnHangUp) sigaction(SIGHUP, &waitFor, &previousHup);
 
   SnapshotWatcher watcher(root, now);
   timespec pause{};
@@ -102,10 +110,11 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     timespec retry{0, kRetryNs};
     const bool soon = watcher.retryPending() && (pause.tv_sec > 0 || pause.tv_nsec > kRetryNs);
     const int signal = sigtimedwait(&stops, nullptr, soon ? &retry : &pause);
-    if (signal == SIGINT || signal == SIGTERM) break;
+    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) break;
   }
   sigaction(SIGINT, &previousInt, nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
+  if (endsOnHangUp) sigaction(SIGHUP, &previousHup, nullptr);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return code;
 }

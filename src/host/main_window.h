@@ -2,15 +2,18 @@
 
 // The main window: title "Zorvane", the dashboard screen as its content, a minimum size at which
 // nothing is cut (kMinimumWindowSize), and its placement (size, position, maximized) remembered
-// in the user's settings: restored on start fitted into a screen, saved when the window closes. Header-only (no
-// signals of its own) so the program and its tests share it.
+// in the user's settings: restored on start fitted into a screen, saved when the window closes.
+// SIGINT, SIGTERM and SIGHUP close it as the user would. Header-only (no signals of its own) so
+// the program and its tests share it.
 
 #include "host/window_frame.h"
 #include "host/window_placement.h"
 #include "host/window_settings.h"
 #include "shell/dashboard_screen.h"
+#include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -46,6 +49,18 @@ class MainWindow : public QMainWindow {
   void restorePlacement(QSettings* settings, const std::vector<QRect>& screenAreas) {
     settings_ = settings;
     _apply(fittedWindowPlacement(readWindowPlacement(*settings), screenAreas));
+  }
+
+  // From now on SIGINT (Ctrl+C in the terminal), SIGTERM (`kill`) and SIGHUP (the terminal
+  // went away) end the program in order, as closing the window does: the placement is saved,
+  // a running pipeline is stopped and the stop noted (at QCoreApplication::aboutToQuit).
+  void closeOnQuitSignals() {
+    auto* quitSignals = new shell::QuitSignals(this);
+    connect(quitSignals, &shell::QuitSignals::received, this, [this] {
+      close();
+      // Also when another window stays open (a dialog running its own loop ends with it).
+      QCoreApplication::quit();
+    });
   }
 
   // The placement to remember: the normal geometry, also while maximized.

@@ -3,8 +3,6 @@
 #include "integrations/update_texts.h"
 
 #include <QCryptographicHash>
-#include <QNetworkReply>
-#include <QSslConfiguration>
 
 namespace zorvane::integrations {
 
@@ -36,16 +34,16 @@ bool FallbackPin::matchesPeer(const QSslCertificate& certificate) const {
   return _fingerprint(certificate) == peerPin_;
 }
 
-bool FallbackPin::acceptsCertificateErrors(const QUrl& uri, QNetworkReply* reply,
+bool FallbackPin::acceptsCertificateErrors(const QUrl& uri, const QUrl& asked,
+                                           const QSslCertificate& peer,
                                            const QList<QSslError>& errors) const {
-  if (reply == nullptr || errors.isEmpty()) {
+  if (errors.isEmpty()) {
     return false;
   }
-  const QUrl asked = reply->url();
   if (asked.host() != uri.host() || asked.port(kHttpsPort) != uri.port(kHttpsPort)) {
     return false;
   }
-  if (!matchesPeer(reply->sslConfiguration().peerCertificate())) {
+  if (!matchesPeer(peer)) {
     return false;
   }
   for (const QSslError& error : errors) {

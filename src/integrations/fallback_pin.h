@@ -13,8 +13,6 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkReply;
-
 namespace zorvane::integrations {
 
 class FallbackPin {
@@ -27,11 +25,12 @@ class FallbackPin {
   // Whether `certificate` is the server certificate the pin names.
   bool matchesPeer(const QSslCertificate& certificate) const;
 
-  // The certificate handler of the pinned endpoint: the reply must be for `uri`'s host and port,
-  // every certificate named by the errors must carry the client pin, and the certificate the
-  // server presents on this very connection must carry the peer pin (so the pin binds the
-  // connection in use, not only a pre-check's).
-  bool acceptsCertificateErrors(const QUrl& uri, QNetworkReply* reply,
+  // The certificate handler of the pinned endpoint: the connection must be to `uri`'s host and
+  // port (`asked` is the URL it was opened for), every certificate named by the errors must
+  // carry the client pin, and the certificate the server presents on this very connection
+  // (`peer`) must carry the peer pin (so the pin binds the connection in use, not only a
+  // pre-check's).
+  bool acceptsCertificateErrors(const QUrl& uri, const QUrl& asked, const QSslCertificate& peer,
                                 const QList<QSslError>& errors) const;
 
  private:

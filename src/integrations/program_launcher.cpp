@@ -1,5 +1,6 @@
 #include "integrations/program_launcher.h"
 
+#include "integrations/child_subreaper.h"
 #include "integrations/program_search.h"
 
 #include <QFileInfo>
@@ -37,6 +38,9 @@ FailureText startDetachedProgram(const LaunchCommand& command) {
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
+  // The program belongs to the user, not to this window: it must not be adopted by us, where
+  // the sweep after a pipeline run would end it.
+  const ChildSubreaper::Pause notOurs;
   if (process.startDetached()) {
     return {};
   }

@@ -15,7 +15,8 @@ using ProgramLauncher = std::function<FailureText(const LaunchCommand& command)>
 
 // The real launcher. A program is started by name only: the name may not contain "/" and is
 // looked up in the absolute entries of the search path (PATH); the program found there is started directly with the
-// argument list as given (QProcess::startDetached, never a shell).
+// argument list as given (QProcess::startDetached, never a shell). The program is never this
+// program's child, also while it reaps orphans (see ChildSubreaper).
 FailureText startDetachedProgram(const LaunchCommand& command);
 
 // The text for a program name that carries a path.

@@ -6,9 +6,6 @@
 #include "store/report_error.h"
 
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QStringDecoder>
@@ -22,6 +19,12 @@ namespace zorvane::integrations {
 namespace {
 
 constexpr int kHttpsDefaultPort = 443;
+// As many redirects as a sane server needs; beyond that the attempt fails.
+constexpr int kMaxRedirects = 10;
+
+bool _isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 }  // namespace
 
@@ -49,7 +52,7 @@ void UpdateAttempt::start() {
   if (pin_.covers(url_)) {
     _startPrecheck();
   } else {
-    _sendRequest();
+    _sendRequest(url_);
   }
 }
 
@@ -59,8 +62,8 @@ void UpdateAttempt::cancel() {
   if (precheck_ != nullptr) {
     precheck_->abort();
   }
-  if (reply_ != nullptr) {
-    reply_->abort();
+  if (request_ != nullptr) {
+    request_->abort();
   }
 }
 
@@ -127,43 +130,39 @@ void UpdateAttempt::_settlePrecheck(std::optional<UpdateError> error) {
     _report(*error);
     return;
   }
-  _sendRequest();
+  _sendRequest(url_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The request
 
-void UpdateAttempt::_sendRequest() {
+void UpdateAttempt::_sendRequest(const QUrl& target) {
   phase_ = Phase::connecting;
-  client_ = new QNetworkAccessManager(this);
-  client_->setAutoDeleteReplies(false);
-  // Only for the pinned endpoint is a certificate that fails ordinary verification taken, and
-  // only as the pin says.
-  if (pin_.covers(url_)) {
-    connect(client_, &QNetworkAccessManager::sslErrors, this, &UpdateAttempt::_onSslErrors);
-  }
-  QNetworkRequest request(url_);
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   if (!endpoints_.extraTrustedRoots.isEmpty()) {
     tls.addCaCertificates(endpoints_.extraTrustedRoots);
   }
-  request.setSslConfiguration(tls);
-  // Each redirect is looked at: only one that stays on this endpoint is followed.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
-  reply_ = client_->get(request);
-  connect(reply_, &QNetworkReply::encrypted, this, &UpdateAttempt::_onEncrypted);
-  connect(reply_, &QNetworkReply::requestSent, this, &UpdateAttempt::_onRequestSent);
-  connect(reply_, &QNetworkReply::redirected, this, &UpdateAttempt::_onRedirected);
-  connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateAttempt::_onHead);
-  connect(reply_, &QNetworkReply::downloadProgress, this, &UpdateAttempt::_onProgress);
-  connect(reply_, &QNetworkReply::finished, this, &UpdateAttempt::_onFinished);
+  request_ = new HttpsGet(target, tls,
+                          {.maxHeadBytes = endpoints_.maxHeadBytes,
+                           .maxBodyBytes = endpoints_.maxManifestBytes},
+                          this);
+  // Only for the pinned endpoint is a certificate that fails ordinary verification taken, and
+  // only as the pin says.
+  if (pin_.covers(url_)) {
+    connect(request_, &HttpsGet::sslErrors, this, &UpdateAttempt::_onSslErrors);
+  }
+  connect(request_, &HttpsGet::encrypted, this, &UpdateAttempt::_onEncrypted);
+  connect(request_, &HttpsGet::requestSent, this, &UpdateAttempt::_onRequestSent);
+  connect(request_, &HttpsGet::headReceived, this, &UpdateAttempt::_onHead);
+  connect(request_, &HttpsGet::bodyProgress, this, &UpdateAttempt::_onProgress);
+  connect(request_, &HttpsGet::finished, this, &UpdateAttempt::_onFinished);
   limit_->start(endpoints_.connectTimeout);
+  request_->start();
 }
 
-void UpdateAttempt::_onSslErrors(QNetworkReply* reply, const QList<QSslError>& errors) {
-  if (pin_.acceptsCertificateErrors(url_, reply, errors)) {
-    reply->ignoreSslErrors(errors);
+void UpdateAttempt::_onSslErrors(const QList<QSslError>& errors) {
+  if (pin_.acceptsCertificateErrors(url_, request_->url(), request_->peerCertificate(), errors)) {
+    request_->ignoreSslErrors(errors);
   }
 }
 
@@ -171,7 +170,8 @@ void UpdateAttempt::_cut(UpdateError why) {
   if (!refused_ && !timedOutIn_) {
     refused_ = std::move(why);
   }
-  reply_->abort();
+  request_->abort();
+  _onFinished();
 }
 
 void UpdateAttempt::_awaitHead() {
@@ -184,7 +184,7 @@ void UpdateAttempt::_awaitHead() {
 void UpdateAttempt::_onEncrypted() {
   // On the pinned endpoint every connection must show the pinned certificate, also one that
   // passes ordinary verification.
-  if (pin_.covers(url_) && !pin_.matchesPeer(reply_->sslConfiguration().peerCertificate())) {
+  if (pin_.covers(url_) && !pin_.matchesPeer(request_->peerCertificate())) {
     _cut(UpdateError(QStringLiteral("Pinned server certificate mismatch for ") + url_.host()));
     return;
   }
@@ -193,36 +193,52 @@ void UpdateAttempt::_onEncrypted() {
 
 void UpdateAttempt::_onRequestSent() { _awaitHead(); }
 
-void UpdateAttempt::_onRedirected(const QUrl& target) {
-  if (_redirectStaysOnEndpoint(url_, target)) {
-    emit reply_->redirectAllowed();
-  } else {
-    _cut(UpdateError(QStringLiteral("更新服务器重定向到其他主机，已拒绝：") +
-                     target.toString(QUrl::RemoveUserInfo)));
-  }
-}
-
 UpdateError UpdateAttempt::_tooLarge() const {
   return UpdateError(QStringLiteral("更新清单超过 %1，已停止读取：%2")
                          .arg(_formatBytes(endpoints_.maxManifestBytes), url_.toString()));
 }
 
+UpdateError UpdateAttempt::_headTooLarge() const {
+  return UpdateError(QStringLiteral("更新服务器响应头超过 %1，已停止读取：%2")
+                         .arg(_formatBytes(endpoints_.maxHeadBytes), url_.toString()));
+}
+
 void UpdateAttempt::_onHead() {
+  const int status = request_->status();
+  const QByteArray location = request_->header("location");
+  if (_isRedirect(status) && !location.isEmpty()) {
+    const QUrl target = request_->url().resolved(QUrl::fromEncoded(location));
+    if (!_redirectStaysOnEndpoint(url_, target)) {
+      _cut(UpdateError(QStringLiteral("更新服务器重定向到其他主机，已拒绝：") +
+                       target.toString(QUrl::RemoveUserInfo)));
+      return;
+    }
+    if (++redirects_ > kMaxRedirects) {
+      _cut(UpdateError(socketFailureText(QAbstractSocket::UnknownSocketError, url_.host(),
+                                         QStringLiteral("Too many redirects"))));
+      return;
+    }
+    // Followed on a connection of its own, which must pass the same checks.
+    HttpsGet* previous = request_;
+    previous->disconnect(this);
+    previous->abort();
+    previous->deleteLater();
+    _sendRequest(target);
+    return;
+  }
   // The head has arrived. A body that stops flowing for as long as the response limit is given
   // up rather than leaving the attempt hanging; the overall deadline bounds the rest.
   phase_ = Phase::readingBody;
   limit_->start(endpoints_.responseTimeout);
-  const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-  if (length.isValid() && length.toLongLong() > endpoints_.maxManifestBytes) {
+  bool known = false;
+  const qint64 length = request_->header("content-length").toLongLong(&known);
+  if (known && length > endpoints_.maxManifestBytes) {
     _cut(_tooLarge());
   }
 }
 
-void UpdateAttempt::_onProgress(qint64 received) {
-  if (received > endpoints_.maxManifestBytes) {
-    _cut(_tooLarge());
-    return;
-  }
+void UpdateAttempt::_onProgress(qint64) {
+  // The body is bounded by the request itself (HttpsGet::Limits).
   if (phase_ == Phase::readingBody) {
     limit_->start(endpoints_.responseTimeout);
   }
@@ -234,11 +250,12 @@ void UpdateAttempt::_onTimeout() {
                                     .arg(_seconds(endpoints_.connectTimeout), url_.host())));
     return;
   }
-  if (reply_ == nullptr) {
+  if (request_ == nullptr) {
     return;
   }
   timedOutIn_ = phase_;
-  reply_->abort();
+  request_->abort();
+  _onFinished();
 }
 
 std::variant<UpdateError, QByteArray> UpdateAttempt::_received() const {
@@ -259,17 +276,28 @@ std::variant<UpdateError, QByteArray> UpdateAttempt::_received() const {
                                .arg(_seconds(endpoints_.connectTimeout), url_.toString()));
     }
   }
-  const QVariant statusAttribute = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!statusAttribute.isValid()) {
-    return UpdateError(networkFailureText(reply_->error(), url_.host(), reply_->errorString()));
+  const bool success = request_->status() >= 200 && request_->status() <= 299;
+  switch (request_->failure()) {
+    case HttpsGet::Failure::none:
+      break;
+    case HttpsGet::Failure::connection:
+      // A body that broke off after a refusal still shows what the server said.
+      if (request_->status() == 0 || success) {
+        return UpdateError(
+            socketFailureText(request_->socketError(), url_.host(), request_->errorString()));
+      }
+      break;
+    case HttpsGet::Failure::headTooLarge:
+      return _headTooLarge();
+    case HttpsGet::Failure::bodyTooLarge:
+      return _tooLarge();
+    case HttpsGet::Failure::malformed:
+      return UpdateError(socketFailureText(QAbstractSocket::UnknownSocketError, url_.host(),
+                                           QStringLiteral("Malformed HTTP response: ") +
+                                               request_->errorString()));
   }
-  const int status = statusAttribute.toInt();
-  const QByteArray body = reply_->readAll();
-  const bool success = status >= 200 && status <= 299;
-  if (success && reply_->error() != QNetworkReply::NoError) {
-    // The head said yes but the body broke off.
-    return UpdateError(networkFailureText(reply_->error(), url_.host(), reply_->errorString()));
-  }
+  const int status = request_->status();
+  const QByteArray body = request_->body();
   if (body.size() > endpoints_.maxManifestBytes) {
     return _tooLarge();
   }
@@ -289,13 +317,14 @@ std::variant<UpdateError, QByteArray> UpdateAttempt::_received() const {
 
 void UpdateAttempt::_onFinished() {
   limit_->stop();
-  if (reported_) {
+  if (reported_ || request_ == nullptr) {
     return;
   }
-  // The client goes with its connections, whatever the outcome.
-  client_->clearConnectionCache();
-  client_->deleteLater();
   std::variant<UpdateError, QByteArray> received = _received();
+  // The request goes with its connection, whatever the outcome.
+  request_->disconnect(this);
+  request_->deleteLater();
+  request_ = nullptr;
   if (auto* error = std::get_if<UpdateError>(&received)) {
     _report(*error);
     return;

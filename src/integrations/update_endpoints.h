@@ -34,6 +34,9 @@ struct UpdateEndpoints {
   std::chrono::milliseconds overallTimeout{30000};
   // A manifest body beyond this many bytes fails the attempt (it is read no further).
   qint64 maxManifestBytes = 1024 * 1024;
+  // A response head (status line and header fields, all of them together) beyond this many
+  // bytes fails the attempt the same way.
+  qint64 maxHeadBytes = 64 * 1024;
 
   // "https://" + domain (+ ":" + port when not 443) + manifest path.
   QUrl manifestUrl() const;

@@ -1,16 +1,20 @@
 #include "shell/pipeline_runner.h"
 
+#include "integrations/child_subreaper.h"
 #include "integrations/failure_text.h"
 #include "integrations/program_search.h"
+#include "shell/leftover_sweep.h"
 #include "shell/process_group.h"
 #include "shell/process_output.h"
 #include "shell/qt_text.h"
+#include "shell/run_cleanup.h"
 #include "store/pipeline_stop.h"
 #include "store/text_formats.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QtConcurrentRun>
 
@@ -32,6 +36,9 @@ void _notePipelineStop(const std::string& root, const std::string& reason) {
   }
 }
 
+// How long quitting waits for killed leftovers to be gone and collected.
+constexpr auto kLeftoverKillWait = std::chrono::seconds(2);
+
 }  // namespace
 
 PipelineRunner::PipelineRunner(Options options, QObject* parent)
@@ -41,7 +48,12 @@ PipelineRunner::PipelineRunner(Options options, QObject* parent)
   }
 }
 
-PipelineRunner::~PipelineRunner() { _releaseProcess(); }
+PipelineRunner::~PipelineRunner() {
+  // What runs that have ended left behind goes with the runner (a run still going is left to
+  // finish, so its orphans are not taken: `process_` is still set here).
+  _finishCleanups();
+  _releaseProcess();
+}
 
 void PipelineRunner::start() {
   if (process_ != nullptr) {
@@ -60,8 +72,17 @@ void PipelineRunner::start() {
       return;
     }
   }
+  // Orphans of the run become ours, wherever the runner lives (the window sets it at its start).
+  integrations::ChildSubreaper::enable();
+  mark_ = LeftoverSweep::newMark();
+  runGroup_ = 0;
   process_ = new QProcess(this);
   process_->setProgram(program);
+  // Every program of the run inherits the mark, so what it leaves behind is known after its
+  // end, wherever it went.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(LeftoverSweep::kMarkVariable), toQString(mark_));
+  process_->setProcessEnvironment(environment);
   // The pipeline leads a process group of its own, so stopping it reaches the programs it
   // started as well (they would otherwise go on writing into the project).
   process_->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -89,7 +110,15 @@ void PipelineRunner::start() {
             }
             _appendToTail(stdout_, process->readAllStandardOutput());
             _appendToTail(stderr_, process->readAllStandardError());
+            // Whatever the ending, the programs the run started and left go too. Taken before
+            // the outcome is told: its receiver may start the next run, or end the runner.
+            const std::string mark = mark_;
+            const qint64 group = runGroup_;
+            const QPointer<PipelineRunner> self(this);
             _finish(timedOut_ || status != QProcess::NormalExit ? -1 : exitCode);
+            if (self) {
+              _cleanUp(mark, group);
+            }
           });
 
   limit_ = new QTimer(this);
@@ -98,6 +127,7 @@ void PipelineRunner::start() {
   connect(limit_, &QTimer::timeout, this, [this, process] { _onTimeLimit(process); });
   process->start();
   if (process_ == process && process->state() != QProcess::NotRunning) {
+    runGroup_ = process->processId();
     limit_->start();
   }
 }
@@ -135,13 +165,29 @@ void PipelineRunner::_finish(int exitCode) {
 }
 
 void PipelineRunner::_terminate(QProcess* process) {
-  const qint64 group = process->processId();
   _signalProcessGroup(process, SIGTERM);
-  // Whatever ignores SIGTERM is killed a little later: the pipeline, and what it started even
-  // when the pipeline itself has ended by then.
-  QTimer::singleShot(options_.killGrace, this, [group] {
-    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
+  // A pipeline that ignores SIGTERM is killed with its group a little later. What it started
+  // and is still there once it has ended is the run's cleanup's (see _cleanUp).
+  QPointer<QProcess> guard(process);
+  QTimer::singleShot(options_.killGrace, this, [guard] {
+    if (guard && guard->state() != QProcess::NotRunning) _signalProcessGroup(guard, SIGKILL);
   });
+}
+
+void PipelineRunner::_cleanUp(const std::string& mark, qint64 group) {
+  auto* cleanup = new RunCleanup({.mark = mark,
+                                  .runGroup = group,
+                                  .grace = options_.killGrace,
+                                  .runGoing = [this] { return process_ != nullptr; }},
+                                 this);
+  connect(cleanup, &RunCleanup::done, cleanup, &QObject::deleteLater);
+  cleanup->start();
+}
+
+void PipelineRunner::_finishCleanups() {
+  for (RunCleanup* cleanup : findChildren<RunCleanup*>(Qt::FindDirectChildrenOnly)) {
+    cleanup->finishNow(kLeftoverKillWait);
+  }
 }
 
 void PipelineRunner::_failStart(const QString& error, const QString& detail) {
@@ -186,27 +232,33 @@ void PipelineRunner::stopForQuit() {
   if (limit_ != nullptr) {
     limit_->stop();
   }
+  // What earlier runs left is still in its grace time: there is no time left for it.
+  _finishCleanups();
   if (process_ == nullptr) {
     return;
   }
   QProcess* process = process_;
   process_ = nullptr;
   process->disconnect(this);
+  RunCleanup leftovers({.mark = mark_, .runGroup = runGroup_, .grace = options_.killGrace});
   if (process->state() != QProcess::NotRunning) {
     // Quitting: the small write may wait, like the pipeline's end below.
     _notePipelineStop(options_.root, "程序退出");
     emit stoppingForQuit(QStringLiteral("程序退出，已停止系统刷新"));
-    const qint64 group = process->processId();
     _signalProcessGroup(process, SIGTERM);  // as at the time limit
+    // The run's programs in sessions or groups of their own are asked at the same time, so they
+    // share the pipeline's grace.
+    const auto group = static_cast<pid_t>(runGroup_);
+    LeftoverSweep(mark_, group).pass(SIGTERM, 0, group);
     const int grace = static_cast<int>(options_.killGrace.count());
     if (!process->waitForFinished(grace)) {
       _signalProcessGroup(process, SIGKILL);
       process->waitForFinished(2000);
     }
-    // Whatever the pipeline started and is still there goes with it.
-    if (group > 0) ::kill(static_cast<pid_t>(-group), SIGKILL);
   }
   delete process;
+  // Whatever the pipeline started and is still there goes with it, at once.
+  leftovers.finishNow(kLeftoverKillWait);
 }
 
 }  // namespace zorvane::shell

@@ -6,8 +6,14 @@
 // ever shown).
 //
 // A run that reaches the time limit is noted in the project as stopped and then asked to stop
-// (SIGTERM to its group), and killed with the programs it started when it is still there after
-// the grace time. Quitting stops a run the same way, waiting at most the grace time.
+// (SIGTERM to its group), and killed with its group when it is still there after the grace
+// time. Quitting stops a run the same way, waiting at most the grace time.
+//
+// However a run ends (done, failed, stopped), the programs it started and left behind go too:
+// those still in its group, and those that left it (a session or group of their own, a
+// double-forked daemon), known by the mark in their environment or as orphans this program
+// adopted (see RunCleanup and LeftoverSweep). The runner makes the program a child subreaper for
+// that when it first starts a run.
 
 #include "store/clock.h"
 
@@ -42,7 +48,8 @@ class PipelineRunner : public QObject {
   };
 
   explicit PipelineRunner(Options options, QObject* parent = nullptr);
-  // A run still going is left to finish on its own; its outcome is ignored.
+  // A run still going is left to finish on its own; its outcome is ignored. What runs that
+  // have ended left behind is killed (blocks at most two seconds).
   ~PipelineRunner() override;
 
   // Starts a run, unless one is going. Its end comes as `finished` or `failedToStart` (the
@@ -50,8 +57,9 @@ class PipelineRunner : public QObject {
   void start();
 
   // The program is quitting: a run still going is noted as stopped, `stoppingForQuit` is
-  // emitted, and the run is stopped as the time limit stops it. Blocks at most the grace time
-  // (and two seconds for the kill).
+  // emitted, and the run is stopped as the time limit stops it, the programs it started in
+  // sessions or groups of their own asked at the same time; what is left after the pipeline's
+  // end is killed at once. Blocks at most the grace time (and a few seconds for the kills).
   void stopForQuit();
 
  signals:
@@ -73,9 +81,16 @@ class PipelineRunner : public QObject {
   void _terminate(QProcess* process);
   void _dropTimeLimit();
   void _releaseProcess();
+  // Ends what the run with `mark` left behind, off the UI thread (a RunCleanup).
+  void _cleanUp(const std::string& mark, qint64 group);
+  // Kills what the runs that have ended left behind now, blocking.
+  void _finishCleanups();
 
   Options options_;
   QProcess* process_ = nullptr;
+  // The run's mark in its programs' environment, and the process group its pipeline leads.
+  std::string mark_;
+  qint64 runGroup_ = 0;
   QTimer* limit_ = nullptr;
   bool timedOut_ = false;
   QByteArray stdout_;

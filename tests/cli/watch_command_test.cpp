@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -175,26 +176,36 @@ TEST_F(WatchTest, APendingStopSignalCancelsTheLoad) {
   EXPECT_EQ(Json::parse(*line), snapshotDocument());
 }
 
-TEST_F(WatchTest, EndsWithExitZeroOnSigterm) {
-  // Blocked here first, so the watching thread (which inherits the mask) takes the signal.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGTERM);
-  sigset_t previous;
-  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &stops, &previous), 0);
-  std::ostringstream out, err;
-  int code = -1;
-  std::thread watching([&] {
-    code = runWatchCommand({"--root", root_.string(), "--now", kNow, "--interval", "0.05"}, out, err);
-  });
-  pthread_kill(watching.native_handle(), SIGTERM);
-  watching.join();
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  EXPECT_EQ(code, 0) << err.str();
-  const std::string text = out.str();
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.find('\n'), text.size() - 1) << "exactly the start line";
-  EXPECT_EQ(Json::parse(text), snapshotDocument());
+TEST_F(WatchTest, EndsWithExitZeroOnAQuitSignal) {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(stop));
+    // Blocked here first, so the watching thread (which inherits the mask) takes the signal; a
+    // default disposition keeps it pending (an ignored one, nohup's SIGHUP, would drop it).
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction inherited {};
+    sigaction(stop, &standard, &inherited);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, stop);
+    sigset_t previous;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &stops, &previous), 0);
+    std::ostringstream out, err;
+    int code = -1;
+    std::thread watching([&] {
+      code = runWatchCommand({"--root", root_.string(), "--now", kNow, "--interval", "0.05"}, out, err);
+    });
+    pthread_kill(watching.native_handle(), stop);
+    watching.join();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    sigaction(stop, &inherited, nullptr);
+    EXPECT_EQ(code, 0) << err.str();
+    const std::string text = out.str();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "exactly the start line";
+    EXPECT_EQ(Json::parse(text), snapshotDocument());
+  }
 }
 
 TEST(WatchRecheck, OnlyTimesCloseAroundTheCheckAreRacy) {

@@ -1,9 +1,10 @@
 // Closing the window ends the program promptly, whatever runs in the background: the update
 // check is aborted and a running pipeline is stopped. Each test starts the helper program that
-// builds the window as zorvane does, closes the window in the middle of the work and waits for
-// the process to end.
+// builds the window as zorvane does, closes the window (or signals the program) in the middle of
+// the work and waits for the process to end.
 
 #include "integrations/tls_test_server.h"
+#include "store/pipeline_stop.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,19 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace zorvane::host {
 namespace {
+
+// Whether `pid` names a live process (a zombie waiting to be reaped is not).
+bool _running(int pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
 
 using integrations::testing::ServerIdentity;
 using integrations::testing::TlsTestServer;
@@ -55,6 +67,8 @@ class QuitTest : public ::testing::Test {
     environment.insert(QStringLiteral("KOVEX_BASE"), project_.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     probe_.setProcessEnvironment(environment);
+    // As from a terminal, whatever this test program inherited (nohup ignores SIGHUP).
+    probe_.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
     probe_.start(QStringLiteral(ZORVANE_QUIT_PROBE), arguments);
     ASSERT_TRUE(probe_.waitForStarted(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe_.readAllStandardOutput().contains("started") ||
@@ -69,6 +83,30 @@ class QuitTest : public ::testing::Test {
   bool closeAndWait() {
     probe_.write("close\n");
     return QTest::qWaitFor([&] { return probe_.state() == QProcess::NotRunning; }, 60000);
+  }
+
+  // A pipeline that runs until it is stopped, and records its pid and that of a program it
+  // started in a session of its own, which its process group does not reach.
+  void writeEndlessPipeline() {
+    QFile script(project_.filePath(QStringLiteral("scripts/refresh_full_pipeline.py")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(
+        "import os, signal, subprocess, sys, time\n"
+        "def stop(*_):\n"
+        "    open('terminated.txt', 'w').write('SIGTERM')\n"
+        "    sys.exit(143)\n"
+        "signal.signal(signal.SIGTERM, stop)\n"
+        "helper = subprocess.Popen(['sleep', '600'], start_new_session=True)\n"
+        "open('helper.txt', 'w').write(str(helper.pid))\n"
+        "open('pid.txt', 'w').write(str(os.getpid()))\n"
+        "while True:\n"
+        "    print('working', flush=True)\n"
+        "    time.sleep(0.1)\n");
+  }
+
+  int readPid(const char* name) const {
+    QFile file(project_.filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
   }
 
   QTemporaryDir project_;
@@ -89,34 +127,46 @@ TEST_F(QuitTest, ClosingTheWindowDuringAnUpdateCheckEndsTheProgram) {
   EXPECT_EQ(probe_.exitCode(), 0);
 }
 
-TEST_F(QuitTest, ClosingTheWindowDuringAFullRefreshStopsThePipeline) {
-  QFile script(project_.filePath(QStringLiteral("scripts/refresh_full_pipeline.py")));
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  script.write(
-      "import os, signal, sys, time\n"
-      "def stop(*_):\n"
-      "    open('terminated.txt', 'w').write('SIGTERM')\n"
-      "    sys.exit(143)\n"
-      "signal.signal(signal.SIGTERM, stop)\n"
-      "open('pid.txt', 'w').write(str(os.getpid()))\n"
-      "while True:\n"
-      "    print('working', flush=True)\n"
-      "    time.sleep(0.1)\n");
-  script.close();
-  startProbe({QStringLiteral("refresh")});
-  const QString pidFile = project_.filePath(QStringLiteral("pid.txt"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 20000));
+// Closing the window, Ctrl+C in the terminal, `kill` and a terminal that goes away all end the
+// program in order: the pipeline is asked to stop (not left to die on a broken pipe), the stop
+// is noted, and nothing of the run is left, also not what left its process group.
+TEST_F(QuitTest, ClosingTheWindowOrAQuitSignalDuringAFullRefreshStopsThePipeline) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: the window is closed
+  };
+  const Case cases[] = {
+      {"window closed", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* leftover : {"pid.txt", "helper.txt", "terminated.txt",
+                                 "data-cache/app/pipeline_stop.json"}) {
+      QFile::remove(project_.filePath(QString::fromLatin1(leftover)));
+    }
+    writeEndlessPipeline();
+    startProbe({QStringLiteral("refresh")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readPid("pid.txt") > 0; }, 20000));
+    const int pipeline = readPid("pid.txt");
+    const int helper = readPid("helper.txt");
 
-  EXPECT_TRUE(closeAndWait()) << "the program is still running after its window closed";
-  // The pipeline was asked to stop (SIGTERM), not left to die on a broken pipe.
-  const QString terminated = project_.filePath(QStringLiteral("terminated.txt"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(terminated); }, 30000));
-
-  QFile pid(pidFile);
-  if (pid.open(QIODevice::ReadOnly)) {
-    const int child = pid.readAll().trimmed().toInt();
-    if (child > 0) {
-      ::kill(child, SIGKILL);  // never leave it behind, whatever happened
+    if (c.signal == 0) {
+      EXPECT_TRUE(closeAndWait()) << "the program is still running after its window closed";
+    } else {
+      ASSERT_EQ(::kill(static_cast<pid_t>(probe_.processId()), c.signal), 0);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return probe_.state() == QProcess::NotRunning; }, 60000))
+          << "the program is still running after the signal";
+    }
+    // An orderly end, not death by the signal.
+    EXPECT_EQ(probe_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe_.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(project_.filePath(QStringLiteral("terminated.txt"))));
+    const auto stop = store::PipelineStop::read(project_.path().toStdString());
+    ASSERT_TRUE(stop.has_value()) << "no stop note";
+    EXPECT_EQ(stop->reason, "程序退出");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !_running(pipeline) && !_running(helper); }, 30000))
+        << "pipeline " << _running(pipeline) << ", its helper " << _running(helper);
+    for (const int pid : {pipeline, helper}) {
+      if (pid > 0 && _running(pid)) ::kill(pid, SIGKILL);  // never leave one behind
     }
   }
 }

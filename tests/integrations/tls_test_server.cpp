@@ -70,9 +70,22 @@ void TlsTestServer::incomingConnection(qintptr descriptor) {
     if (mode_ == Mode::hangAfterHead) {
       return;
     }
-    if (mode_ == Mode::endlessBody) {
-      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
-      const QByteArray chunk(64 * 1024, ' ');
+    if (mode_ == Mode::endlessBody || mode_ == Mode::endlessHeaders ||
+        mode_ == Mode::endlessHeaderLine) {
+      QByteArray chunk;
+      if (mode_ == Mode::endlessBody) {
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+        chunk = QByteArray(64 * 1024, ' ');
+      } else if (mode_ == Mode::endlessHeaders) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
+        for (int i = 0; chunk.size() < 64 * 1024; ++i) {
+          chunk += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(100, 'f') + "\r\n";
+        }
+      } else {
+        socket->write("HTTP/1.1 200 OK\r\nX-Filler: ");
+        chunk = QByteArray(64 * 1024, 'f');
+      }
       // Another chunk whenever the last one has gone out, until the client hangs up.
       QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [socket, chunk] {
         if (socket->encryptedBytesToWrite() == 0 && socket->bytesToWrite() == 0) {
@@ -89,10 +102,32 @@ void TlsTestServer::incomingConnection(qintptr descriptor) {
       drip->start(trickleMs_);
       return;
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " " + _reasonPhrase(status_) +
-                          "\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                          body_;
+    const QByteArray statusLine =
+        "HTTP/1.1 " + QByteArray::number(status_) + " " + _reasonPhrase(status_) + "\r\n";
+    QByteArray response;
+    switch (framing_) {
+      case Framing::contentLength:
+        response = statusLine + "Content-Type: application/json\r\nContent-Length: " +
+                   QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+        break;
+      case Framing::chunked:
+        response = statusLine + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0; at < body_.size(); at += 7) {
+          const QByteArray piece = body_.mid(at, 7);
+          response += QByteArray::number(piece.size(), 16) + ";piece=" + QByteArray::number(at) +
+                      "\r\n" + piece + "\r\n";
+        }
+        response += "0\r\nX-Trailer: done\r\n\r\n";
+        break;
+      case Framing::untilClose:
+        response = statusLine + "Content-Type: application/json\r\nConnection: close\r\n\r\n" + body_;
+        break;
+      case Framing::afterContinue:
+        response = "HTTP/1.1 100 Continue\n\n" + statusLine.chopped(2) +
+                   "\nContent-Type: application/json\nX-Folded: first\n  second\nContent-Length: " +
+                   QByteArray::number(body_.size()) + "\n\n" + body_;
+        break;
+    }
     socket->write(response);
     socket->disconnectFromHost();
   });

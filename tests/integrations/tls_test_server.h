@@ -28,6 +28,16 @@ class TlsTestServer : public QTcpServer {
     noHandshake,    // accepts TCP but never speaks TLS
     endlessBody,    // a 200 head without a length, then body bytes for as long as it is read
     trickle,        // a 200 head with a large length, then one body byte per trickle interval
+    endlessHeaders,     // a 200 status line, then header lines for as long as they are read
+    endlessHeaderLine,  // a 200 status line, then one header line that never ends
+  };
+
+  // How a `respond` answer marks where its body ends.
+  enum class Framing {
+    contentLength,  // Content-Length, then the connection closes
+    chunked,        // Transfer-Encoding: chunked, small chunks with extensions, and a trailer
+    untilClose,     // no length at all: the body ends when the connection does
+    afterContinue,  // an interim "100 Continue" first, then as contentLength, LF line ends
   };
 
   explicit TlsTestServer(QList<ServerIdentity> identities, QObject* parent = nullptr);
@@ -41,6 +51,7 @@ class TlsTestServer : public QTcpServer {
     body_ = std::move(body);
   }
   void setMode(Mode mode) { mode_ = mode; }
+  void setFraming(Framing framing) { framing_ = framing; }
   // The next request is answered with "302 Found" to `location`; later ones as configured.
   void redirectOnceTo(QByteArray location) { redirectTo_ = std::move(location); }
   void setTrickleIntervalMs(int ms) { trickleMs_ = ms; }
@@ -58,6 +69,7 @@ class TlsTestServer : public QTcpServer {
   QList<ServerIdentity> identities_;
   int connections_ = 0;
   Mode mode_ = Mode::respond;
+  Framing framing_ = Framing::contentLength;
   int status_ = 200;
   QByteArray body_;
   int handshakes_ = 0;

@@ -19,8 +19,10 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtConcurrentRun>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <variant>
@@ -197,6 +199,27 @@ TEST_F(UpdateCheckTest, DomainAnswersAndFallbackIsNotAsked) {
       "发现新版本 0.4.0 · https://dl.test/z.dmg · 1.50 KB · SHA256 abcdef012345... · 修复若干问题");
   EXPECT_EQ(domain_->requests(), 1);
   EXPECT_TRUE(domain_->lastRequestHead().startsWith("GET /update/manifest HTTP/1.1\r\n"));
+  EXPECT_EQ(fallback_->connections(), 0);
+}
+
+TEST_F(UpdateCheckTest, EveryWayOfEndingTheBodyIsRead) {
+  const QByteArray manifest = R"({"version":"0.4.0","notes":"分块传输也能读"})";
+  struct Case {
+    const char* name;
+    TlsTestServer::Framing framing;
+  };
+  const Case cases[] = {
+      {"Content-Length", TlsTestServer::Framing::contentLength},
+      {"chunked with extensions and a trailer", TlsTestServer::Framing::chunked},
+      {"until the connection closes", TlsTestServer::Framing::untilClose},
+      {"after 100 Continue, LF line ends, a folded field", TlsTestServer::Framing::afterContinue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    domain_->setFraming(c.framing);
+    domain_->respondWith(200, manifest);
+    EXPECT_EQ(resultText(check(endpoints())), "发现新版本 0.4.0 · 分块传输也能读");
+  }
   EXPECT_EQ(fallback_->connections(), 0);
 }
 
@@ -383,6 +406,42 @@ TEST_F(UpdateCheckTest, ManifestBodyIsCappedAtOneMegabyte) {
   EXPECT_EQ(fallback_->requests(), 1);  // the fallback was tried and failed the same way
 }
 
+// Resident memory of this program in kilobytes (the test servers run in it too, but write only
+// as fast as the client reads).
+long _residentKilobytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  }
+  return 0;
+}
+
+TEST_F(UpdateCheckTest, ResponseHeadIsCappedAt64Kilobytes) {
+  // Neither server ever ends its head; the check stops reading at the limit and memory stays
+  // near where it was.
+  for (const auto mode :
+       {TlsTestServer::Mode::endlessHeaders, TlsTestServer::Mode::endlessHeaderLine}) {
+    SCOPED_TRACE(mode == TlsTestServer::Mode::endlessHeaders ? "endless header lines"
+                                                             : "one endless header line");
+    SetUp();
+    domain_->setMode(mode);
+    fallback_->setMode(mode);
+    const long before = _residentKilobytes();
+    long peak = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { peak = std::max(peak, _residentKilobytes()); });
+    sampler.start(5);
+    const std::string expected = "更新服务器响应头超过 64.0 KB，已停止读取：https://127.0.0.1:" +
+                                 std::to_string(domain_->serverPort()) + "/update/manifest";
+    EXPECT_EQ(errorText(check(endpoints())), expected);
+    sampler.stop();
+    EXPECT_LT(peak - before, 32 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(fallback_->requests(), 1);  // the fallback was tried and failed the same way
+  }
+}
+
 TEST_F(UpdateCheckTest, OneDeadlineEndsTheWholeCheck) {
   // A body that trickles in one byte at a time; the per-phase limits are far beyond anything a
   // busy machine could delay a byte, so only the overall deadline can end the check.
@@ -494,6 +553,7 @@ TEST(UpdateCheckUrls, BuiltInSettingsAreWellFormed) {
   EXPECT_EQ(endpoints.responseTimeout, std::chrono::seconds(12));
   EXPECT_EQ(endpoints.overallTimeout, std::chrono::seconds(30));
   EXPECT_EQ(endpoints.maxManifestBytes, 1024 * 1024);
+  EXPECT_EQ(endpoints.maxHeadBytes, 64 * 1024);
 }
 
 TEST(UpdateCheckUrls, FallbackFormAndPinnedEndpoint) {

@@ -6,9 +6,11 @@
 //   zorvane_quit_probe update PORT FALLBACKPORT  runs "检查自动更新" from the settings page against
 //                                               https://127.0.0.1:PORT (fallback at FALLBACKPORT)
 //
-// It prints "started" once the work runs; the line "close" on standard input closes the window.
+// It prints "started" once the work runs; the line "close" on standard input closes the window,
+// and SIGINT, SIGTERM or SIGHUP end it as they end the zorvane program.
 
 #include "host/main_window.h"
+#include "integrations/child_subreaper.h"
 #include "integrations/update_endpoints.h"
 #include "screens/manage/product_tools.h"
 #include "screens/manage/settings_page.h"
@@ -43,12 +45,14 @@ integrations::UpdateEndpoints _loopbackEndpoints(int port, int fallbackPort) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  integrations::ChildSubreaper::enable();
   QApplication app(argc, argv);
   shell::ZorvaneApp::configure(app);
   QApplication::setQuitOnLastWindowClosed(true);
 
   host::MainWindow window;
   window.configure(QGuiApplication::primaryScreen());
+  window.closeOnQuitSignals();
   window.show();
   shell::DashboardController* controller = window.dashboard()->controller();
 
