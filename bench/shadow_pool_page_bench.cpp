@@ -47,7 +47,7 @@ std::shared_ptr<const store::DashboardSnapshot> _pool(int count) {
 }
 
 struct Fixture {
-  Fixture() : page(shell::PageActions{}) {
+  Fixture() : page(page::PageActions{}) {
     page.resize(1400, page.height());
     page.setSnapshot(_pool(5000));
     page.show();

@@ -5,7 +5,7 @@
 #include "screens/manage/system_status_page.h"
 #include "screens/report/exact_desktop_dashboard.h"
 #include "screens/report/table/table_header.h"
-#include "shell/app_page.h"
+#include "screens/page/app_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
 #include "shell/quit_signals.h"
@@ -50,7 +50,7 @@ int _usageError(const std::string& message) {
 
 struct RenderArguments {
   std::string root;
-  shell::AppPage page = shell::AppPage::dashboard;
+  page::AppPage page = page::AppPage::dashboard;
   std::string out;
   std::optional<store::TimePoint> now;
   int width = 1280;
@@ -75,7 +75,7 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
       parsed.root = value;
       hasRoot = true;
     } else if (flag == "--page") {
-      const auto page = shell::appPageFromName(value);
+      const auto page = page::appPageFromName(value);
       if (!page) {
         return _usageError("unknown page " + value);
       }

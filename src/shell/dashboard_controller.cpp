@@ -7,11 +7,11 @@
 #include "screens/manage/watchlist_editor_dialog.h"
 #include "shell/alert_announcer.h"
 #include "shell/decay_announcement.h"
-#include "shell/disclaimer_dialog.h"
-#include "shell/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_text.h"
 #include "shell/folder_open_command.h"
 #include "shell/live_reload.h"
-#include "shell/qt_text.h"
+#include "screens/page/qt_text.h"
 #include "shell/smart_refresh_slot.h"
 #include "store/text_formats.h"
 #include "store/unfinished_line_error.h"
@@ -90,9 +90,9 @@ std::shared_ptr<const store::DashboardSnapshot> DashboardController::snapshot() 
   return shown_ && !loadError_ ? shown_ : empty_;
 }
 
-PageActions DashboardController::pageActions() {
+page::PageActions DashboardController::pageActions() {
   QPointer<DashboardController> self(this);
-  PageActions actions;
+  page::PageActions actions;
   actions.addHolding = [self] { if (self) self->_addHolding(); };
   actions.editHolding = [self](const store::HoldingRow& row) { if (self) self->_editHolding(row); };
   actions.deleteHolding = [self](const store::HoldingRow& row) { if (self) self->_deleteHolding(row); };
@@ -122,7 +122,7 @@ PageActions DashboardController::pageActions() {
   actions.showNoticeFor = [self](const QString& text, int durationMs) {
     if (self) emit self->noticeRequested(text, durationMs);
   };
-  actions.selectPage = [self](AppPage page) { if (self) self->selectPage(page); };
+  actions.selectPage = [self](page::AppPage page) { if (self) self->selectPage(page); };
   return actions;
 }
 
@@ -233,12 +233,12 @@ void DashboardController::_showRequiredDisclaimer() {
     return;
   }
   disclaimerDialogOpen_ = true;
-  auto* dialog = new DisclaimerDialog(true, dialogParent_);
+  auto* dialog = new disclaimer::DisclaimerDialog(true, dialogParent_);
   connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
     const bool accepted = result == QDialog::Accepted;
     dialog->deleteLater();
     if (!accepted) {
-      _setStatus(DisclaimerText::requiredStatusMessage());
+      _setStatus(disclaimer::DisclaimerText::requiredStatusMessage());
       disclaimerDialogOpen_ = false;
       return;
     }
@@ -257,7 +257,7 @@ void DashboardController::_showRequiredDisclaimer() {
 // ---------------------------------------------------------------------------------------------
 // Page, status and automatic refresh
 
-void DashboardController::selectPage(AppPage page) {
+void DashboardController::selectPage(page::AppPage page) {
   if (page_ == page) {
     return;
   }
@@ -277,7 +277,7 @@ void DashboardController::_setStatus(const QString& message, const QString& deta
 }
 
 QString DashboardController::_nowClockText() const {
-  return toQString(store::_clockText(clock_()));
+  return page::toQString(store::_clockText(clock_()));
 }
 
 void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
@@ -389,7 +389,7 @@ void DashboardController::_noteSystemRefreshStopForQuit(const QString& status) {
 }
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
-  const QString folder = toQString(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString folder = page::toQString(snapshot.root) + QStringLiteral("/reports/latest");
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));
@@ -475,7 +475,7 @@ void DashboardController::_editHolding(const store::HoldingRow& initial) {
 }
 
 void DashboardController::_deleteHolding(const store::HoldingRow& row) {
-  _confirmThenWrite(QStringLiteral("确认删除 ") + toQString(row.name) + QLatin1Char(' ') + toQString(row.code) +
+  _confirmThenWrite(QStringLiteral("确认删除 ") + page::toQString(row.name) + QLatin1Char(' ') + page::toQString(row.code) +
                         QStringLiteral(" 的本地持仓记录吗？"),
                     QStringLiteral("删除持仓"),
                     [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
@@ -492,8 +492,8 @@ void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial
 }
 
 void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
-  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + toQString(item.name) + QLatin1Char(' ') +
-                        toQString(item.code) + QStringLiteral(" 吗？"),
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + page::toQString(item.name) + QLatin1Char(' ') +
+                        page::toQString(item.code) + QStringLiteral(" 吗？"),
                     QStringLiteral("删除自选股"),
                     [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
                       repository.deleteWatchlistItem(code, clock);
@@ -523,7 +523,7 @@ void DashboardController::_deleteAccount(const store::AppAccount& account) {
   if (account.id == snapshot()->settings.activeAccountId) {
     return;
   }
-  _confirmThenWrite(QStringLiteral("确认删除账号 ") + toQString(account.name) +
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + page::toQString(account.name) +
                         QStringLiteral(" 及其自选股吗？"),
                     QStringLiteral("删除账号"),
                     [id = account.id, clock = clock_](const store::StockReportRepository& repository) {

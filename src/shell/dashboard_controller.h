@@ -11,11 +11,11 @@
 #include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
 #include "shell/alert_announcer.h"
-#include "shell/app_page.h"
+#include "screens/page/app_page.h"
 #include "shell/auto_refresh_mode.h"
 #include "shell/change_queue.h"
 #include "shell/decay_announcement.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "shell/pipeline_runner.h"
 #include "store/app_account.h"
 #include "store/clock.h"
@@ -86,7 +86,7 @@ class DashboardController : public QObject {
   bool loading() const { return loading_; }
   // The current load's error text when it failed.
   const std::optional<QString>& loadError() const { return loadError_; }
-  AppPage page() const { return page_; }
+  page::AppPage page() const { return page_; }
   AutoRefreshMode autoRefreshMode() const { return mode_; }
   bool systemRefreshRunning() const { return systemRefreshRunning_; }
   const std::optional<QString>& statusMessage() const { return statusMessage_; }
@@ -103,7 +103,7 @@ class DashboardController : public QObject {
   bool changePending() const { return changes_.pending(); }
 
   // The callbacks for the page frame and its pages.
-  PageActions pageActions();
+  page::PageActions pageActions();
 
   // --- Operations ---
   // How a load reports in the status line.
@@ -114,7 +114,7 @@ class DashboardController : public QObject {
   };
   // Re-reads every report.
   void _reload(bool userTriggered = true, Announce announce = Announce::all);
-  void selectPage(AppPage page);
+  void selectPage(page::AppPage page);
   void _setAutoRefreshMode(AutoRefreshMode mode);
   void _handleAutoRefreshTick(AutoRefreshMode mode);
   void _runSystemRefresh();
@@ -204,7 +204,7 @@ class DashboardController : public QObject {
   // the failure shows.
   QElapsedTimer unfinishedSince_;
 
-  AppPage page_ = AppPage::dashboard;
+  page::AppPage page_ = page::AppPage::dashboard;
   AutoRefreshMode mode_ = AutoRefreshMode::off;
   QTimer* refreshTimer_ = nullptr;
   LiveReload* liveReload_ = nullptr;

@@ -7,8 +7,8 @@
 #include "screens/report/pool_search_field.h"
 #include "screens/report/shadow_pool_page.h"
 #include "shell/header_status.h"
-#include "shell/notice_toast.h"
-#include "shell/shortcut_keys.h"
+#include "screens/report/notice_toast.h"
+#include "screens/page/shortcut_keys.h"
 #include "shell/top_nav.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ DashboardScreen::DashboardScreen(DashboardController::Options options, QWidget* 
   controller_ = new DashboardController(std::move(options), this);
   controller_->setDialogParent(this);
   _buildFrame();
-  notice_ = new NoticeToast(this);
+  notice_ = new report::NoticeToast(this);
 
   connect(controller_, &DashboardController::stateChanged, this, &DashboardScreen::_applyState);
   connect(controller_, &DashboardController::snapshotChanged, this, &DashboardScreen::_applySnapshot);
@@ -57,7 +57,7 @@ void DashboardScreen::_bindShortcuts() {
       }
     });
   };
-  for (const QKeySequence& keys : ShortcutKeys::reload()) {
+  for (const QKeySequence& keys : page::ShortcutKeys::reload()) {
     bind(keys, [this] {
       if (!controller_->loading()) {
         controller_->_reload(true);
@@ -65,17 +65,17 @@ void DashboardScreen::_bindShortcuts() {
     });
   }
   // The header's button does the same and is ignored while a run is active.
-  bind(ShortcutKeys::systemRefresh(), [this] { controller_->_runSystemRefresh(); });
-  for (AppPage page : kAppPages) {
-    bind(ShortcutKeys::page(page), [this, page] { controller_->selectPage(page); });
+  bind(page::ShortcutKeys::systemRefresh(), [this] { controller_->_runSystemRefresh(); });
+  for (page::AppPage page : page::kAppPages) {
+    bind(page::ShortcutKeys::page(page), [this, page] { controller_->selectPage(page); });
   }
-  bind(ShortcutKeys::search(), [this] { focusPoolSearch(); });
-  bind(ShortcutKeys::quit(), [this] { window()->close(); });
+  bind(page::ShortcutKeys::search(), [this] { focusPoolSearch(); });
+  bind(page::ShortcutKeys::quit(), [this] { window()->close(); });
 }
 
 void DashboardScreen::focusPoolSearch() {
-  controller_->selectPage(AppPage::shadow);
-  auto* page = dynamic_cast<report::ShadowPoolPage*>(body_->pageWidget(AppPage::shadow));
+  controller_->selectPage(page::AppPage::shadow);
+  auto* page = dynamic_cast<report::ShadowPoolPage*>(body_->pageWidget(page::AppPage::shadow));
   if (page == nullptr || !page->isVisible()) {
     return;  // the load-error view is shown instead of the pages
   }
@@ -119,7 +119,7 @@ void DashboardScreen::_buildFrame() {
   callbacks.openReportsFolder = [controller](const store::DashboardSnapshot& snapshot) {
     if (controller) controller->_openReportsFolder(snapshot);
   };
-  callbacks.selectPage = [controller](AppPage page) { if (controller) controller->selectPage(page); };
+  callbacks.selectPage = [controller](page::AppPage page) { if (controller) controller->selectPage(page); };
   nav_ = new TopNav(std::move(callbacks));
   column->addWidget(nav_);
 

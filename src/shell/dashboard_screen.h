@@ -18,11 +18,11 @@ class QStackedWidget;
 namespace zorvane::report {
 class ExactDesktopDashboard;
 class LoadErrorView;
+class NoticeToast;
 }  // namespace zorvane::report
 
 namespace zorvane::shell {
 
-class NoticeToast;
 class TopNav;
 
 class DashboardScreen : public QWidget {
@@ -40,7 +40,7 @@ class DashboardScreen : public QWidget {
   report::ExactDesktopDashboard* body() const { return body_; }
   // The error view while the current load has failed, else null.
   report::LoadErrorView* loadErrorView() const { return error_; }
-  NoticeToast* notice() const { return notice_; }
+  report::NoticeToast* notice() const { return notice_; }
   QWidget* frame() const { return frame_; }
 
   // Ctrl+F: shows the shadow pool page and puts the keyboard into its search field, its text
@@ -69,7 +69,7 @@ class DashboardScreen : public QWidget {
   QStackedWidget* bodyStack_;
   report::ExactDesktopDashboard* body_;
   report::LoadErrorView* error_ = nullptr;
-  NoticeToast* notice_;
+  report::NoticeToast* notice_;
 };
 
 }  // namespace zorvane::shell

@@ -6,7 +6,7 @@
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
-#include "shell/shortcut_keys.h"
+#include "screens/page/shortcut_keys.h"
 #include "shell/top_action_button.h"
 
 #include <QHBoxLayout>
@@ -59,10 +59,10 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
   row->addWidget(title);
   row->addSpacing(22);
 
-  for (AppPage page : kAppPages) {
-    auto* item = new NavItem(label(page), page == AppPage::dashboard);
+  for (page::AppPage page : page::kAppPages) {
+    auto* item = new NavItem(label(page), page == page::AppPage::dashboard);
     item->setToolTip(
-        report::plainToolTip(ShortcutKeys::tooltip(label(page), {ShortcutKeys::page(page)})));
+        report::plainToolTip(page::ShortcutKeys::tooltip(label(page), {page::ShortcutKeys::page(page)})));
     connect(item, &QAbstractButton::clicked, this, [this, page] {
       if (callbacks_.selectPage) {
         callbacks_.selectPage(page);
@@ -83,9 +83,9 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
     }
   });
   systemRefresh_ = new TopActionButton(
-      ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {ShortcutKeys::systemRefresh()}), QStringLiteral("play_arrow"));
+      page::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {page::ShortcutKeys::systemRefresh()}), QStringLiteral("play_arrow"));
   folder_ = new TopActionButton(QStringLiteral("打开 reports/latest"), QStringLiteral("folder_open"));
-  reload_ = new TopActionButton(ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), ShortcutKeys::reload()),
+  reload_ = new TopActionButton(page::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), page::ShortcutKeys::reload()),
                                  QStringLiteral("refresh"));
   systemRefresh_->setAccessibleName(QStringLiteral("触发完整系统刷新"));
   reload_->setAccessibleName(QStringLiteral("重新读取本地报告"));
@@ -94,12 +94,12 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
   }
 }
 
-void TopNav::setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, AppPage page,
+void TopNav::setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, page::AppPage page,
                       bool loading, AutoRefreshMode mode, bool systemRefreshRunning,
                       const std::optional<QString>& statusMessage) {
   snapshot_ = std::move(snapshot);
   for (std::size_t i = 0; i < navItems_.size(); ++i) {
-    navItems_[i]->setSelected(kAppPages[i] == page);
+    navItems_[i]->setSelected(page::kAppPages[i] == page);
   }
   status_->setState(*snapshot_, systemRefreshRunning, statusMessage);
   autoRefresh_->setMode(mode);

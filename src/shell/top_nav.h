@@ -4,7 +4,7 @@
 // status, and the controls that act on the whole system (automatic refresh menu, full system
 // refresh, reports folder, re-read). It is drawn from what the controller hands it.
 
-#include "shell/app_page.h"
+#include "screens/page/app_page.h"
 #include "shell/auto_refresh_mode.h"
 #include "store/dashboard_snapshot.h"
 
@@ -32,12 +32,12 @@ class TopNav : public QWidget {
     std::function<void(AutoRefreshMode)> setAutoRefreshMode;
     std::function<void()> runSystemRefresh;
     std::function<void(const store::DashboardSnapshot&)> openReportsFolder;
-    std::function<void(AppPage)> selectPage;
+    std::function<void(page::AppPage)> selectPage;
   };
 
   explicit TopNav(Callbacks callbacks, QWidget* parent = nullptr);
 
-  void setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, AppPage page, bool loading,
+  void setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, page::AppPage page, bool loading,
                 AutoRefreshMode mode, bool systemRefreshRunning,
                 const std::optional<QString>& statusMessage);
 

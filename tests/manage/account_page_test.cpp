@@ -51,7 +51,7 @@ class AccountPageTest : public ::testing::Test {
   }
 
   testing::ProjectFolder folder_;
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::vector<QString> setCurrentCalls_;
   int addCalls_ = 0;
   std::vector<std::string> editCalls_;

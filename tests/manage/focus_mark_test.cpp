@@ -24,7 +24,7 @@ TEST(FocusMark, EveryControlOfTheSettingsPageIsMarkedInReadingOrder) {
   ASSERT_TRUE(folder.valid());
   folder.writeShadowReport();
   report::FocusMark* mark = report::FocusMark::install();
-  shell::PageActions actions;
+  page::PageActions actions;
   QWidget window;
   auto* column = new QVBoxLayout(&window);
   column->setContentsMargins(0, 0, 0, 0);

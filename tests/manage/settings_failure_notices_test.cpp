@@ -34,7 +34,7 @@ class SettingsFailureNoticesTest : public ::testing::Test {
   }
 
   testing::ProjectFolder folder_;
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::vector<std::pair<QString, QString>> notices_;
 };
 

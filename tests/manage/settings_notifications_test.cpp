@@ -42,7 +42,7 @@ class SettingsNotificationsTest : public ::testing::Test {
   }
 
   testing::ProjectFolder folder_;
-  shell::PageActions actions_;
+  page::PageActions actions_;
 };
 
 TEST_F(SettingsNotificationsTest, SwitchFollowsTheStoredConfigurationAndIsSavedWithIt) {

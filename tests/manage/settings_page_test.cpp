@@ -80,7 +80,7 @@ class SettingsPageTest : public ::testing::Test {
   store::Json settingsFile() const { return store::readJsonFile(folder_.root() + kSettingsFile); }
 
   testing::ProjectFolder folder_;
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::vector<QString> notices_;
 };
 

@@ -21,7 +21,7 @@ TEST(SystemStatusPage, ProjectWithoutPipelineStatusFile) {
   folder.writeShadowReport(R"([{"code": "600519", "name": "贵州茅台"}, {"code": "000001"}, {}])");
   const auto snapshot = folder.load();
 
-  SystemStatusPage page{shell::PageActions{}};
+  SystemStatusPage page{page::PageActions{}};
   page.setClock([] { return std::chrono::system_clock::now(); });
   page.setSnapshot(snapshot);
 
@@ -77,7 +77,7 @@ TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
               {"name": "fuse", "status": "failed", "error": "boom"},
               {"name": "report"}]})"));
 
-  SystemStatusPage page{shell::PageActions{}};
+  SystemStatusPage page{page::PageActions{}};
   page.setSnapshot(std::make_shared<const store::DashboardSnapshot>(snapshot));
   EXPECT_EQ(page.metric(0)->shownValue(), "刷新正常");
   EXPECT_EQ(page.metric(0)->look().color, Palette::red());
@@ -107,7 +107,7 @@ TEST(SystemStatusPage, OnlyTheLatestFileCheckIsShown) {
   testing::ProjectFolder second;
   first.writeShadowReport();
   second.writeShadowReport();
-  SystemStatusPage page{shell::PageActions{}};
+  SystemStatusPage page{page::PageActions{}};
   page.setSnapshot(first.load());
   page.setSnapshot(second.load());
   ASSERT_TRUE(testing::waitFor([&] { return !page.hasPendingWork(); }));

@@ -5,8 +5,8 @@
 #include "screens/report/alert_tile.h"
 #include "screens/report/alerts_page.h"
 #include "screens/report/table/table_texts.h"
-#include "shell/notice_toast.h"
-#include "shell/page_actions.h"
+#include "screens/report/notice_toast.h"
+#include "screens/page/page_actions.h"
 #include "support/popup_menu.h"
 
 #include <QApplication>
@@ -39,8 +39,8 @@ QMenu* _rightClick(QWidget* target, QPoint pos) {
 TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {
   QWidget window;
   new QVBoxLayout(&window);
-  auto* notice = new shell::NoticeToast(&window);
-  shell::PageActions actions;
+  auto* notice = new report::NoticeToast(&window);
+  page::PageActions actions;
   auto* page = new AlertsPage(actions);
   window.layout()->addWidget(page);
   window.resize(1100, 900);

@@ -19,7 +19,7 @@ using namespace testing;
 
 TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
   std::vector<std::string> edited, deleted;
-  shell::PageActions actions;
+  page::PageActions actions;
   actions.editHolding = [&](const store::HoldingRow& row) { edited.push_back(row.code); };
   actions.deleteHolding = [&](const store::HoldingRow& row) { deleted.push_back(row.code); };
   QWidget window;
@@ -53,7 +53,7 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
 }
 
 TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
-  AlertsPage page{shell::PageActions{}};
+  AlertsPage page{page::PageActions{}};
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.generatedAt = "-";
   snapshot.formalGeneratedAt = "-";
@@ -69,7 +69,7 @@ TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
 }
 
 TEST(AlertsPage, ClosedPositionsAreListedInTheRiskTableOnly) {
-  AlertsPage page{shell::PageActions{}};
+  AlertsPage page{page::PageActions{}};
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.settings.config.riskStyle = "进取";
   snapshot.positions = {holding("600000", "A", 10, "CLOSED"), holding("600001", "B", 10, "closed")};
@@ -103,7 +103,7 @@ TEST(AlertsPage, PositionsPairWithTheLastPoolRowOfTheirCode) {
   EXPECT_EQ(HoldingRiskRow::shadowState(nullptr),
             std::make_pair(QStringLiteral("未入影子池"), Palette::mutedGrey()));
 
-  AlertsPage page{shell::PageActions{}};
+  AlertsPage page{page::PageActions{}};
   page.setSnapshot(share(snapshot));
   EXPECT_EQ(page.sellAdvice()->rows().size(), 2u);
   EXPECT_EQ(page.sellAdvice()->caption()->text(), QStringLiteral("2 只持仓 · 稳健模式"));

@@ -84,7 +84,7 @@ TEST(FactorInsightRow, SuggestionColourAndWinCell) {
 TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness = effectiveness::EffectivenessStats::fromJson(store::Json::object());
-  HistoryPage page{shell::PageActions{}};
+  HistoryPage page{page::PageActions{}};
   page.setSnapshot(share(snapshot));
   EXPECT_EQ(page.layerPanel()->shownRows(), 0);
   EXPECT_EQ(page.recordsPanel()->shownRows(), 0);
@@ -121,7 +121,7 @@ store::DashboardSnapshot weakeningSnapshot() {
 }
 
 TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
-  HistoryPage page{shell::PageActions{}};
+  HistoryPage page{page::PageActions{}};
   const int plainHeight = page.height();
   page.setSnapshot(share(weakeningSnapshot()));
 

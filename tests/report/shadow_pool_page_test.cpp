@@ -61,7 +61,7 @@ class ShadowPoolPageTest : public ::testing::Test {
     actions.showNotice = [this](const QString& text) { notices.push_back(text); };
   }
 
-  shell::PageActions actions;
+  page::PageActions actions;
   std::vector<QString> notices;
 };
 

@@ -134,7 +134,7 @@ TEST(MetricStrip, CaptionsAreReadableAtTheMinimumWindowWidth) {
 }
 
 TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {
-  ShadowOnlyPanel panel{shell::PageActions{}};
+  ShadowOnlyPanel panel{page::PageActions{}};
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.reportDate = "-";
   snapshot.generatedAt = "-";
@@ -148,7 +148,7 @@ TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {
 }
 
 TEST(ShadowOnlyPanel, ShowsAtMostTenRowsAndRebuildsOnNewSnapshot) {
-  ShadowOnlyPanel panel{shell::PageActions{}};
+  ShadowOnlyPanel panel{page::PageActions{}};
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(14);
   panel.setSnapshot(share(snapshot));
@@ -162,7 +162,7 @@ TEST(ShadowOnlyPanel, ShowsAtMostTenRowsAndRebuildsOnNewSnapshot) {
 TEST(ShadowOnlyPanel, ClickingARowOpensItsDetailDialog) {
   QWidget window;
   window.resize(1280, 900);
-  auto* panel = new ShadowOnlyPanel(shell::PageActions{}, &window);
+  auto* panel = new ShadowOnlyPanel(page::PageActions{}, &window);
   panel->resize(1000, ShadowOnlyPanel::kHeight);
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(6);

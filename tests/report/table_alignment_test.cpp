@@ -93,7 +93,7 @@ const std::vector<PanelCase>& cases() {
        &PipelineStepRow::tableColumns},
       {"shadow pool",
        [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
-         static shell::PageActions actions;
+         static page::PageActions actions;
          auto* page = place(window, new ShadowPoolPage(actions));
          page->setSnapshot(share(snapshotWith(rows)));
          page->setLimit(std::nullopt);

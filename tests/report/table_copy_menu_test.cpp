@@ -11,7 +11,7 @@
 #include "screens/report/table/table_copy_menu.h"
 #include "screens/report/table/table_header.h"
 #include "screens/report/table/table_texts.h"
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 #include "support/popup_menu.h"
 #include "support/workbook_reader.h"
 
@@ -44,7 +44,7 @@ class TableCopyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     new QVBoxLayout(&window);
-    notice = new shell::NoticeToast(&window);
+    notice = new report::NoticeToast(&window);
     window.resize(1100, 820);
     QApplication::clipboard()->clear();
   }
@@ -86,7 +86,7 @@ class TableCopyMenuTest : public ::testing::Test {
   }
 
   QWidget window;
-  shell::NoticeToast* notice = nullptr;
+  report::NoticeToast* notice = nullptr;
 };
 
 TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
@@ -133,7 +133,7 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
 // pool page's row (cause not yet found; the left-only release in table::PaintedRowList did not change
 // it). Kept so the behaviour is checked again once understood.
 TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesTheShownRows) {
-  shell::PageActions actions;
+  page::PageActions actions;
   auto* page = new ShadowPoolPage(actions);
   window.layout()->addWidget(page);
   store::DashboardSnapshot snapshot = baseSnapshot();
@@ -160,7 +160,7 @@ TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesThe
 }
 
 TEST_F(TableCopyMenuTest, DashboardRowsOfWidgetsHaveTheSameMenu) {
-  shell::PageActions actions;
+  page::PageActions actions;
   auto* panel = new ShadowOnlyPanel(actions);
   window.layout()->addWidget(panel);
   store::DashboardSnapshot snapshot = baseSnapshot();

@@ -57,7 +57,7 @@ void releaseAt(QWidget* widget, const QPoint& pos) {
 }
 
 TEST(TableHeadingSort, PoolPageHeadingClicksCycleThroughDescendingAscendingAndPoolOrder) {
-  shell::PageActions actions;
+  page::PageActions actions;
   ShadowPoolPage page(actions);
   page.resize(1200, page.height());
   page.setSnapshot(share(changesSnapshot()));
@@ -92,7 +92,7 @@ TEST(TableHeadingSort, PoolPageHeadingClicksCycleThroughDescendingAscendingAndPo
 }
 
 TEST(TableHeadingSort, LimitAndSearchChooseTheRowsAndTheSortOrdersThemAcrossReloads) {
-  shell::PageActions actions;
+  page::PageActions actions;
   ShadowPoolPage page(actions);
   page.setSnapshot(share(changesSnapshot()));
   page.setSort({columnOf(QStringLiteral("涨跌幅")), true});
@@ -114,7 +114,7 @@ TEST(TableHeadingSort, LimitAndSearchChooseTheRowsAndTheSortOrdersThemAcrossRelo
 }
 
 TEST(TableHeadingSort, KeyboardReachesAndSortsTheHeadingsAndTheArrowShows) {
-  shell::PageActions actions;
+  page::PageActions actions;
   ShadowPoolPage page(actions);
   page.resize(1280, page.height());
   page.setSnapshot(share(changesSnapshot()));
@@ -151,7 +151,7 @@ TEST(TableHeadingSort, RiskTableSortsPositionsAndItsMenuActsOnTheShownRow) {
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.positions = {holding("600001", "甲", 10), holding("600002", "乙", 30),
                         holding("600003", "丙", 20)};
-  shell::PageActions actions;
+  page::PageActions actions;
   std::optional<store::HoldingRow> edited;
   actions.editHolding = [&](const store::HoldingRow& row) { edited = row; };
   AlertsPage page(actions);

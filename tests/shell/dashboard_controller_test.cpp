@@ -6,7 +6,7 @@
 #include "screens/manage/holding_text_field.h"
 #include "screens/manage/watchlist_editor_dialog.h"
 #include "shell/dashboard_controller.h"
-#include "shell/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
 #include "store/app_settings.h"
 #include "store/json_values.h"
 
@@ -84,7 +84,7 @@ class ControllerTest : public ::testing::Test {
 
 TEST_F(ControllerTest, StartsOffWithDashboardAndNoStatus) {
   auto controller = makeController();
-  EXPECT_EQ(controller->page(), AppPage::dashboard);
+  EXPECT_EQ(controller->page(), page::AppPage::dashboard);
   EXPECT_EQ(controller->autoRefreshMode(), AutoRefreshMode::off);
   EXPECT_FALSE(controller->systemRefreshRunning());
   EXPECT_FALSE(controller->statusMessage().has_value());
@@ -326,7 +326,7 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
 
 TEST_F(ControllerTest, ASettingsSaveAndAnAccountChangeBothLand) {
   auto controller = startedController();
-  const PageActions actions = controller->pageActions();
+  const page::PageActions actions = controller->pageActions();
   store::AppConfig config;
   config.tonghuashunAppName = "新客户端";
   std::optional<QString> saved;
@@ -723,7 +723,7 @@ class DisclaimerFlowTest : public ControllerTest {
 
 TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   auto controller = startedController();
-  auto* dialog = dialogOf<DisclaimerDialog>();
+  auto* dialog = dialogOf<disclaimer::DisclaimerDialog>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->required());
   EXPECT_TRUE(controller->disclaimerDialogOpen());
@@ -752,7 +752,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
 
 TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
   auto controller = startedController();
-  auto* dialog = dialogOf<DisclaimerDialog>();
+  auto* dialog = dialogOf<disclaimer::DisclaimerDialog>();
   ASSERT_NE(dialog, nullptr);
   dialog->reject();
   ASSERT_TRUE(waitFor([&] { return !controller->disclaimerDialogOpen(); }));
@@ -761,7 +761,7 @@ TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
 
   lastDialog_.clear();
   controller->_reload(true);
-  auto* again = dialogOf<DisclaimerDialog>();
+  auto* again = dialogOf<disclaimer::DisclaimerDialog>();
   ASSERT_NE(again, nullptr);
   again->reject();
 }

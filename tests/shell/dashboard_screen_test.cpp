@@ -16,10 +16,10 @@
 #include "screens/report/stock_detail_dialog.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/dashboard_screen.h"
-#include "shell/disclaimer_notice_banner.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
@@ -128,10 +128,10 @@ TEST_F(ScreenTest, BeforeTheFirstLoadTheHeaderShowsTheEmptySnapshot) {
   // The tabs work while loading.
   ASSERT_EQ(nav->navItems().size(), 7u);
   nav->navItems()[1]->click();
-  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
   EXPECT_TRUE(nav->navItems()[1]->selected());
   EXPECT_FALSE(nav->navItems()[0]->selected());
-  EXPECT_EQ(screen->body()->page(), AppPage::shadow);
+  EXPECT_EQ(screen->body()->page(), page::AppPage::shadow);
 
   ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
   EXPECT_FALSE(nav->reloadButton()->busy());
@@ -307,8 +307,8 @@ TEST_F(ScreenTest, RailButtonsAndMenusOpenTheControllersDialogs) {
 
 TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
   auto screen = makeScreen();
-  const PageActions actions = screen->controller()->pageActions();
-  NoticeToast* toast = screen->notice();
+  const page::PageActions actions = screen->controller()->pageActions();
+  report::NoticeToast* toast = screen->notice();
 
   actions.notify(QStringLiteral("设置已保存，重新读取后生效"), 4000);
   EXPECT_TRUE(toast->isVisible());
@@ -317,7 +317,7 @@ TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
 
   actions.notify(QStringLiteral("已复制股票代码 600519"));
   EXPECT_EQ(toast->text(), "已复制股票代码 600519");
-  EXPECT_EQ(toast->durationMs(), NoticeToast::kDurationMs);
+  EXPECT_EQ(toast->durationMs(), report::NoticeToast::kDurationMs);
 }
 
 TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
@@ -340,7 +340,7 @@ TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
   ASSERT_EQ(dialog->parentWidget(), &window);
 
   screen->showNotice(QStringLiteral("已复制股票代码 600519"), 0);
-  NoticeToast* toast = screen->notice();
+  report::NoticeToast* toast = screen->notice();
   ASSERT_NE(toast, nullptr);
   EXPECT_TRUE(toast->isVisible());
   ASSERT_EQ(toast->parentWidget(), &window);
@@ -351,13 +351,13 @@ TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
 TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {
   auto screen = makeScreen();
   loadScreen(*screen);
-  DisclaimerNoticeBanner* banner = screen->body()->banner();
+  disclaimer::DisclaimerNoticeBanner* banner = screen->body()->banner();
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->text(),
             QStringLiteral("免责提示：本系统仅用于量化研究与辅助复盘，不构成投资建议；所有交易决策和盈亏风险由用户自行承担。"
                            "已确认 2026-06-29 08:00"));
   store::AppSettings none = store::AppSettings::empty();
-  EXPECT_TRUE(DisclaimerNoticeBanner::text(none).endsWith(QStringLiteral("承担。尚未确认免责协议")));
+  EXPECT_TRUE(disclaimer::DisclaimerNoticeBanner::text(none).endsWith(QStringLiteral("承担。尚未确认免责协议")));
 }
 
 }  // namespace

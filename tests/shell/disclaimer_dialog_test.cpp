@@ -1,9 +1,9 @@
 #include "project_fixture.h"
 
-#include "shell/disclaimer_dialog.h"
-#include "shell/disclaimer_settings_panel.h"
-#include "shell/disclaimer_text.h"
-#include "shell/disclaimer_notice_banner.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_settings_panel.h"
+#include "screens/disclaimer/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,7 @@ namespace zorvane::shell {
 namespace {
 
 TEST(DisclaimerDialogForms, RequiredFormEnablesConfirmOnlyWhileTicked) {
-  DisclaimerDialog dialog(true);
+  disclaimer::DisclaimerDialog dialog(true);
   ASSERT_NE(dialog.agreeBox(), nullptr);
   ASSERT_NE(dialog.confirmButton(), nullptr);
   EXPECT_EQ(dialog.closeButton(), nullptr);
@@ -36,18 +36,18 @@ TEST(DisclaimerDialogForms, RequiredFormEnablesConfirmOnlyWhileTicked) {
 
 TEST(DisclaimerDialogForms, RequiredFormIgnoresEscape) {
   QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<disclaimer::DisclaimerDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
     dialog->agreeBox()->setChecked(true);
     dialog->confirmButton()->click();
   });
-  EXPECT_TRUE(showDisclaimerAgreementDialog(nullptr, true));
+  EXPECT_TRUE(disclaimer::showDisclaimerAgreementDialog(nullptr, true));
 }
 
 TEST(DisclaimerDialogForms, ReadingFormShowsVersionAndNeverAccepts) {
-  DisclaimerDialog dialog(false);
+  disclaimer::DisclaimerDialog dialog(false);
   EXPECT_EQ(dialog.agreeBox(), nullptr);
   ASSERT_NE(dialog.closeButton(), nullptr);
   EXPECT_EQ(dialog.closeButton()->text(), QStringLiteral("关闭"));
@@ -58,11 +58,11 @@ TEST(DisclaimerDialogForms, ReadingFormShowsVersionAndNeverAccepts) {
   EXPECT_TRUE(versionShown);
 
   QTimer::singleShot(0, [] {
-    auto* modal = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    auto* modal = qobject_cast<disclaimer::DisclaimerDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(modal, nullptr);
     modal->closeButton()->click();
   });
-  EXPECT_FALSE(showDisclaimerAgreementDialog(nullptr, false));
+  EXPECT_FALSE(disclaimer::showDisclaimerAgreementDialog(nullptr, false));
 }
 
 TEST(DisclaimerDialogForms, OnlyTheReadingFormClosesOnAClickOutside) {
@@ -70,7 +70,7 @@ TEST(DisclaimerDialogForms, OnlyTheReadingFormClosesOnAClickOutside) {
   window.resize(1000, 800);
   window.show();
   for (const bool required : {false, true}) {
-    DisclaimerDialog dialog(required, &window);
+    disclaimer::DisclaimerDialog dialog(required, &window);
     dialog.open();
     ASSERT_TRUE(dialog.isVisible());
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(dialog.width() / 2, 8));  // inside
@@ -87,9 +87,9 @@ TEST(DisclaimerDialogForms, BannerReadingFormWritesNothing) {
   testing::ProjectFixture project;
   project.writeAcceptedSettings();
   const QByteArray before = project.read("/data-cache/app/user_accounts.json");
-  DisclaimerNoticeBanner banner(store::AppSettings::empty());
+  disclaimer::DisclaimerNoticeBanner banner(store::AppSettings::empty());
   QTimer::singleShot(0, [] {
-    auto* modal = qobject_cast<DisclaimerDialog*>(QApplication::activeModalWidget());
+    auto* modal = qobject_cast<disclaimer::DisclaimerDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(modal, nullptr);
     EXPECT_FALSE(modal->required());
     modal->reject();
@@ -99,7 +99,7 @@ TEST(DisclaimerDialogForms, BannerReadingFormWritesNothing) {
 }
 
 TEST(DisclaimerDialogForms, SixNumberedParagraphsAndSettingsPanelTexts) {
-  const QStringList paragraphs = DisclaimerText::paragraphs();
+  const QStringList paragraphs = disclaimer::DisclaimerText::paragraphs();
   ASSERT_EQ(paragraphs.size(), 6);
   EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("本软件仅用于量化研究")));
   EXPECT_TRUE(paragraphs[5].endsWith(QStringLiteral("接受本免责协议。")));
@@ -107,11 +107,11 @@ TEST(DisclaimerDialogForms, SixNumberedParagraphsAndSettingsPanelTexts) {
   store::AppSettings accepted = store::AppSettings::empty();
   accepted.disclaimerAcceptedVersion = "2026-06-30-v1";
   accepted.disclaimerAcceptedAt = "2026-06-29T08:01:02.345";
-  EXPECT_EQ(DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("已确认 2026-06-29 08:01"));
+  EXPECT_EQ(disclaimer::DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("已确认 2026-06-29 08:01"));
   // The current version without a time is not an acceptance.
   accepted.disclaimerAcceptedAt = "";
-  EXPECT_EQ(DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("未确认"));
-  DisclaimerSettingsPanel panel(accepted);
+  EXPECT_EQ(disclaimer::DisclaimerSettingsPanel::acceptanceText(accepted), QStringLiteral("未确认"));
+  disclaimer::DisclaimerSettingsPanel panel(accepted);
   EXPECT_EQ(panel.viewButton()->text(), QStringLiteral("查看完整协议"));
 }
 

@@ -68,7 +68,7 @@ class KeyboardTest : public ::testing::Test {
   }
 
   static report::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
-    return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(AppPage::shadow));
+    return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(page::AppPage::shadow));
   }
 
   // Clicks the first row of the pool, which opens its detail dialog.
@@ -84,19 +84,19 @@ class KeyboardTest : public ::testing::Test {
 
 TEST_F(KeyboardTest, PageKeysSelectEveryPageInNavigationOrder) {
   auto screen = loadedScreen();
-  for (std::size_t i = kAppPages.size(); i-- > 0;) {
+  for (std::size_t i = page::kAppPages.size(); i-- > 0;) {
     QTest::keyClick(screen.get(), static_cast<Qt::Key>(Qt::Key_1 + i), Qt::ControlModifier);
-    EXPECT_EQ(screen->controller()->page(), kAppPages[i]) << "Ctrl+" << i + 1;
-    EXPECT_EQ(screen->body()->page(), kAppPages[i]);
+    EXPECT_EQ(screen->controller()->page(), page::kAppPages[i]) << "Ctrl+" << i + 1;
+    EXPECT_EQ(screen->body()->page(), page::kAppPages[i]);
   }
 }
 
 TEST_F(KeyboardTest, CtrlFFocusesThePoolSearchAndEscapeClearsIt) {
   auto screen = loadedScreen();
-  ASSERT_EQ(screen->controller()->page(), AppPage::dashboard);
+  ASSERT_EQ(screen->controller()->page(), page::AppPage::dashboard);
 
   QTest::keyClick(screen.get(), Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
   report::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
   QLineEdit* edit = page->searchField()->lineEdit();
@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, CtrlFFocusesThePoolSearchAndEscapeClearsIt) {
   EXPECT_TRUE(edit->text().isEmpty());
   EXPECT_TRUE(page->searchText().isEmpty());
   EXPECT_EQ(page->shownPositions().size(), 2u);
-  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
 }
 
 TEST_F(KeyboardTest, CtrlShiftRRunsTheFullRefreshOnceWhileItRuns) {
@@ -171,7 +171,7 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
   bool drained = false;
   QTimer::singleShot(0, [&] { drained = true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
-  EXPECT_EQ(screen->controller()->page(), AppPage::dashboard);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::dashboard);
   EXPECT_FALSE(screen->controller()->systemRefreshRunning());
   EXPECT_FALSE(screen->controller()->loading());
   EXPECT_TRUE(screen->isVisible());
@@ -184,7 +184,7 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
   screen->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 5000));
   QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), AppPage::alerts);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::alerts);
 }
 
 // The stock detail dialog lies inside the window: the window's keys must wait while it is open,
@@ -217,7 +217,7 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
            {Qt::Key_Q, Qt::ControlModifier}}) {
     press(key, modifiers);
     SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
-    EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+    EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
     EXPECT_FALSE(screen->controller()->systemRefreshRunning());
     EXPECT_FALSE(screen->controller()->loading());
     EXPECT_TRUE(screen->isVisible());
@@ -246,7 +246,7 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
 
   // Closed: the keys act again.
   QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), AppPage::alerts);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::alerts);
 }
 
 TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
@@ -261,7 +261,7 @@ TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
   ASSERT_TRUE(dialog->copyButton()->hasFocus());
   QTest::keyClick(dialog->copyButton(), Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
-  EXPECT_EQ(screen->controller()->page(), AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
 }
 
 TEST_F(KeyboardTest, CtrlQClosesTheWindow) {

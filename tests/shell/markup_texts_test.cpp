@@ -17,7 +17,7 @@
 #include "screens/report/table/painted_row_list.h"
 #include "shell/dashboard_screen.h"
 #include "shell/header_status.h"
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 #include "shell/top_nav.h"
 #include "store/json_file.h"
 
@@ -290,8 +290,8 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
   ASSERT_TRUE(snapshot->shadowRows[0].code.starts_with("<b>"));
 
   MarkupFindings findings;
-  for (AppPage page : kAppPages) {
-    SCOPED_TRACE(appPageName(page));
+  for (page::AppPage page : page::kAppPages) {
+    SCOPED_TRACE(page::appPageName(page));
     screen->controller()->selectPage(page);
     QWidget* shown = screen->body()->pageWidget(page);
     ASSERT_NE(shown, nullptr);
@@ -322,7 +322,7 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
   detail->close();
 
   // The dialogs opened on positions, watchlist entries and accounts.
-  const PageActions& actions = screen->controller()->pageActions();
+  const page::PageActions& actions = screen->controller()->pageActions();
   const store::AppAccount active = snapshot->activeAccount();
   ASSERT_FALSE(snapshot->positions.empty());
   ASSERT_FALSE(active.watchlist.empty());
@@ -401,7 +401,7 @@ TEST_F(MarkupTextsTest, FailureTextsOfProgramsAndServersAreShownAsText) {
        [&] { return static_cast<QWidget*>(screen.topNav()->headerStatus()); }, programText},
       {"the update server's error page behind the failure notice",
        [&] {
-         screen.controller()->selectPage(AppPage::settings);
+         screen.controller()->selectPage(page::AppPage::settings);
          auto* settings = screen.findChild<manage::SettingsPage*>();
          ASSERT_NE(settings, nullptr);
          manage::ProductTools tools;

@@ -2,7 +2,7 @@
 // the interface, whatever the system's language, and the keys the tooltips name keep their
 // usual spelling.
 
-#include "shell/shortcut_keys.h"
+#include "screens/page/shortcut_keys.h"
 #include "shell/zorvane_app.h"
 
 #include <QApplication>
@@ -38,9 +38,9 @@ TEST_F(QtTranslationsTest, QtsOwnTextsAreChineseUnderAnEnglishLocale) {
   EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
-  EXPECT_EQ(ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), ShortcutKeys::reload()),
+  EXPECT_EQ(page::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), page::ShortcutKeys::reload()),
             QStringLiteral("重新读取本地报告（F5 / Ctrl+R）"));
-  EXPECT_EQ(ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {ShortcutKeys::systemRefresh()}),
+  EXPECT_EQ(page::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {page::ShortcutKeys::systemRefresh()}),
             QStringLiteral("触发完整系统刷新（Ctrl+Shift+R）"));
   QLocale::setDefault(before);
 }

@@ -17,7 +17,7 @@ namespace zorvane::manage {
 
 using report::Palette;
 
-AccountPage::AccountPage(const shell::PageActions& actions, QWidget* parent)
+AccountPage::AccountPage(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

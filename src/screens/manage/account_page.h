@@ -7,7 +7,7 @@
 
 #include "analytics/watchlist_row.h"
 #include "screens/report/table/table_sort.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ class AccountPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit AccountPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit AccountPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
@@ -55,7 +55,7 @@ class AccountPage : public QWidget {
   static constexpr int kSpacing = 14;
 
  private:
-  shell::PageActions actions_;
+  page::PageActions actions_;
   QPushButton* add_;
   QVBoxLayout* accountColumn_;
   report::ElidedLabel* watchCaption_;

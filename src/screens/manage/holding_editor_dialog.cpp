@@ -2,7 +2,7 @@
 
 #include "screens/manage/holding_choice_field.h"
 #include "screens/manage/holding_text_field.h"
-#include "shell/qt_text.h"
+#include "screens/page/qt_text.h"
 #include "store/json_values.h"
 #include "store/text_formats.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // A positive price or count in the editor's form; empty for 0 or less.
 QString _numberField(double value, int digits) {
-  return value > 0 ? shell::toQString(store::formatNumber(value, digits)) : QString();
+  return value > 0 ? page::toQString(store::formatNumber(value, digits)) : QString();
 }
 
 std::string _trimmed(const HoldingTextField* field) {
@@ -35,12 +35,12 @@ HoldingEditorDialog::HoldingEditorDialog(const std::optional<store::HoldingRow>&
   using Kind = HoldingTextField::Kind;
   const store::HoldingRow row = initial.value_or(store::HoldingRow{});
   const bool editing = initial.has_value();
-  const QString today = shell::toQString(store::_todayText(clock));
+  const QString today = page::toQString(store::_todayText(clock));
 
   code_ = new HoldingTextField(QStringLiteral("股票代码"), Kind::Text,
-                               editing ? shell::toQString(row.code) : QString());
+                               editing ? page::toQString(row.code) : QString());
   name_ = new HoldingTextField(QStringLiteral("股票名称"), Kind::Text,
-                               editing ? shell::toQString(row.name) : QString());
+                               editing ? page::toQString(row.name) : QString());
   status_ = new HoldingChoiceField(
       QStringLiteral("状态"),
       {{QStringLiteral("持有"), QStringLiteral("BUY")}, {QStringLiteral("已卖出"), QStringLiteral("CLOSED")}},
@@ -52,13 +52,13 @@ HoldingEditorDialog::HoldingEditorDialog(const std::optional<store::HoldingRow>&
                                  editing ? _numberField(row.shares, 0) : QString());
   buyDate_ =
       new HoldingTextField(QStringLiteral("买入日期"), Kind::Text,
-                           editing && !row.buyDate.empty() ? shell::toQString(row.buyDate) : today);
+                           editing && !row.buyDate.empty() ? page::toQString(row.buyDate) : today);
   hardStop_ = new HoldingTextField(QStringLiteral("硬止损"), Kind::Number,
                                    editing ? _numberField(row.hardStop, 3) : QString());
   targetPrice_ = new HoldingTextField(QStringLiteral("第一目标价"), Kind::Number,
                                       editing ? _numberField(row.targetPrice, 3) : QString());
   note_ = new HoldingTextField(QStringLiteral("备注"), Kind::MultiLine,
-                               editing ? shell::toQString(row.note) : QString());
+                               editing ? page::toQString(row.note) : QString());
 
   auto* first = new QHBoxLayout;
   first->setSpacing(12);

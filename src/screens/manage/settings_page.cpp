@@ -15,7 +15,7 @@
 #include "integrations/update_error.h"
 #include "screens/report/placeholder_snapshot.h"
 #include "screens/report/plain_tool_tip.h"
-#include "shell/disclaimer_settings_panel.h"
+#include "screens/disclaimer/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
 
@@ -78,7 +78,7 @@ QString SettingsPage::notificationsToolTip(bool sessionBusAvailable) {
   return text;
 }
 
-SettingsPage::SettingsPage(const shell::PageActions& actions, QWidget* parent)
+SettingsPage::SettingsPage(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +166,7 @@ void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   snapshot_ = std::move(snapshot);
   packaging_->setProjectDirectory(QString::fromStdString(snapshot_->root));
 
-  auto* disclaimer = new shell::DisclaimerSettingsPanel(snapshot_->settings);
+  auto* disclaimer = new disclaimer::DisclaimerSettingsPanel(snapshot_->settings);
   disclaimer->setFixedHeight(kDisclaimerPanelHeight);
   if (disclaimer_ != nullptr) {
     column_->replaceWidget(disclaimer_, disclaimer);

@@ -11,7 +11,7 @@
 // that ends after the page was left completes without its message or flag reset.
 
 #include "screens/manage/product_tools.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/app_config.h"
 #include "store/dashboard_snapshot.h"
 
@@ -27,7 +27,7 @@ class QCheckBox;
 class QPushButton;
 class QVBoxLayout;
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 class DisclaimerSettingsPanel;
 }
 
@@ -43,7 +43,7 @@ class SettingsPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SettingsPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit SettingsPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
   // Replaces the work behind the tool tiles (tests).
@@ -104,7 +104,7 @@ class SettingsPage : public QWidget {
   // True while the page shows the same state as when `session` was taken.
   bool _stillShown(unsigned long long session) const;
 
-  shell::PageActions actions_;
+  page::PageActions actions_;
   ProductTools tools_ = ProductTools::builtIn();
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
 
@@ -129,7 +129,7 @@ class SettingsPage : public QWidget {
   WindowsPackagingPanel* packaging_;
   ProductOpsPanel* product_;
   QVBoxLayout* column_;
-  shell::DisclaimerSettingsPanel* disclaimer_ = nullptr;
+  disclaimer::DisclaimerSettingsPanel* disclaimer_ = nullptr;
 };
 
 }  // namespace zorvane::manage

@@ -17,7 +17,7 @@ namespace zorvane::manage {
 
 using report::Palette;
 
-SystemStatusPage::SystemStatusPage(const shell::PageActions&, QWidget* parent) : QWidget(parent) {
+SystemStatusPage::SystemStatusPage(const page::PageActions&, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);

@@ -9,7 +9,7 @@
 
 #include "screens/manage/data_source_health_tile.h"
 #include "screens/manage/system_status_metric.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/clock.h"
 #include "store/dashboard_snapshot.h"
 
@@ -30,7 +30,7 @@ class SystemStatusPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SystemStatusPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit SystemStatusPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
   // The clock that decides whether a file counts as stale (the system clock by default).

@@ -36,7 +36,7 @@ QLabel* _emptyText(const QString& text) {
 
 }  // namespace
 
-AlertsPage::AlertsPage(const shell::PageActions& actions, QWidget* parent)
+AlertsPage::AlertsPage(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

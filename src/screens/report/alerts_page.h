@@ -8,7 +8,7 @@
 #include "analytics/alert_row.h"
 #include "screens/report/holding_risk_row.h"
 #include "screens/report/table/table_sort.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QPointer>
@@ -32,7 +32,7 @@ class SellAdvicePanel;
 
 class AlertsPage : public QWidget {
  public:
-  explicit AlertsPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit AlertsPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
@@ -63,7 +63,7 @@ class AlertsPage : public QWidget {
   static constexpr int kSpacing = 14;
 
  private:
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   std::vector<HoldingRiskRow::Entry> risk_;
   table::TableSort riskSort_;

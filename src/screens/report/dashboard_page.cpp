@@ -9,7 +9,7 @@
 
 namespace zorvane::report {
 
-DashboardPage::DashboardPage(const shell::PageActions& actions, QWidget* parent) : QWidget(parent) {
+DashboardPage::DashboardPage(const page::PageActions& actions, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);

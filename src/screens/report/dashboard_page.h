@@ -3,7 +3,7 @@
 // The first page: the metric strip, the shadow table, the win-rate panel and the pipeline
 // progress, one below the other at their fixed heights.
 
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ class DashboardPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit DashboardPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit DashboardPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 

@@ -10,7 +10,7 @@
 #include "screens/report/period_win_panel.h"
 #include "screens/report/plain_tool_tip.h"
 #include "screens/report/vertical_panel_divider.h"
-#include "shell/qt_text.h"
+#include "screens/page/qt_text.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QHBoxLayout>
@@ -48,8 +48,8 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   const auto& stats = snapshot->effectiveness;
-  caption_->setText(shell::toQString(stats.sampleText()) + QStringLiteral("    ") +
-                    shell::toQString(stats.bestExitText()));
+  caption_->setText(page::toQString(stats.sampleText()) + QStringLiteral("    ") +
+                    page::toQString(stats.bestExitText()));
   curve_->setSnapshot(snapshot);
 
   while (QLayoutItem* item = periodsRow_->takeAt(0)) {
@@ -66,10 +66,10 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     }
     const auto& period = *periods[i];
     periods_[i] = new PeriodWinPanel(
-        shell::toQString(period.title), shell::toQString(period.winText()),
-        shell::toQString(period.avgText()), shell::toQString(period.countText()));
+        page::toQString(period.title), page::toQString(period.winText()),
+        page::toQString(period.avgText()), page::toQString(period.countText()));
     periods_[i]->winStat()->setToolTip(plainToolTip(
-        EvidenceText::toolTip(shell::toQString(period.title), stats.evidence.periods[i])));
+        EvidenceText::toolTip(page::toQString(period.title), stats.evidence.periods[i])));
     periodsRow_->addWidget(periods_[i], 1);
   }
 }

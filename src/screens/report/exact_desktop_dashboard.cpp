@@ -9,7 +9,7 @@
 #include "screens/report/left_rail.h"
 #include "screens/report/palette.h"
 #include "screens/report/shadow_pool_page.h"
-#include "shell/disclaimer_notice_banner.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -23,15 +23,15 @@ namespace {
 using SnapshotSetter = std::function<void(std::shared_ptr<const store::DashboardSnapshot>)>;
 
 template <typename Page>
-std::pair<QWidget*, SnapshotSetter> _makePage(const shell::PageActions& actions) {
+std::pair<QWidget*, SnapshotSetter> _makePage(const page::PageActions& actions) {
   auto* page = new Page(actions);
   return {page, [page](std::shared_ptr<const store::DashboardSnapshot> snapshot) {
             page->setSnapshot(std::move(snapshot));
           }};
 }
 
-std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell::PageActions& actions) {
-  using shell::AppPage;
+std::pair<QWidget*, SnapshotSetter> _buildPage(page::AppPage page, const page::PageActions& actions) {
+  using page::AppPage;
   switch (page) {
     case AppPage::dashboard:
       return _makePage<DashboardPage>(actions);
@@ -47,7 +47,7 @@ std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell:
       return _makePage<manage::AccountPage>(actions);
     case AppPage::settings: {
       // The settings page gets no data-changing action of the frame.
-      shell::PageActions none;
+      page::PageActions none;
       none.showNotice = actions.showNotice;
       none.showNoticeFor = actions.showNoticeFor;
       none.quietReload = actions.quietReload;
@@ -60,7 +60,7 @@ std::pair<QWidget*, SnapshotSetter> _buildPage(shell::AppPage page, const shell:
 
 }  // namespace
 
-ExactDesktopDashboard::ExactDesktopDashboard(const shell::PageActions& actions, QWidget* parent)
+ExactDesktopDashboard::ExactDesktopDashboard(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -72,10 +72,10 @@ ExactDesktopDashboard::ExactDesktopDashboard(const shell::PageActions& actions, 
   row->addWidget(rail_);
   row->addWidget(stack_, 1);
   snapshot_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty());
-  setPage(shell::AppPage::dashboard);
+  setPage(page::AppPage::dashboard);
 }
 
-ExactDesktopDashboard::PageSlot& ExactDesktopDashboard::_slot(shell::AppPage page) {
+ExactDesktopDashboard::PageSlot& ExactDesktopDashboard::_slot(page::AppPage page) {
   auto found = slots_.find(page);
   if (found != slots_.end()) {
     return found->second;
@@ -106,7 +106,7 @@ void ExactDesktopDashboard::_refresh(PageSlot& slot) {
     return;
   }
   slot.shownGeneration = generation_;
-  auto* banner = new shell::DisclaimerNoticeBanner(snapshot_->settings);
+  auto* banner = new disclaimer::DisclaimerNoticeBanner(snapshot_->settings);
   if (slot.banner != nullptr) {
     slot.column->replaceWidget(slot.banner, banner);
     slot.banner->deleteLater();
@@ -124,19 +124,19 @@ void ExactDesktopDashboard::setSnapshot(std::shared_ptr<const store::DashboardSn
   _refresh(_slot(page_));
 }
 
-void ExactDesktopDashboard::setPage(shell::AppPage page) {
+void ExactDesktopDashboard::setPage(page::AppPage page) {
   page_ = page;
   PageSlot& slot = _slot(page);
   _refresh(slot);
   stack_->setCurrentWidget(slot.scroll);
 }
 
-QWidget* ExactDesktopDashboard::pageWidget(shell::AppPage page) const {
+QWidget* ExactDesktopDashboard::pageWidget(page::AppPage page) const {
   const auto found = slots_.find(page);
   return found == slots_.end() ? nullptr : found->second.page;
 }
 
-shell::DisclaimerNoticeBanner* ExactDesktopDashboard::banner() const {
+disclaimer::DisclaimerNoticeBanner* ExactDesktopDashboard::banner() const {
   const auto found = slots_.find(page_);
   return found == slots_.end() ? nullptr : found->second.banner;
 }

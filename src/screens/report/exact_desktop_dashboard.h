@@ -4,8 +4,8 @@
 // shows the disclaimer notice above the selected page; each page keeps its own scroll position
 // and its own state (filters, selections) across reloads.
 
-#include "shell/app_page.h"
-#include "shell/page_actions.h"
+#include "screens/page/app_page.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -18,7 +18,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 class DisclaimerNoticeBanner;
 }
 
@@ -30,16 +30,16 @@ class ExactDesktopDashboard : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ExactDesktopDashboard(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit ExactDesktopDashboard(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
-  void setPage(shell::AppPage page);
-  shell::AppPage page() const { return page_; }
+  void setPage(page::AppPage page);
+  page::AppPage page() const { return page_; }
 
   LeftRail* leftRail() const { return rail_; }
   // The page widget of `page` once it has been shown (null before).
-  QWidget* pageWidget(shell::AppPage page) const;
-  shell::DisclaimerNoticeBanner* banner() const;
+  QWidget* pageWidget(page::AppPage page) const;
+  disclaimer::DisclaimerNoticeBanner* banner() const;
   // The height the body needs to show the rail and the selected page uncut.
   int fullContentHeight() const;
 
@@ -47,23 +47,23 @@ class ExactDesktopDashboard : public QWidget {
   struct PageSlot {
     QScrollArea* scroll = nullptr;
     QVBoxLayout* column = nullptr;
-    shell::DisclaimerNoticeBanner* banner = nullptr;
+    disclaimer::DisclaimerNoticeBanner* banner = nullptr;
     QWidget* page = nullptr;
     std::function<void(std::shared_ptr<const store::DashboardSnapshot>)> setSnapshot;
     // The snapshot generation the slot last rendered (0: none yet).
     unsigned long long shownGeneration = 0;
   };
 
-  PageSlot& _slot(shell::AppPage page);
+  PageSlot& _slot(page::AppPage page);
   void _refresh(PageSlot& slot);
 
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   unsigned long long generation_ = 1;
-  shell::AppPage page_ = shell::AppPage::dashboard;
+  page::AppPage page_ = page::AppPage::dashboard;
   LeftRail* rail_;
   QStackedWidget* stack_;
-  std::map<shell::AppPage, PageSlot> slots_;
+  std::map<page::AppPage, PageSlot> slots_;
 };
 
 }  // namespace zorvane::report

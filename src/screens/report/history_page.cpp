@@ -12,7 +12,7 @@
 
 namespace zorvane::report {
 
-HistoryPage::HistoryPage(const shell::PageActions&, QWidget* parent) : QWidget(parent) {
+HistoryPage::HistoryPage(const page::PageActions&, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);

@@ -4,7 +4,7 @@
 // layers, the Top10 by entry outcome, the recent recommendation records and the factor insights,
 // under a line that appears when the recent weeks differ clearly from before. No controls.
 
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -23,7 +23,7 @@ class ReviewRecordsPanel;
 
 class HistoryPage : public QWidget {
  public:
-  explicit HistoryPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit HistoryPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 

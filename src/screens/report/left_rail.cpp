@@ -13,7 +13,7 @@
 #include "screens/report/rail_empty.h"
 #include "screens/report/rail_section_header.h"
 #include "screens/report/watch_row.h"
-#include "shell/qt_text.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,7 +23,7 @@
 
 namespace zorvane::report {
 
-LeftRail::LeftRail(const shell::PageActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
+LeftRail::LeftRail(const page::PageActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
   setFixedWidth(kWidth);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 1, 0);  // room for the right border
@@ -55,7 +55,7 @@ void LeftRail::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snaps
     if (actions_.addWatchlistItem) actions_.addWatchlistItem();
   });
   column->addWidget(new RailSectionHeader(
-      QStringLiteral("自选股 · ") + shell::toQString(data.activeAccount().name), addWatch_));
+      QStringLiteral("自选股 · ") + page::toQString(data.activeAccount().name), addWatch_));
   column->addWidget(new LeftTableHeader(QStringLiteral("名称"), QStringLiteral("最新价"), QStringLiteral("涨跌幅")));
   const auto watchRows = analytics::watchlistRows(data);
   if (watchRows.empty()) {

@@ -4,7 +4,7 @@
 // the current alerts, with the buttons and menus that add, edit and delete watchlist entries
 // and positions (through the controller's actions). Rebuilt from every new snapshot.
 
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -22,7 +22,7 @@ class LeftRail : public QWidget {
   Q_OBJECT
 
  public:
-  explicit LeftRail(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit LeftRail(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
@@ -40,7 +40,7 @@ class LeftRail : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   QScrollArea* scroll_;
   QWidget* content_ = nullptr;

@@ -4,7 +4,7 @@
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
 #include "screens/report/plain_tool_tip.h"
-#include "shell/shortcut_keys.h"
+#include "screens/page/shortcut_keys.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ PoolSearchField::PoolSearchField(QWidget* parent) : QWidget(parent) {
                            .arg(Palette::css(Palette::ink())));
   edit_->setAccessibleName(kLabel);
   edit_->setToolTip(
-      plainToolTip(shell::ShortcutKeys::tooltip(kLabel, {shell::ShortcutKeys::search()})));
+      plainToolTip(page::ShortcutKeys::tooltip(kLabel, {page::ShortcutKeys::search()})));
   edit_->installEventFilter(this);
   row->addWidget(edit_, 1);
 }

@@ -4,7 +4,7 @@
 #include "analytics/watchlist_row.h"
 #include "effectiveness/effectiveness_views.h"
 #include "screens/report/palette.h"
-#include "shell/qt_text.h"
+#include "screens/page/qt_text.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -18,7 +18,7 @@ QString _joined(const std::vector<std::string>& items, const QString& empty) {
   }
   QStringList parts;
   for (const std::string& item : items) {
-    parts << shell::toQString(item);
+    parts << page::toQString(item);
   }
   return parts.join(QStringLiteral("、"));
 }
@@ -29,23 +29,23 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
                                             const store::ShadowRow& row, int rank,
                                             const QString& tag) {
   ShadowDetailContent content;
-  content.code = shell::toQString(row.code);
-  content.title = shell::toQString(row.name) + QStringLiteral("  ") + shell::toQString(row.code);
+  content.code = page::toQString(row.code);
+  content.title = page::toQString(row.name) + QStringLiteral("  ") + page::toQString(row.code);
   content.subtitle = QStringLiteral("影子系统 · 排名 ") + QString::number(rank) +
                      QStringLiteral(" · ") + tag;
-  content.appName = shell::toQString(snapshot.settings.config.tonghuashunAppName);
+  content.appName = page::toQString(snapshot.settings.config.tonghuashunAppName);
 
   const analytics::ExecutionSignal signal = analytics::ExecutionSignal::fromPrices(
       row.entryTarget, row.entryTarget, row.invalidBelow, row.noChaseAbove, row.price);
   const QColor signalColor = Palette::fromArgb(signal.color);
 
   content.metrics = {
-      {QStringLiteral("影子评分"), shell::toQString(store::formatNumber(row.score, 2)),
+      {QStringLiteral("影子评分"), page::toQString(store::formatNumber(row.score, 2)),
        Palette::red()},
-      {QStringLiteral("现价"), shell::toQString(store::formatNumber(row.price, 2)), Palette::ink()},
-      {QStringLiteral("涨跌幅"), shell::toQString(store::formatSignedPercent(row.pctChange)),
+      {QStringLiteral("现价"), page::toQString(store::formatNumber(row.price, 2)), Palette::ink()},
+      {QStringLiteral("涨跌幅"), page::toQString(store::formatSignedPercent(row.pctChange)),
        row.pctChange >= 0 ? Palette::red() : Palette::green()},
-      {QStringLiteral("质量"), shell::toQString(row.evidenceLevel), Palette::amber()},
+      {QStringLiteral("质量"), page::toQString(row.evidenceLevel), Palette::amber()},
   };
 
   const effectiveness::ShadowHistorySummary history =
@@ -54,27 +54,27 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
   const bool watched = analytics::isWatchlisted(snapshot, row.code);
 
   QString holdingText = holding ? QStringLiteral("持仓 ") +
-                                      shell::toQString(store::formatNumber(holding->buyPrice, 3))
+                                      page::toQString(store::formatNumber(holding->buyPrice, 3))
                                 : QStringLiteral("未持仓");
   holdingText += QStringLiteral(" · ");
   holdingText += watched ? QStringLiteral("已自选") : QStringLiteral("未自选");
 
-  const QString periods = shell::toQString(history.t3.winText()) + QStringLiteral("/") +
-                          shell::toQString(history.t3.avgText()) + QStringLiteral(" · ") +
-                          shell::toQString(history.t10.winText()) + QStringLiteral("/") +
-                          shell::toQString(history.t10.avgText());
+  const QString periods = page::toQString(history.t3.winText()) + QStringLiteral("/") +
+                          page::toQString(history.t3.avgText()) + QStringLiteral(" · ") +
+                          page::toQString(history.t10.winText()) + QStringLiteral("/") +
+                          page::toQString(history.t10.avgText());
 
   content.lines = {
-      {QStringLiteral("执行判断"), shell::toQString(signal.reason), signalColor},
-      {QStringLiteral("参考买点"), shell::toQString(store::formatNumber(row.entryTarget, 2)),
+      {QStringLiteral("执行判断"), page::toQString(signal.reason), signalColor},
+      {QStringLiteral("参考买点"), page::toQString(store::formatNumber(row.entryTarget, 2)),
        Palette::red()},
-      {QStringLiteral("不追高"), shell::toQString(store::formatNumber(row.noChaseAbove, 2)),
+      {QStringLiteral("不追高"), page::toQString(store::formatNumber(row.noChaseAbove, 2)),
        std::nullopt},
-      {QStringLiteral("失效价"), shell::toQString(store::formatNumber(row.invalidBelow, 2)),
+      {QStringLiteral("失效价"), page::toQString(store::formatNumber(row.invalidBelow, 2)),
        Palette::green()},
-      {QStringLiteral("距买点"), shell::toQString(signal.entryGapText), signalColor},
-      {QStringLiteral("距失效价"), shell::toQString(signal.invalidGapText), Palette::green()},
-      {QStringLiteral("历史验证"), shell::toQString(history.summary()),
+      {QStringLiteral("距买点"), page::toQString(signal.entryGapText), signalColor},
+      {QStringLiteral("距失效价"), page::toQString(signal.invalidGapText), Palette::green()},
+      {QStringLiteral("历史验证"), page::toQString(history.summary()),
        history.count < 1 ? Palette::secondaryGrey() : Palette::red()},
       {QStringLiteral("T+3/T+10"), periods,
        history.t10.avgReturn >= 0 ? Palette::red() : Palette::green()},
@@ -90,9 +90,9 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
       "当前系统采用仅影子推荐模式；执行前重点看现价是否在买点附近、是否越过不追高线、是否接近失效价。");
   if (history.latest) {
     const auto& latest = *history.latest;
-    content.note += QStringLiteral("最近一次历史记录：") + shell::toQString(latest.tradeDate) +
+    content.note += QStringLiteral("最近一次历史记录：") + page::toQString(latest.tradeDate) +
                     QStringLiteral(" #") + QString::number(latest.rank) + QStringLiteral("，") +
-                    shell::toQString(latest.buyableSummary) + QStringLiteral("。");
+                    page::toQString(latest.buyableSummary) + QStringLiteral("。");
   }
   return content;
 }

@@ -17,7 +17,7 @@
 
 namespace zorvane::report {
 
-ShadowOnlyPanel::ShadowOnlyPanel(const shell::PageActions& actions, QWidget* parent)
+ShadowOnlyPanel::ShadowOnlyPanel(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   setFixedHeight(kHeight);
   DashboardPanel* panel = DashboardPanel::fill(this);

@@ -4,7 +4,7 @@
 // candidate's detail dialog; "今天没有影子候选" for an empty pool; a footer with the data time.
 
 #include "screens/report/table/table_text.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ class ShadowOnlyDataRow;
 
 class ShadowOnlyPanel : public QWidget {
  public:
-  explicit ShadowOnlyPanel(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit ShadowOnlyPanel(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
@@ -41,7 +41,7 @@ class ShadowOnlyPanel : public QWidget {
   // The shown rows' texts, for the copy menu.
   table::TableText _tableText() const;
 
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   ElidedLabel* caption_;
   ElidedLabel* footer_;

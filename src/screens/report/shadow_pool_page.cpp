@@ -51,7 +51,7 @@ QPushButton* _chip(const QString& label) {
 
 }  // namespace
 
-ShadowPoolPage::ShadowPoolPage(const shell::PageActions& actions, QWidget* parent)
+ShadowPoolPage::ShadowPoolPage(const page::PageActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -8,7 +8,7 @@
 #include "integrations/program_launcher.h"
 #include "screens/report/shadow_only_data_row.h"
 #include "screens/report/table/table_sort.h"
-#include "shell/page_actions.h"
+#include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ class ShadowOnlyHeader;
 
 class ShadowPoolPage : public QWidget {
  public:
-  explicit ShadowPoolPage(const shell::PageActions& actions, QWidget* parent = nullptr);
+  explicit ShadowPoolPage(const page::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
@@ -80,7 +80,7 @@ class ShadowPoolPage : public QWidget {
   void _syncChips();
   std::span<const store::ShadowRow> _handOverRows() const;
 
-  shell::PageActions actions_;
+  page::PageActions actions_;
   std::shared_ptr<const store::DashboardSnapshot> snapshot_;
   integrations::ProgramLauncher launcher_ = integrations::startDetachedProgram;
   bool stateCreated_ = false;

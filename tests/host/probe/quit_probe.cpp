@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("refresh")) {
       controller->_runSystemRefresh();
     } else if (mode == QStringLiteral("update")) {
-      controller->selectPage(shell::AppPage::settings);
+      controller->selectPage(page::AppPage::settings);
       auto* page = window.findChild<manage::SettingsPage*>();
       if (page == nullptr) {
         std::fputs("no settings page\n", stderr);

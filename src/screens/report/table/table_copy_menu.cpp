@@ -1,7 +1,7 @@
 #include "screens/report/table/table_copy_menu.h"
 
 #include "screens/report/table/table_workbook.h"
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 #include "store/json_file.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ void TableCopyMenu::_notify(QWidget* owner, const QString& text) {
   if (owner == nullptr) {
     return;
   }
-  if (auto* notice = owner->window()->findChild<shell::NoticeToast*>()) {
+  if (auto* notice = owner->window()->findChild<report::NoticeToast*>()) {
     notice->showNotice(text);
   }
 }

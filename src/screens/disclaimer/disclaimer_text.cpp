@@ -1,8 +1,8 @@
-#include "shell/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_text.h"
 
 #include "store/app_settings.h"
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 QStringList DisclaimerText::paragraphs() {
   return {
@@ -21,4 +21,4 @@ QString DisclaimerText::versionLine() {
                            static_cast<qsizetype>(store::currentDisclaimerVersion.size()));
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

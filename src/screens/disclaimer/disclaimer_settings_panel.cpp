@@ -1,19 +1,19 @@
-#include "shell/disclaimer_settings_panel.h"
+#include "screens/disclaimer/disclaimer_settings_panel.h"
 
 #include "screens/report/action_button.h"
 #include "screens/report/elided_label.h"
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
 #include "screens/report/panel_title_bar.h"
-#include "shell/disclaimer_dialog.h"
-#include "shell/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 using report::Palette;
 
@@ -80,4 +80,4 @@ DisclaimerSettingsPanel::DisclaimerSettingsPanel(const store::AppSettings& setti
   connect(view_, &QPushButton::clicked, this, [this] { showDisclaimerAgreementDialog(this, false); });
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

@@ -8,7 +8,7 @@
 
 class QPushButton;
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 class DisclaimerSettingsPanel : public report::DashboardPanel {
   Q_OBJECT
@@ -24,4 +24,4 @@ class DisclaimerSettingsPanel : public report::DashboardPanel {
   QPushButton* view_;
 };
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

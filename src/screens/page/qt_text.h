@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace zorvane::shell {
+namespace zorvane::page {
 
 inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::page

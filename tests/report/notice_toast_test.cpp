@@ -1,7 +1,7 @@
 // The bottom notice: failure notices stay long enough to be read (and while the mouse rests on
 // them) and go with a click; every text is plain text.
 
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zorvane::shell {
+namespace zorvane::report {
 namespace {
 
 class NoticeToastTest : public ::testing::Test {
@@ -75,4 +75,4 @@ TEST_F(NoticeToastTest, MarkupIsShownAsPlainText) {
 }
 
 }  // namespace
-}  // namespace zorvane::shell
+}  // namespace zorvane::report

@@ -1,17 +1,17 @@
-#include "shell/disclaimer_notice_banner.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 
 #include "screens/report/elided_label.h"
 #include "screens/report/icon_label.h"
 #include "screens/report/palette.h"
-#include "shell/disclaimer_dialog.h"
-#include "shell/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 using report::Palette;
 
@@ -58,4 +58,4 @@ void DisclaimerNoticeBanner::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

@@ -18,7 +18,7 @@ struct WatchlistItem;
 struct AppAccount;
 }  // namespace zorvane::store
 
-namespace zorvane::shell {
+namespace zorvane::page {
 
 enum class AppPage;
 
@@ -59,4 +59,4 @@ struct PageActions {
   }
 };
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::page

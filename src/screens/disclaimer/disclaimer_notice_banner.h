@@ -13,7 +13,7 @@ namespace zorvane::report {
 class ElidedLabel;
 }
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 class DisclaimerNoticeBanner : public QWidget {
   Q_OBJECT
@@ -34,4 +34,4 @@ class DisclaimerNoticeBanner : public QWidget {
   QPushButton* view_;
 };
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

@@ -1,8 +1,8 @@
-#include "shell/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_dialog.h"
 
 #include "screens/report/action_button.h"
 #include "screens/report/palette.h"
-#include "shell/disclaimer_text.h"
+#include "screens/disclaimer/disclaimer_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace zorvane::shell {
+namespace zorvane::disclaimer {
 
 using report::ActionButton;
 using report::Palette;
@@ -136,4 +136,4 @@ bool showDisclaimerAgreementDialog(QWidget* parent, bool required) {
   return required && code == QDialog::Accepted;
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::disclaimer

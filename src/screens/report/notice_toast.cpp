@@ -1,4 +1,4 @@
-#include "shell/notice_toast.h"
+#include "screens/report/notice_toast.h"
 
 #include "screens/report/palette.h"
 #include "screens/report/plain_tool_tip.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace zorvane::shell {
+namespace zorvane::report {
 
 using report::Palette;
 
@@ -116,4 +116,4 @@ bool NoticeToast::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::report

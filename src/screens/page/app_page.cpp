@@ -1,6 +1,6 @@
-#include "shell/app_page.h"
+#include "screens/page/app_page.h"
 
-namespace zorvane::shell {
+namespace zorvane::page {
 
 QString label(AppPage page) {
   switch (page) {
@@ -51,4 +51,4 @@ std::optional<AppPage> appPageFromName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::page

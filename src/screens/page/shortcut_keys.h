@@ -4,7 +4,7 @@
 // tooltips that name them. Ctrl is the Command key on macOS; the tooltips use the platform's
 // own spelling of a key.
 
-#include "shell/app_page.h"
+#include "screens/page/app_page.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-namespace zorvane::shell {
+namespace zorvane::page {
 
 struct ShortcutKeys {
   // Re-read the reports.
@@ -45,4 +45,4 @@ struct ShortcutKeys {
   }
 };
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::page

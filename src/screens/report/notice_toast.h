@@ -16,7 +16,7 @@
 class QLabel;
 class QTimer;
 
-namespace zorvane::shell {
+namespace zorvane::report {
 
 class NoticeToast : public QWidget {
   Q_OBJECT
@@ -53,4 +53,4 @@ class NoticeToast : public QWidget {
   QTimer* hide_;
 };
 
-}  // namespace zorvane::shell
+}  // namespace zorvane::report
