@@ -2,6 +2,7 @@
 
 #include "effectiveness/equity_series.h"
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/rank_window.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,8 +12,6 @@ namespace zorvane::effectiveness {
 namespace {
 
 constexpr std::array<int, 4> _horizonDays{1, 3, 5, 10};
-
-bool _isTop10(const ShadowHistoryRecord& record) { return record.rank >= 1 && record.rank <= 10; }
 
 std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int horizonDays) {
   switch (horizonDays) {
@@ -80,7 +79,7 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
     const std::vector<ShadowHistoryRecord>& records) {
   std::vector<const ShadowHistoryRecord*> top10;
   for (const auto& record : records) {
-    if (_isTop10(record)) top10.push_back(&record);
+    if (top10Ranks.contains(record.rank)) top10.push_back(&record);
   }
 
   // Every figure below groups its samples by date and by stock: number those once.
@@ -99,7 +98,7 @@ EffectivenessEvidence EffectivenessEvidence::fromRecords(
   for (const auto& layer : _rankLayers) {
     std::vector<const ShadowHistoryRecord*> rows;
     for (const auto& record : records) {
-      if (record.rank >= layer.firstRank && record.rank <= layer.lastRank) rows.push_back(&record);
+      if (layer.ranks.contains(record.rank)) rows.push_back(&record);
     }
     evidence.layers.push_back(LayerEvidence{layer.label,
                                             ReturnInterval::fromSamples(samples(rows, 3), 3),

@@ -2,6 +2,7 @@
 
 #include "effectiveness/equity_series.h"
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/rank_window.h"
 #include "store/text_formats.h"
 
 #include <utility>
@@ -50,7 +51,7 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   std::vector<double> t10;
   std::int64_t top10 = 0;
   for (const auto& row : rows) {
-    if (row.rank < 1 || row.rank > 10) continue;
+    if (!top10Ranks.contains(row.rank)) continue;
     ++top10;
     if (row.hasT1) t1.push_back(row.t1Return);
     if (row.hasT3) t3.push_back(row.t3Return);

@@ -2,6 +2,7 @@
 
 #include "effectiveness/history_row_fields.h"
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/rank_window.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +39,7 @@ std::vector<CurveDay> _curveDaysFromRecords(const std::vector<ShadowHistoryRecor
   std::size_t last = 0;  // rows of one date tend to come together
   for (const auto& row : rows) {
     if (row.tradeDate.empty() || !row.hasT10) continue;
-    if (top10Only && (row.rank < 1 || row.rank > 10)) continue;
+    if (top10Only && !top10Ranks.contains(row.rank)) continue;
     if (days.empty() || days[last].date != row.tradeDate) {
       auto [it, inserted] = index.try_emplace(row.tradeDate, days.size());
       if (inserted) days.push_back(Day{row.tradeDate});

@@ -41,7 +41,6 @@ std::uint32_t _utf16OrderKey(std::uint32_t cp) {
   return cp + 0x100000;
 }
 
-bool _isTop20(int rank) { return rank >= 1 && rank <= 20; }
 
 bool _recordNewerFirst(const ShadowHistoryRecord& a, const ShadowHistoryRecord& b) {
   const int byDate = _compareCodeUnits(a.tradeDate, b.tradeDate);
@@ -114,7 +113,7 @@ std::vector<LayerStats> _layerStatsFromRecords(const std::vector<ShadowHistoryRe
     std::vector<double> t3;
     std::vector<double> t10;
     for (const auto& row : rows) {
-      if (row.rank < layer.firstRank || row.rank > layer.lastRank) continue;
+      if (!layer.ranks.contains(row.rank)) continue;
       if (row.hasT3) t3.push_back(row.t3Return);
       if (row.hasT10) t10.push_back(row.t10Return);
     }
@@ -141,7 +140,7 @@ std::vector<ShadowHistoryRecord> _recentRecordsFromRecords(
   order.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];
-    if (!_isTop20(row.rank) || row.code.empty() || row.tradeDate.empty()) continue;
+    if (!top20Ranks.contains(row.rank) || row.code.empty() || row.tradeDate.empty()) continue;
     order.push_back(i);
   }
   const auto before = [&rows](std::size_t a, std::size_t b) {

@@ -3,6 +3,7 @@
 // Statistics over shadow history rows (one JSON object per recommendation).
 
 #include "effectiveness/layer_stats.h"
+#include "effectiveness/rank_window.h"
 #include "effectiveness/shadow_history_record.h"
 #include "store/json_values.h"
 
@@ -15,18 +16,17 @@
 
 namespace zorvane::effectiveness {
 
-// A rank layer: its label and first and last rank.
+// A rank layer: its label and its ranks.
 struct RankLayer {
   const char* label;
-  int firstRank;
-  int lastRank;
+  RankWindow ranks;
 };
 
 // "Top1-3", "Top4-10", "Top11-20", always these three in this order.
 inline constexpr std::array<RankLayer, 3> _rankLayers{{
-    {"Top1-3", 1, 3},
-    {"Top4-10", 4, 10},
-    {"Top11-20", 11, 20},
+    {"Top1-3", {1, 3}},
+    {"Top4-10", {4, 10}},
+    {"Top11-20", {11, 20}},
 }};
 
 // The at most 500 recent records kept in the statistics.
