@@ -1,7 +1,6 @@
 #pragma once
 
-// One scan reason's T+10 record (44 high): reason, samples, win rate, mean and the weighting
-// suggestion badge.
+// One scan reason's T+10 record (44 high); its columns are its table declaration.
 
 #include "effectiveness/factor_insight.h"
 #include "effectiveness/return_interval.h"
@@ -22,7 +21,6 @@ class FactorInsightRow {
     const effectiveness::FactorInsight* insight = nullptr;
     const effectiveness::ReturnInterval* interval = nullptr;
   };
-  // 因子/理由 28, 样本 12, 胜率 12, 胜率95%区间 18, 均值 12, 建议 16, 显著性 14 (relative).
   static const table::TableDeclaration<Entry>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
   // Red for a significant gain, green for a significant loss, muted grey otherwise.

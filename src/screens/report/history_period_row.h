@@ -1,7 +1,6 @@
 #pragma once
 
-// One holding period of the history page (46 high): title, closed samples, win rate, average
-// return and the verdict badge.
+// One holding period of the history page (46 high); its columns are its table declaration.
 
 #include "effectiveness/period_stats.h"
 #include "effectiveness/return_interval.h"
@@ -25,7 +24,6 @@ class HistoryPeriodRow {
     const effectiveness::PeriodStats* period = nullptr;
     const effectiveness::ReturnInterval* interval = nullptr;
   };
-  // 周期 1, 闭合样本 1, 胜率 1, 胜率95%区间 1.6, 平均收益 1, 判断 2 (relative).
   static const table::TableDeclaration<Entry>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
   static void paint(QPainter& painter, const QRect& rect, const effectiveness::PeriodStats& period,
