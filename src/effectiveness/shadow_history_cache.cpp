@@ -123,13 +123,11 @@ bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct st
     return false;
   }
   constexpr std::size_t block = std::size_t{1} << 20;
-  std::string bytes;
   for (std::uint64_t at = 0; at < state.end; at += block) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, state.end - at));
-    auto read = _readAt(fd, at, size, path);
-    if (!read) return false;
-    bytes = std::move(*read);
-    track.add(bytes.data(), bytes.size());
+    const auto bytes = _readAt(fd, at, size, path);
+    if (!bytes) return false;
+    track.add(bytes->data(), bytes->size());
   }
   return track.digest() == state.hash;
 }

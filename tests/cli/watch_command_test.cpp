@@ -126,7 +126,9 @@ TEST_F(WatchTest, AnUnfinishedLastLineKeepsThePreviousSnapshotForAMoment) {
     line = watcher.poll();
     if (!line) {
       EXPECT_TRUE(watcher.retryPending());
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the watch loop's retry pause
+      // Paces the polls as watch's own loop does (it waits 0.2 s); what the test waits for is
+      // the line, which comes only once the watcher's two seconds have passed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
   ASSERT_TRUE(line.has_value());
@@ -134,26 +136,21 @@ TEST_F(WatchTest, AnUnfinishedLastLineKeepsThePreviousSnapshotForAMoment) {
   EXPECT_NE(Json::parse(*line)["error"].get<std::string>().find("line 3"), std::string::npos) << *line;
 }
 
-// Without a fixed clock a file changed just now is loaded again at the next checks; a load
-// that differs only in its time (the alerts carry it) prints nothing.
+// Without a fixed clock a changed file is loaded again; a load that differs from the last only
+// in its time (the alerts carry it, to the second) prints nothing.
 TEST_F(WatchTest, ALoadThatDiffersOnlyInItsTimePrintsNothing) {
-  write("data-cache/manual-trading/manual_positions.json",
-        R"({"positions": [{"code": "000001", "name": "平安银行", "side": "BUY"}]})");
+  const std::string positions = R"({"positions": [{"code": "000001", "name": "平安银行", "side": "BUY"}]})";
+  write("data-cache/manual-trading/manual_positions.json", positions);
   SnapshotWatcher watcher(root_.string(), std::nullopt);
   const auto first = watcher.poll();
   ASSERT_TRUE(first.has_value());
   ASSERT_FALSE(Json::parse(*first)["alertRows"].empty());
-  // Polls until the clock's second has moved on at least once (the alerts' time shows seconds).
-  const auto second = [] { return std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1); };
-  const auto startSecond = second();
-  int polls = 0;
-  while (second() < startSecond + 2) {
-    const auto again = watcher.poll();
-    EXPECT_FALSE(again.has_value()) << "poll " << polls << ": " << again.value_or("");
-    ++polls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the watch interval
-  }
-  EXPECT_GT(polls, 0);
+  // The next load falls in a later second of the clock, so its alerts' time differs.
+  const auto loaded = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::this_thread::sleep_until(loaded + std::chrono::seconds(1));
+  write("data-cache/manual-trading/manual_positions.json", positions);
+  const auto again = watcher.poll();
+  EXPECT_FALSE(again.has_value()) << again.value_or("");
 }
 
 // A stop signal that arrives while `watch` loads (it keeps them blocked until its wait) ends
