@@ -1,11 +1,11 @@
 // Shadow pool page over a generated pool of 5,000 rows: the time from a change (one search
 // character typed, a limit chip chosen, a heading clicked) to the repainted page.
 
-#include "screens/report/shadow_only_header.h"
-#include "screens/report/table/painted_row_list.h"
-#include "screens/report/table/table_header.h"
-#include "screens/report/pool_search_field.h"
-#include "screens/report/shadow_pool_page.h"
+#include "screens/pool/shadow_only_header.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/table/table_header.h"
+#include "screens/pool/pool_search_field.h"
+#include "screens/pool/shadow_pool_page.h"
 #include "store/dashboard_snapshot.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ std::shared_ptr<const store::DashboardSnapshot> _pool(int count) {
 }
 
 struct Fixture {
-  Fixture() : page(page::PageActions{}) {
+  Fixture() : page(screens::PageActions{}) {
     page.resize(1400, page.height());
     page.setSnapshot(_pool(5000));
     page.show();
@@ -59,7 +59,7 @@ struct Fixture {
     page.render(&painter);
   }
 
-  report::ShadowPoolPage page;
+  screens::ShadowPoolPage page;
   QImage image;
 };
 
@@ -103,7 +103,7 @@ BENCHMARK(BM_ReloadKeepsState)->Unit(benchmark::kMillisecond);
 void BM_ClickHeading(benchmark::State& state) {
   Fixture fixture;
   fixture.page.setLimit(std::nullopt);  // "全部": all 5,000 rows are sorted
-  report::table::TableHeader* header = fixture.page.header();
+  screens::table::TableHeader* header = fixture.page.header();
   // 涨跌幅, 评分, 股票 in turn: each click sorts by a figure or the code, or restores the pool order.
   const int columns[] = {4, 4, 4, 2, 1};
   std::size_t i = 0;

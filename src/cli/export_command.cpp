@@ -2,8 +2,8 @@
 #include "cli/command_options.h"
 
 #include "cli/snapshot_command.h"
-#include "screens/report/table/table_texts.h"
-#include "screens/report/table/table_workbook.h"
+#include "screens/table/table_texts.h"
+#include "screens/table/table_workbook.h"
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/stock_report_repository.h"
@@ -26,7 +26,7 @@ void _exportUsageError(std::ostream& err, const std::string& message) {
 
 void _listTables(std::ostream& err) {
   err << "tables:";
-  for (const QString& name : report::table::TableTexts::names()) {
+  for (const QString& name : screens::table::TableTexts::names()) {
     err << ' ' << name.toStdString();
   }
   err << "\n";
@@ -70,7 +70,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     _listTables(err);
     return 2;
   }
-  if (!report::table::TableTexts::names().contains(QString::fromStdString(*table))) {
+  if (!screens::table::TableTexts::names().contains(QString::fromStdString(*table))) {
     err << "zorvane-cli export: unknown table " << *table << "\n";
     _listTables(err);
     return 2;
@@ -90,8 +90,8 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     const store::StockReportRepository repository(root);
     const auto snapshot = repository.load(clock);
-    const report::table::TableText text = *report::table::TableTexts::byName(*table, *snapshot);
-    bytes = format == "xlsx" ? report::table::TableWorkbook::bytes(text) : text.csv().toStdString();
+    const screens::table::TableText text = *screens::table::TableTexts::byName(*table, *snapshot);
+    bytes = format == "xlsx" ? screens::table::TableWorkbook::bytes(text) : text.csv().toStdString();
     if (target) {
       // The user named the file: a link there is theirs to follow.
       store::writeFileAtomically(*target, bytes, {.followLink = true});

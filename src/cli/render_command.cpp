@@ -2,9 +2,9 @@
 
 #include "cli/offscreen_environment.h"
 #include "cli/snapshot_command.h"
-#include "screens/manage/system_status_page.h"
-#include "screens/report/exact_desktop_dashboard.h"
-#include "screens/report/table/table_header.h"
+#include "screens/status/system_status_page.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
+#include "screens/table/table_header.h"
 #include "screens/page/app_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
@@ -50,7 +50,7 @@ int _usageError(const std::string& message) {
 
 struct RenderArguments {
   std::string root;
-  page::AppPage page = page::AppPage::dashboard;
+  screens::AppPage page = screens::AppPage::dashboard;
   std::string out;
   std::optional<store::TimePoint> now;
   int width = 1280;
@@ -75,7 +75,7 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
       parsed.root = value;
       hasRoot = true;
     } else if (flag == "--page") {
-      const auto page = page::appPageFromName(value);
+      const auto page = screens::appPageFromName(value);
       if (!page) {
         return _usageError("unknown page " + value);
       }
@@ -115,7 +115,7 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
 
 // Whether a page of the screen still waits for work running off the UI thread.
 bool _pagesHavePendingWork(const shell::DashboardScreen& screen) {
-  for (const auto* status : screen.findChildren<manage::SystemStatusPage*>()) {
+  for (const auto* status : screen.findChildren<screens::SystemStatusPage*>()) {
     if (status->hasPendingWork()) {
       return true;
     }
@@ -151,7 +151,7 @@ QByteArray _pngBytes(const QImage& image) {
 // Clicks each heading in turn in the sortable tables on view, as a user would.
 void _clickHeadings(const shell::DashboardScreen& screen, const std::vector<QString>& headings) {
   for (const QString& heading : headings) {
-    for (auto* header : screen.findChildren<report::table::TableHeader*>()) {
+    for (auto* header : screen.findChildren<screens::table::TableHeader*>()) {
       if (!header->isVisible() || !header->sortable()) {
         continue;
       }
@@ -204,7 +204,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
   // The status page judges file ages by its own clock: give it the render's.
   if (parsed.now) {
     const store::TimePoint now = *parsed.now;
-    for (auto* status : screen.findChildren<manage::SystemStatusPage*>()) {
+    for (auto* status : screen.findChildren<screens::SystemStatusPage*>()) {
       status->setClock([now] { return now; });
     }
   }

@@ -83,16 +83,16 @@ QString _serverTextLine(const QString& text) {
 }
 
 QString _updateResultText(const store::Json& manifest) {
-  const QString version = page::toQString(store::_stringValue(store::_field(manifest, "version")));
+  const QString version = screens::toQString(store::_stringValue(store::_field(manifest, "version")));
   if (version.isEmpty()) {
     return QStringLiteral("更新清单无 version 字段");
   }
   const QString downloadUrl =
-      page::toQString(store::_stringValue(store::_field(manifest, "download_url")));
+      screens::toQString(store::_stringValue(store::_field(manifest, "download_url")));
   const QString sha256 =
-      page::toQString(store::_stringValue(store::_field(manifest, "download_sha256")));
+      screens::toQString(store::_stringValue(store::_field(manifest, "download_sha256")));
   const long long size = _sizeValue(store::_field(manifest, "download_size_bytes"));
-  const QString notes = page::toQString(store::_stringValue(store::_field(manifest, "notes")));
+  const QString notes = screens::toQString(store::_stringValue(store::_field(manifest, "notes")));
 
   QString tail;
   if (!downloadUrl.isEmpty()) {
@@ -140,7 +140,7 @@ QString _formatBytes(long long bytes) {
     ++unit;
   }
   const std::string number = store::formatNumber(value, value >= 10.0 ? 1 : 2);
-  return page::toQString(number) + QStringLiteral(" ") + units[unit];
+  return screens::toQString(number) + QStringLiteral(" ") + units[unit];
 }
 
 QString _hexFromBytes(const QByteArray& bytes) {

@@ -1,16 +1,16 @@
 #include "shell/auto_refresh_menu_button.h"
 
-#include "screens/report/material_icons.h"
-#include "screens/report/palette.h"
-#include "screens/report/plain_tool_tip.h"
+#include "screens/kit/material_icons.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
 
 #include <QMenu>
 #include <QPainter>
 
 namespace zorvane::shell {
 
-using report::MaterialIcons;
-using report::Palette;
+using screens::MaterialIcons;
+using screens::Palette;
 
 AutoRefreshMenuButton::AutoRefreshMenuButton(AutoRefreshMode mode,
                                              std::function<void(AutoRefreshMode)> onSelected,
@@ -38,7 +38,7 @@ void AutoRefreshMenuButton::setMode(AutoRefreshMode mode) {
     return;
   }
   mode_ = mode;
-  setToolTip(report::plainToolTip(QStringLiteral("自动刷新：") + label(mode_)));
+  setToolTip(screens::plainToolTip(QStringLiteral("自动刷新：") + label(mode_)));
   setAccessibleName(toolTip());
   _rebuildMenu();
   update();

@@ -1,10 +1,10 @@
 #include "shell/dashboard_controller.h"
 
 #include "analytics/alert_row.h"
-#include "screens/manage/account_editor_dialog.h"
-#include "screens/manage/confirm_dialog.h"
-#include "screens/manage/holding_editor_dialog.h"
-#include "screens/manage/watchlist_editor_dialog.h"
+#include "screens/editors/account_editor_dialog.h"
+#include "screens/kit/confirm_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/editors/watchlist_editor_dialog.h"
 #include "shell/alert_announcer.h"
 #include "shell/decay_announcement.h"
 #include "screens/disclaimer/disclaimer_dialog.h"
@@ -90,9 +90,9 @@ std::shared_ptr<const store::DashboardSnapshot> DashboardController::snapshot() 
   return shown_ && !loadError_ ? shown_ : empty_;
 }
 
-page::PageActions DashboardController::pageActions() {
+screens::PageActions DashboardController::pageActions() {
   QPointer<DashboardController> self(this);
-  page::PageActions actions;
+  screens::PageActions actions;
   actions.addHolding = [self] { if (self) self->_addHolding(); };
   actions.editHolding = [self](const store::HoldingRow& row) { if (self) self->_editHolding(row); };
   actions.deleteHolding = [self](const store::HoldingRow& row) { if (self) self->_deleteHolding(row); };
@@ -122,7 +122,7 @@ page::PageActions DashboardController::pageActions() {
   actions.showNoticeFor = [self](const QString& text, int durationMs) {
     if (self) emit self->noticeRequested(text, durationMs);
   };
-  actions.selectPage = [self](page::AppPage page) { if (self) self->selectPage(page); };
+  actions.selectPage = [self](screens::AppPage page) { if (self) self->selectPage(page); };
   return actions;
 }
 
@@ -233,12 +233,12 @@ void DashboardController::_showRequiredDisclaimer() {
     return;
   }
   disclaimerDialogOpen_ = true;
-  auto* dialog = new disclaimer::DisclaimerDialog(true, dialogParent_);
+  auto* dialog = new screens::DisclaimerDialog(true, dialogParent_);
   connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
     const bool accepted = result == QDialog::Accepted;
     dialog->deleteLater();
     if (!accepted) {
-      _setStatus(disclaimer::DisclaimerText::requiredStatusMessage());
+      _setStatus(screens::DisclaimerText::requiredStatusMessage());
       disclaimerDialogOpen_ = false;
       return;
     }
@@ -257,7 +257,7 @@ void DashboardController::_showRequiredDisclaimer() {
 // ---------------------------------------------------------------------------------------------
 // Page, status and automatic refresh
 
-void DashboardController::selectPage(page::AppPage page) {
+void DashboardController::selectPage(screens::AppPage page) {
   if (page_ == page) {
     return;
   }
@@ -277,7 +277,7 @@ void DashboardController::_setStatus(const QString& message, const QString& deta
 }
 
 QString DashboardController::_nowClockText() const {
-  return page::toQString(store::_clockText(clock_()));
+  return screens::toQString(store::_clockText(clock_()));
 }
 
 void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
@@ -389,7 +389,7 @@ void DashboardController::_noteSystemRefreshStopForQuit(const QString& status) {
 }
 
 void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
-  const QString folder = page::toQString(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString folder = screens::toQString(snapshot.root) + QStringLiteral("/reports/latest");
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));
@@ -442,7 +442,7 @@ void DashboardController::_editThenWrite(Editor* editor, Write write) {
 }
 
 void DashboardController::_confirmThenWrite(const QString& message, const QString& title, Change change) {
-  auto* dialog = new manage::ConfirmDialog(message, title, dialogParent_);
+  auto* dialog = new screens::ConfirmDialog(message, title, dialogParent_);
   connect(dialog, &QDialog::finished, this, [this, dialog, change = std::move(change)](int result) {
     dialog->deleteLater();
     if (result == QDialog::Accepted) {
@@ -467,15 +467,15 @@ void _upsertWatchlistItem(const store::StockReportRepository& repository, const 
 }  // namespace
 
 void DashboardController::_addHolding() {
-  _editThenWrite(new manage::HoldingEditorDialog(std::nullopt, clock_, dialogParent_), _upsertHolding);
+  _editThenWrite(new screens::HoldingEditorDialog(std::nullopt, clock_, dialogParent_), _upsertHolding);
 }
 
 void DashboardController::_editHolding(const store::HoldingRow& initial) {
-  _editThenWrite(new manage::HoldingEditorDialog(initial, clock_, dialogParent_), _upsertHolding);
+  _editThenWrite(new screens::HoldingEditorDialog(initial, clock_, dialogParent_), _upsertHolding);
 }
 
 void DashboardController::_deleteHolding(const store::HoldingRow& row) {
-  _confirmThenWrite(QStringLiteral("确认删除 ") + page::toQString(row.name) + QLatin1Char(' ') + page::toQString(row.code) +
+  _confirmThenWrite(QStringLiteral("确认删除 ") + screens::toQString(row.name) + QLatin1Char(' ') + screens::toQString(row.code) +
                         QStringLiteral(" 的本地持仓记录吗？"),
                     QStringLiteral("删除持仓"),
                     [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
@@ -484,16 +484,16 @@ void DashboardController::_deleteHolding(const store::HoldingRow& row) {
 }
 
 void DashboardController::_addWatchlistItem() {
-  _editThenWrite(new manage::WatchlistEditorDialog(std::nullopt, dialogParent_), _upsertWatchlistItem);
+  _editThenWrite(new screens::WatchlistEditorDialog(std::nullopt, dialogParent_), _upsertWatchlistItem);
 }
 
 void DashboardController::_editWatchlistItem(const store::WatchlistItem& initial) {
-  _editThenWrite(new manage::WatchlistEditorDialog(initial, dialogParent_), _upsertWatchlistItem);
+  _editThenWrite(new screens::WatchlistEditorDialog(initial, dialogParent_), _upsertWatchlistItem);
 }
 
 void DashboardController::_deleteWatchlistItem(const store::WatchlistItem& item) {
-  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + page::toQString(item.name) + QLatin1Char(' ') +
-                        page::toQString(item.code) + QStringLiteral(" 吗？"),
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + screens::toQString(item.name) + QLatin1Char(' ') +
+                        screens::toQString(item.code) + QStringLiteral(" 吗？"),
                     QStringLiteral("删除自选股"),
                     [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
                       repository.deleteWatchlistItem(code, clock);
@@ -508,13 +508,13 @@ void DashboardController::_setActiveAccount(const QString& activeAccountId) {
 
 void DashboardController::_addAccount() {
   // A new account becomes the active one.
-  _editThenWrite(new manage::AccountEditorDialog(std::nullopt, clock_, dialogParent_),
+  _editThenWrite(new screens::AccountEditorDialog(std::nullopt, clock_, dialogParent_),
                  [](const store::StockReportRepository& repository, const store::AppAccount& account,
                     const store::Clock& clock) { repository.upsertAccount(account, true, clock); });
 }
 
 void DashboardController::_editAccount(const store::AppAccount& initial) {
-  _editThenWrite(new manage::AccountEditorDialog(initial, clock_, dialogParent_),
+  _editThenWrite(new screens::AccountEditorDialog(initial, clock_, dialogParent_),
                  [](const store::StockReportRepository& repository, const store::AppAccount& account,
                     const store::Clock& clock) { repository.upsertAccount(account, false, clock); });
 }
@@ -523,7 +523,7 @@ void DashboardController::_deleteAccount(const store::AppAccount& account) {
   if (account.id == snapshot()->settings.activeAccountId) {
     return;
   }
-  _confirmThenWrite(QStringLiteral("确认删除账号 ") + page::toQString(account.name) +
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + screens::toQString(account.name) +
                         QStringLiteral(" 及其自选股吗？"),
                     QStringLiteral("删除账号"),
                     [id = account.id, clock = clock_](const store::StockReportRepository& repository) {

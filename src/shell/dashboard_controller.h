@@ -86,7 +86,7 @@ class DashboardController : public QObject {
   bool loading() const { return loading_; }
   // The current load's error text when it failed.
   const std::optional<QString>& loadError() const { return loadError_; }
-  page::AppPage page() const { return page_; }
+  screens::AppPage page() const { return page_; }
   AutoRefreshMode autoRefreshMode() const { return mode_; }
   bool systemRefreshRunning() const { return systemRefreshRunning_; }
   const std::optional<QString>& statusMessage() const { return statusMessage_; }
@@ -103,7 +103,7 @@ class DashboardController : public QObject {
   bool changePending() const { return changes_.pending(); }
 
   // The callbacks for the page frame and its pages.
-  page::PageActions pageActions();
+  screens::PageActions pageActions();
 
   // --- Operations ---
   // How a load reports in the status line.
@@ -114,7 +114,7 @@ class DashboardController : public QObject {
   };
   // Re-reads every report.
   void _reload(bool userTriggered = true, Announce announce = Announce::all);
-  void selectPage(page::AppPage page);
+  void selectPage(screens::AppPage page);
   void _setAutoRefreshMode(AutoRefreshMode mode);
   void _handleAutoRefreshTick(AutoRefreshMode mode);
   void _runSystemRefresh();
@@ -204,7 +204,7 @@ class DashboardController : public QObject {
   // the failure shows.
   QElapsedTimer unfinishedSince_;
 
-  page::AppPage page_ = page::AppPage::dashboard;
+  screens::AppPage page_ = screens::AppPage::dashboard;
   AutoRefreshMode mode_ = AutoRefreshMode::off;
   QTimer* refreshTimer_ = nullptr;
   LiveReload* liveReload_ = nullptr;

@@ -1,13 +1,13 @@
 #include "shell/dashboard_screen.h"
 
-#include "screens/report/exact_desktop_dashboard.h"
-#include "screens/report/load_error_view.h"
-#include "screens/report/palette.h"
-#include "screens/report/plain_tool_tip.h"
-#include "screens/report/pool_search_field.h"
-#include "screens/report/shadow_pool_page.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
+#include "screens/kit/load_error_view.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
+#include "screens/pool/pool_search_field.h"
+#include "screens/pool/shadow_pool_page.h"
 #include "shell/header_status.h"
-#include "screens/report/notice_toast.h"
+#include "screens/kit/notice_toast.h"
 #include "screens/page/shortcut_keys.h"
 #include "shell/top_nav.h"
 
@@ -24,7 +24,7 @@
 
 namespace zorvane::shell {
 
-using report::Palette;
+using screens::Palette;
 
 DashboardScreen::DashboardScreen(QWidget* parent) : DashboardScreen(DashboardController::Options{}, parent) {}
 
@@ -33,7 +33,7 @@ DashboardScreen::DashboardScreen(DashboardController::Options options, QWidget* 
   controller_ = new DashboardController(std::move(options), this);
   controller_->setDialogParent(this);
   _buildFrame();
-  notice_ = new report::NoticeToast(this);
+  notice_ = new screens::NoticeToast(this);
 
   connect(controller_, &DashboardController::stateChanged, this, &DashboardScreen::_applyState);
   connect(controller_, &DashboardController::snapshotChanged, this, &DashboardScreen::_applySnapshot);
@@ -57,7 +57,7 @@ void DashboardScreen::_bindShortcuts() {
       }
     });
   };
-  for (const QKeySequence& keys : page::ShortcutKeys::reload()) {
+  for (const QKeySequence& keys : screens::ShortcutKeys::reload()) {
     bind(keys, [this] {
       if (!controller_->loading()) {
         controller_->_reload(true);
@@ -65,17 +65,17 @@ void DashboardScreen::_bindShortcuts() {
     });
   }
   // The header's button does the same and is ignored while a run is active.
-  bind(page::ShortcutKeys::systemRefresh(), [this] { controller_->_runSystemRefresh(); });
-  for (page::AppPage page : page::kAppPages) {
-    bind(page::ShortcutKeys::page(page), [this, page] { controller_->selectPage(page); });
+  bind(screens::ShortcutKeys::systemRefresh(), [this] { controller_->_runSystemRefresh(); });
+  for (screens::AppPage page : screens::kAppPages) {
+    bind(screens::ShortcutKeys::page(page), [this, page] { controller_->selectPage(page); });
   }
-  bind(page::ShortcutKeys::search(), [this] { focusPoolSearch(); });
-  bind(page::ShortcutKeys::quit(), [this] { window()->close(); });
+  bind(screens::ShortcutKeys::search(), [this] { focusPoolSearch(); });
+  bind(screens::ShortcutKeys::quit(), [this] { window()->close(); });
 }
 
 void DashboardScreen::focusPoolSearch() {
-  controller_->selectPage(page::AppPage::shadow);
-  auto* page = dynamic_cast<report::ShadowPoolPage*>(body_->pageWidget(page::AppPage::shadow));
+  controller_->selectPage(screens::AppPage::shadow);
+  auto* page = dynamic_cast<screens::ShadowPoolPage*>(body_->pageWidget(screens::AppPage::shadow));
   if (page == nullptr || !page->isVisible()) {
     return;  // the load-error view is shown instead of the pages
   }
@@ -119,12 +119,12 @@ void DashboardScreen::_buildFrame() {
   callbacks.openReportsFolder = [controller](const store::DashboardSnapshot& snapshot) {
     if (controller) controller->_openReportsFolder(snapshot);
   };
-  callbacks.selectPage = [controller](page::AppPage page) { if (controller) controller->selectPage(page); };
+  callbacks.selectPage = [controller](screens::AppPage page) { if (controller) controller->selectPage(page); };
   nav_ = new TopNav(std::move(callbacks));
   column->addWidget(nav_);
 
   bodyStack_ = new QStackedWidget;
-  body_ = new report::ExactDesktopDashboard(controller_->pageActions());
+  body_ = new screens::ExactDesktopDashboard(controller_->pageActions());
   bodyStack_->addWidget(body_);
   column->addWidget(bodyStack_, 1);
   frameScroll_->setWidget(frame_);
@@ -139,13 +139,13 @@ void DashboardScreen::_applyState() {
                  controller_->autoRefreshMode(), controller_->systemRefreshRunning(),
                  controller_->statusMessage());
   // A failure's system text behind the short status text.
-  nav_->headerStatus()->setToolTip(report::plainToolTip(controller_->statusDetail()));
+  nav_->headerStatus()->setToolTip(screens::plainToolTip(controller_->statusDetail()));
 }
 
 void DashboardScreen::_applySnapshot() {
   const auto& error = controller_->loadError();
   if (error) {
-    auto* view = new report::LoadErrorView(*error, [controller = QPointer<DashboardController>(controller_)] {
+    auto* view = new screens::LoadErrorView(*error, [controller = QPointer<DashboardController>(controller_)] {
       if (controller) controller->_reload(true);
     });
     if (error_ != nullptr) {

@@ -15,11 +15,11 @@
 class QScrollArea;
 class QStackedWidget;
 
-namespace zorvane::report {
+namespace zorvane::screens {
 class ExactDesktopDashboard;
 class LoadErrorView;
 class NoticeToast;
-}  // namespace zorvane::report
+}  // namespace zorvane::screens
 
 namespace zorvane::shell {
 
@@ -37,10 +37,10 @@ class DashboardScreen : public QWidget {
 
   DashboardController* controller() const { return controller_; }
   TopNav* topNav() const { return nav_; }
-  report::ExactDesktopDashboard* body() const { return body_; }
+  screens::ExactDesktopDashboard* body() const { return body_; }
   // The error view while the current load has failed, else null.
-  report::LoadErrorView* loadErrorView() const { return error_; }
-  report::NoticeToast* notice() const { return notice_; }
+  screens::LoadErrorView* loadErrorView() const { return error_; }
+  screens::NoticeToast* notice() const { return notice_; }
   QWidget* frame() const { return frame_; }
 
   // Ctrl+F: shows the shadow pool page and puts the keyboard into its search field, its text
@@ -67,9 +67,9 @@ class DashboardScreen : public QWidget {
   QWidget* frame_;
   TopNav* nav_;
   QStackedWidget* bodyStack_;
-  report::ExactDesktopDashboard* body_;
-  report::LoadErrorView* error_ = nullptr;
-  report::NoticeToast* notice_;
+  screens::ExactDesktopDashboard* body_;
+  screens::LoadErrorView* error_ = nullptr;
+  screens::NoticeToast* notice_;
 };
 
 }  // namespace zorvane::shell

@@ -1,8 +1,8 @@
 #include "shell/header_status.h"
 
 #include "analytics/system_health.h"
-#include "screens/report/elided_label.h"
-#include "screens/report/palette.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,7 +10,7 @@
 
 namespace zorvane::shell {
 
-using report::Palette;
+using screens::Palette;
 
 namespace {
 constexpr int kDotSize = 7;
@@ -24,9 +24,9 @@ HeaderStatus::HeaderStatus(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  first_ = new report::ElidedLabel(QString(), Palette::font(12), Palette::secondaryGrey(),
+  first_ = new screens::ElidedLabel(QString(), Palette::font(12), Palette::secondaryGrey(),
                                    Qt::AlignRight | Qt::AlignVCenter);
-  second_ = new report::ElidedLabel(QString(), Palette::font(12), Palette::red(),
+  second_ = new screens::ElidedLabel(QString(), Palette::font(12), Palette::red(),
                                     Qt::AlignRight | Qt::AlignVCenter);
   for (auto* label : {first_, second_}) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace zorvane::report {
+namespace zorvane::screens {
 class ElidedLabel;
 }
 
@@ -47,8 +47,8 @@ class HeaderStatus : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  report::ElidedLabel* first_;
-  report::ElidedLabel* second_;
+  screens::ElidedLabel* first_;
+  screens::ElidedLabel* second_;
   QColor dotColor_;
   bool stale_ = false;
 };

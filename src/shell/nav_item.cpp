@@ -1,13 +1,13 @@
 #include "shell/nav_item.h"
 
-#include "screens/report/palette.h"
+#include "screens/kit/palette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace zorvane::shell {
 
-using report::Palette;
+using screens::Palette;
 
 NavItem::NavItem(const QString& label, bool selected, QWidget* parent)
     : QAbstractButton(parent), selected_(selected) {

@@ -81,14 +81,14 @@ void PipelineRunner::start() {
   // Every program of the run inherits the mark, so what it leaves behind is known after its
   // end, wherever it went.
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QString::fromLatin1(LeftoverSweep::kMarkVariable), page::toQString(mark_));
+  environment.insert(QString::fromLatin1(LeftoverSweep::kMarkVariable), screens::toQString(mark_));
   process_->setProcessEnvironment(environment);
   // The pipeline leads a process group of its own, so stopping it reaches the programs it
   // started as well (they would otherwise go on writing into the project).
   process_->setChildProcessModifier([] { ::setpgid(0, 0); });
   process_->setArguments(options_.arguments);
   // The pipeline of the project whose reports are shown (not a fixed folder).
-  process_->setWorkingDirectory(page::toQString(options_.root));
+  process_->setWorkingDirectory(screens::toQString(options_.root));
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcess* process = process_;
@@ -158,7 +158,7 @@ void PipelineRunner::_finish(int exitCode) {
   process_ = nullptr;
   if (exitCode == 0) {
     emit finished(QStringLiteral("系统刷新完成：") +
-                  page::toQString(store::_clockText(options_.clock())));
+                  screens::toQString(store::_clockText(options_.clock())));
   } else {
     emit finished(QStringLiteral("系统刷新失败：") + _lastProcessLine(err, out));
   }

@@ -1,20 +1,20 @@
 #include "shell/top_action_button.h"
 
-#include "screens/report/material_icons.h"
-#include "screens/report/palette.h"
-#include "screens/report/plain_tool_tip.h"
+#include "screens/kit/material_icons.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
 
 #include <QPainter>
 #include <QTimer>
 
 namespace zorvane::shell {
 
-using report::MaterialIcons;
-using report::Palette;
+using screens::MaterialIcons;
+using screens::Palette;
 
 TopActionButton::TopActionButton(const QString& toolTip, const QString& icon, QWidget* parent)
     : QToolButton(parent), icon_(icon) {
-  setToolTip(report::plainToolTip(toolTip));
+  setToolTip(screens::plainToolTip(toolTip));
   setAccessibleName(toolTip);
   setCursor(Qt::PointingHandCursor);
   setFixedSize(36, 36);

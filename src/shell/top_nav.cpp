@@ -1,8 +1,8 @@
 #include "shell/top_nav.h"
 
-#include "screens/report/material_icons.h"
-#include "screens/report/palette.h"
-#include "screens/report/plain_tool_tip.h"
+#include "screens/kit/material_icons.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
@@ -16,8 +16,8 @@
 
 namespace zorvane::shell {
 
-using report::MaterialIcons;
-using report::Palette;
+using screens::MaterialIcons;
+using screens::Palette;
 
 namespace {
 
@@ -59,10 +59,10 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
   row->addWidget(title);
   row->addSpacing(22);
 
-  for (page::AppPage page : page::kAppPages) {
-    auto* item = new NavItem(label(page), page == page::AppPage::dashboard);
+  for (screens::AppPage page : screens::kAppPages) {
+    auto* item = new NavItem(label(page), page == screens::AppPage::dashboard);
     item->setToolTip(
-        report::plainToolTip(page::ShortcutKeys::tooltip(label(page), {page::ShortcutKeys::page(page)})));
+        screens::plainToolTip(screens::ShortcutKeys::tooltip(label(page), {screens::ShortcutKeys::page(page)})));
     connect(item, &QAbstractButton::clicked, this, [this, page] {
       if (callbacks_.selectPage) {
         callbacks_.selectPage(page);
@@ -83,9 +83,9 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
     }
   });
   systemRefresh_ = new TopActionButton(
-      page::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {page::ShortcutKeys::systemRefresh()}), QStringLiteral("play_arrow"));
+      screens::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {screens::ShortcutKeys::systemRefresh()}), QStringLiteral("play_arrow"));
   folder_ = new TopActionButton(QStringLiteral("打开 reports/latest"), QStringLiteral("folder_open"));
-  reload_ = new TopActionButton(page::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), page::ShortcutKeys::reload()),
+  reload_ = new TopActionButton(screens::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), screens::ShortcutKeys::reload()),
                                  QStringLiteral("refresh"));
   systemRefresh_->setAccessibleName(QStringLiteral("触发完整系统刷新"));
   reload_->setAccessibleName(QStringLiteral("重新读取本地报告"));
@@ -94,12 +94,12 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
   }
 }
 
-void TopNav::setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, page::AppPage page,
+void TopNav::setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, screens::AppPage page,
                       bool loading, AutoRefreshMode mode, bool systemRefreshRunning,
                       const std::optional<QString>& statusMessage) {
   snapshot_ = std::move(snapshot);
   for (std::size_t i = 0; i < navItems_.size(); ++i) {
-    navItems_[i]->setSelected(page::kAppPages[i] == page);
+    navItems_[i]->setSelected(screens::kAppPages[i] == page);
   }
   status_->setState(*snapshot_, systemRefreshRunning, statusMessage);
   autoRefresh_->setMode(mode);

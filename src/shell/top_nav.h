@@ -32,12 +32,12 @@ class TopNav : public QWidget {
     std::function<void(AutoRefreshMode)> setAutoRefreshMode;
     std::function<void()> runSystemRefresh;
     std::function<void(const store::DashboardSnapshot&)> openReportsFolder;
-    std::function<void(page::AppPage)> selectPage;
+    std::function<void(screens::AppPage)> selectPage;
   };
 
   explicit TopNav(Callbacks callbacks, QWidget* parent = nullptr);
 
-  void setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, page::AppPage page, bool loading,
+  void setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, screens::AppPage page, bool loading,
                 AutoRefreshMode mode, bool systemRefreshRunning,
                 const std::optional<QString>& statusMessage);
 

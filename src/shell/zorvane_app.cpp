@@ -1,8 +1,8 @@
 #include "shell/zorvane_app.h"
 
-#include "screens/report/focus_mark.h"
-#include "screens/report/material_icons.h"
-#include "screens/report/palette.h"
+#include "screens/kit/focus_mark.h"
+#include "screens/kit/material_icons.h"
+#include "screens/kit/palette.h"
 
 #include <QApplication>
 #include <QFont>
@@ -18,7 +18,7 @@
 
 namespace zorvane::shell {
 
-using report::Palette;
+using screens::Palette;
 
 namespace {
 
@@ -36,9 +36,9 @@ QIcon _appIcon() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
-    painter.setFont(report::MaterialIcons::font(size * 5 / 8));
+    painter.setFont(screens::MaterialIcons::font(size * 5 / 8));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, report::MaterialIcons::glyph(QStringLiteral("bar_chart")));
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, screens::MaterialIcons::glyph(QStringLiteral("bar_chart")));
     painter.end();
     icon.addPixmap(pixmap);
   }
@@ -78,8 +78,8 @@ void ZorvaneApp::configure(QApplication& app) {
   // missing (everywhere but macOS).
   QFont::insertSubstitutions(QStringLiteral("PingFang SC"), {QStringLiteral("Noto Sans CJK SC")});
   app.setFont(Palette::font(13));
-  report::MaterialIcons::load();
-  report::FocusMark::install();
+  screens::MaterialIcons::load();
+  screens::FocusMark::install();
   QApplication::setWindowIcon(_appIcon());
 
   QPalette colors = QApplication::palette();

@@ -20,13 +20,21 @@ RULES = [
      "the core knows nothing of the application"),
     ("screens/", ["shell/", "cli/", "host/"],
      "pages take what they need from the application from screens/page/"),
-    ("screens/page/", ["screens/report/", "screens/manage/", "screens/disclaimer/"],
-     "what pages need from the application sits below every page"),
     ("integrations/", ["shell/", "cli/", "host/"],
      "outside integrations are used by the application, not the other way round"),
     ("shell/", ["cli/", "host/"], "the programs sit on top of the application"),
 ]
 QT_FREE = ["store/", "effectiveness/", "analytics/"]
+
+# Inside screens/, the folders below the pages and the screens folders each may include; every
+# other screens/ folder is a page or panel family, which may include any of them.
+BELOW_PAGES = {
+    "screens/page/": (["screens/page/"], "what pages need from the application sits below every page"),
+    "screens/kit/": (["screens/page/", "screens/kit/", "screens/table/"],
+                     "the widget kit serves every page and includes none"),
+    "screens/table/": (["screens/page/", "screens/kit/", "screens/table/"],
+                       "the table machinery serves every page and includes none; pages pass their declarations"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -54,6 +62,10 @@ def main():
                         broken.append(f"{relative}:{number}: includes Qt <{target}>: the core is pure C++")
                     if kind != '"':
                         continue
+                    for folder, (allowed, why) in BELOW_PAGES.items():
+                        if relative.startswith(folder) and target.startswith("screens/") \
+                                and not any(target.startswith(a) for a in allowed):
+                            broken.append(f'{relative}:{number}: includes "{target}": {why}')
                     for folder, forbidden, why in RULES:
                         if relative.startswith(folder) and any(target.startswith(p) for p in forbidden):
                             broken.append(f'{relative}:{number}: includes "{target}": {why}')

@@ -109,7 +109,7 @@ TEST(WindowSettings, ClosingSavesThePlacementAndTheNextWindowRestoresIt) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     window.setGeometry(saved);
-    window.dashboard()->controller()->selectPage(page::AppPage::history);
+    window.dashboard()->controller()->selectPage(screens::AppPage::history);
     window.dashboard()->controller()->_setAutoRefreshMode(shell::AutoRefreshMode::report60);
     window.close();
   }
@@ -125,7 +125,7 @@ TEST(WindowSettings, ClosingSavesThePlacementAndTheNextWindowRestoresIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     EXPECT_EQ(window.geometry(), saved);
     EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(window.dashboard()->controller()->page(), page::AppPage::dashboard);
+    EXPECT_EQ(window.dashboard()->controller()->page(), screens::AppPage::dashboard);
     EXPECT_EQ(window.dashboard()->controller()->autoRefreshMode(), shell::AutoRefreshMode::off);
 
     // Maximized by the user, then closed with Ctrl+Q: the normal geometry stays remembered.

@@ -1,10 +1,10 @@
 #include "project_fixture.h"
 
-#include "screens/manage/account_editor_dialog.h"
-#include "screens/manage/confirm_dialog.h"
-#include "screens/manage/holding_editor_dialog.h"
-#include "screens/manage/holding_text_field.h"
-#include "screens/manage/watchlist_editor_dialog.h"
+#include "screens/editors/account_editor_dialog.h"
+#include "screens/kit/confirm_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/kit/holding_text_field.h"
+#include "screens/editors/watchlist_editor_dialog.h"
 #include "shell/dashboard_controller.h"
 #include "screens/disclaimer/disclaimer_dialog.h"
 #include "store/app_settings.h"
@@ -84,7 +84,7 @@ class ControllerTest : public ::testing::Test {
 
 TEST_F(ControllerTest, StartsOffWithDashboardAndNoStatus) {
   auto controller = makeController();
-  EXPECT_EQ(controller->page(), page::AppPage::dashboard);
+  EXPECT_EQ(controller->page(), screens::AppPage::dashboard);
   EXPECT_EQ(controller->autoRefreshMode(), AutoRefreshMode::off);
   EXPECT_FALSE(controller->systemRefreshRunning());
   EXPECT_FALSE(controller->statusMessage().has_value());
@@ -187,7 +187,7 @@ TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
   auto controller = startedController();
   QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
   controller->_addHolding();
-  auto* editor = dialogOf<manage::HoldingEditorDialog>();
+  auto* editor = dialogOf<screens::HoldingEditorDialog>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->title(), QStringLiteral("新增持仓"));
   editor->cancelButton()->click();
@@ -203,7 +203,7 @@ TEST_F(ControllerTest, AddHoldingCancelWritesNothingAndDoesNotReload) {
 TEST_F(ControllerTest, AddThenEditHoldingWritesAndReloads) {
   auto controller = startedController();
   controller->_addHolding();
-  auto* editor = dialogOf<manage::HoldingEditorDialog>();
+  auto* editor = dialogOf<screens::HoldingEditorDialog>();
   ASSERT_NE(editor, nullptr);
   editor->codeField()->setText(QStringLiteral(" 600519 "));
   editor->nameField()->setText(QStringLiteral("贵州茅台"));
@@ -219,7 +219,7 @@ TEST_F(ControllerTest, AddThenEditHoldingWritesAndReloads) {
   EXPECT_EQ(controller->statusMessage(), QStringLiteral("报告已刷新：10:15:07"));
 
   controller->_editHolding(saved);
-  auto* edit = dialogOf<manage::HoldingEditorDialog>();
+  auto* edit = dialogOf<screens::HoldingEditorDialog>();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->title(), QStringLiteral("编辑持仓"));
   EXPECT_EQ(edit->buyPriceField()->text(), QStringLiteral("1480.500"));
@@ -239,7 +239,7 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
 
   QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
   controller->_deleteHolding(first);
-  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  auto* confirm = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除持仓"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除 贵州茅台 600519 的本地持仓记录吗？"));
@@ -252,7 +252,7 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
 
   // Dismissing without a button counts as no, too.
   controller->_deleteHolding(first);
-  auto* dismissed = dialogOf<manage::ConfirmDialog>();
+  auto* dismissed = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(dismissed, nullptr);
   dismissed->reject();
   drainQueuedCalls();
@@ -264,7 +264,7 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
   QObject::connect(controller.get(), &DashboardController::stateChanged,
                    [&] { statuses << controller->statusMessage().value_or(QString()); });
   controller->_deleteHolding(first);
-  auto* yes = dialogOf<manage::ConfirmDialog>();
+  auto* yes = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(yes, nullptr);
   yes->confirmButton()->click();
   waitIdle(*controller);
@@ -277,7 +277,7 @@ TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {
 TEST_F(ControllerTest, WatchlistAddAndDeleteGoThroughEditorAndConfirm) {
   auto controller = startedController();
   controller->_addWatchlistItem();
-  auto* editor = dialogOf<manage::WatchlistEditorDialog>();
+  auto* editor = dialogOf<screens::WatchlistEditorDialog>();
   ASSERT_NE(editor, nullptr);
   editor->codeField()->setText(QStringLiteral("000858"));
   editor->nameField()->setText(QStringLiteral("五粮液"));
@@ -287,7 +287,7 @@ TEST_F(ControllerTest, WatchlistAddAndDeleteGoThroughEditorAndConfirm) {
 
   const store::WatchlistItem added = controller->snapshot()->activeAccount().watchlist.back();
   controller->_deleteWatchlistItem(added);
-  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  auto* confirm = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除自选股"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认从当前账号自选股删除 五粮液 000858 吗？"));
@@ -299,7 +299,7 @@ TEST_F(ControllerTest, WatchlistAddAndDeleteGoThroughEditorAndConfirm) {
 TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
   auto controller = startedController();
   controller->_addAccount();
-  auto* editor = dialogOf<manage::AccountEditorDialog>();
+  auto* editor = dialogOf<screens::AccountEditorDialog>();
   ASSERT_NE(editor, nullptr);
   editor->nameField()->setText(QStringLiteral("短线账户"));
   editor->saveButton()->click();
@@ -311,7 +311,7 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
 
   const store::AppAccount other = settings.accounts[1];  // 模拟盘
   controller->_editAccount(other);
-  auto* rename = dialogOf<manage::AccountEditorDialog>();
+  auto* rename = dialogOf<screens::AccountEditorDialog>();
   ASSERT_NE(rename, nullptr);
   rename->nameField()->setText(QStringLiteral("模拟盘二"));
   rename->saveButton()->click();
@@ -326,7 +326,7 @@ TEST_F(ControllerTest, AddedAccountBecomesActiveEditedAccountDoesNot) {
 
 TEST_F(ControllerTest, ASettingsSaveAndAnAccountChangeBothLand) {
   auto controller = startedController();
-  const page::PageActions actions = controller->pageActions();
+  const screens::PageActions actions = controller->pageActions();
   store::AppConfig config;
   config.tonghuashunAppName = "新客户端";
   std::optional<QString> saved;
@@ -353,7 +353,7 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   EXPECT_FALSE(controller->changePending());
 
   controller->_deleteAccount(other);
-  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  auto* confirm = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->windowTitle(), QStringLiteral("删除账号"));
   EXPECT_EQ(confirm->message(), QStringLiteral("确认删除账号 模拟盘 及其自选股吗？"));
@@ -363,7 +363,7 @@ TEST_F(ControllerTest, DeleteAccountAsksFirstAndNeverTakesTheActiveOne) {
   EXPECT_EQ(readJson("/data-cache/app/user_accounts.json")["accounts"].size(), 2u);
 
   controller->_deleteAccount(other);
-  auto* yes = dialogOf<manage::ConfirmDialog>();
+  auto* yes = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(yes, nullptr);
   yes->confirmButton()->click();
   waitIdle(*controller);
@@ -385,7 +385,7 @@ TEST_F(ControllerTest, FailedWriteReportsAndDoesNotReload) {
   row.name = "贵州茅台";
   row.buyPrice = 1;
   controller->_deleteHolding(row);
-  auto* confirm = dialogOf<manage::ConfirmDialog>();
+  auto* confirm = dialogOf<screens::ConfirmDialog>();
   ASSERT_NE(confirm, nullptr);
   confirm->confirmButton()->click();
   ASSERT_TRUE(waitFor([&] { return !controller->changePending(); }));
@@ -723,7 +723,7 @@ class DisclaimerFlowTest : public ControllerTest {
 
 TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
   auto controller = startedController();
-  auto* dialog = dialogOf<disclaimer::DisclaimerDialog>();
+  auto* dialog = dialogOf<screens::DisclaimerDialog>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->required());
   EXPECT_TRUE(controller->disclaimerDialogOpen());
@@ -752,7 +752,7 @@ TEST_F(DisclaimerFlowTest, RequiredDialogAcceptedWritesAndRereads) {
 
 TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
   auto controller = startedController();
-  auto* dialog = dialogOf<disclaimer::DisclaimerDialog>();
+  auto* dialog = dialogOf<screens::DisclaimerDialog>();
   ASSERT_NE(dialog, nullptr);
   dialog->reject();
   ASSERT_TRUE(waitFor([&] { return !controller->disclaimerDialogOpen(); }));
@@ -761,7 +761,7 @@ TEST_F(DisclaimerFlowTest, DeclinedDialogAsksAgainOnNextLoad) {
 
   lastDialog_.clear();
   controller->_reload(true);
-  auto* again = dialogOf<disclaimer::DisclaimerDialog>();
+  auto* again = dialogOf<screens::DisclaimerDialog>();
   ASSERT_NE(again, nullptr);
   again->reject();
 }

@@ -1,25 +1,25 @@
 #include "project_fixture.h"
 
-#include "screens/manage/confirm_dialog.h"
-#include "screens/manage/holding_editor_dialog.h"
-#include "screens/manage/watchlist_editor_dialog.h"
-#include "screens/report/elided_label.h"
-#include "screens/report/icon_button.h"
-#include "screens/report/exact_desktop_dashboard.h"
-#include "screens/report/holding_row_tile.h"
-#include "screens/report/left_rail.h"
-#include "screens/report/load_error_view.h"
-#include "screens/report/palette.h"
-#include "screens/report/rail_empty.h"
-#include "screens/report/rail_section_header.h"
-#include "screens/report/watch_row.h"
-#include "screens/report/stock_detail_dialog.h"
+#include "screens/kit/confirm_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/editors/watchlist_editor_dialog.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/icon_button.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
+#include "screens/rail/holding_row_tile.h"
+#include "screens/rail/left_rail.h"
+#include "screens/kit/load_error_view.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/rail_empty.h"
+#include "screens/rail/rail_section_header.h"
+#include "screens/rail/watch_row.h"
+#include "screens/stock_detail/stock_detail_dialog.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/dashboard_screen.h"
 #include "screens/disclaimer/disclaimer_notice_banner.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
-#include "screens/report/notice_toast.h"
+#include "screens/kit/notice_toast.h"
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
@@ -35,7 +35,7 @@
 namespace zorvane::shell {
 namespace {
 
-using report::Palette;
+using screens::Palette;
 using testing::FakeClock;
 using testing::localTime;
 using testing::ProjectFixture;
@@ -62,7 +62,7 @@ class ScreenTest : public ::testing::Test {
 
   static QStringList railHeadings(const DashboardScreen& screen) {
     QStringList titles;
-    for (auto* header : screen.body()->leftRail()->content()->findChildren<report::RailSectionHeader*>()) {
+    for (auto* header : screen.body()->leftRail()->content()->findChildren<screens::RailSectionHeader*>()) {
       titles << header->title();
     }
     return titles;
@@ -70,7 +70,7 @@ class ScreenTest : public ::testing::Test {
 
   static QStringList railEmptyTexts(const DashboardScreen& screen) {
     QStringList texts;
-    for (auto* empty : screen.body()->leftRail()->content()->findChildren<report::RailEmpty*>()) {
+    for (auto* empty : screen.body()->leftRail()->content()->findChildren<screens::RailEmpty*>()) {
       texts << empty->text();
     }
     return texts;
@@ -128,10 +128,10 @@ TEST_F(ScreenTest, BeforeTheFirstLoadTheHeaderShowsTheEmptySnapshot) {
   // The tabs work while loading.
   ASSERT_EQ(nav->navItems().size(), 7u);
   nav->navItems()[1]->click();
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
   EXPECT_TRUE(nav->navItems()[1]->selected());
   EXPECT_FALSE(nav->navItems()[0]->selected());
-  EXPECT_EQ(screen->body()->page(), page::AppPage::shadow);
+  EXPECT_EQ(screen->body()->page(), screens::AppPage::shadow);
 
   ASSERT_TRUE(waitFor([&] { return !screen->controller()->loading(); }));
   EXPECT_FALSE(nav->reloadButton()->busy());
@@ -219,7 +219,7 @@ TEST_F(ScreenTest, FailedFirstLoadShowsErrorViewWhoseRetryReloads) {
   project_.remove("/reports/latest/market_scan_shadow.json");
   auto screen = makeScreen();
   loadScreen(*screen);
-  report::LoadErrorView* error = screen->loadErrorView();
+  screens::LoadErrorView* error = screen->loadErrorView();
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->isVisible());
   EXPECT_TRUE(error->errorText().contains(QStringLiteral("market_scan_shadow.json")));
@@ -249,7 +249,7 @@ TEST_F(ScreenTest, RailListsWatchlistFirstThreePositionsAndAlerts) {
   EXPECT_EQ(headings[1], QStringLiteral("我的持仓（5）"));
   EXPECT_TRUE(headings[2].startsWith(QStringLiteral("持仓提醒（")));
 
-  const auto tiles = screen->body()->leftRail()->content()->findChildren<report::HoldingRowTile*>();
+  const auto tiles = screen->body()->leftRail()->content()->findChildren<screens::HoldingRowTile*>();
   ASSERT_EQ(tiles.size(), 3);
   EXPECT_EQ(tiles[0]->nameLabel()->text(), QStringLiteral("平安银行"));
   EXPECT_EQ(tiles[0]->priceLabel()->color(), Palette::secondaryGrey());
@@ -259,7 +259,7 @@ TEST_F(ScreenTest, RailListsWatchlistFirstThreePositionsAndAlerts) {
   EXPECT_EQ(tiles[0]->stopLabel()->text(), QStringLiteral("止损 - · 数量 -"));
   EXPECT_FALSE(railEmptyTexts(*screen).contains(QStringLiteral("暂无打开持仓")));
 
-  const auto watch = screen->body()->leftRail()->content()->findChildren<report::WatchRow*>();
+  const auto watch = screen->body()->leftRail()->content()->findChildren<screens::WatchRow*>();
   ASSERT_EQ(watch.size(), 1);
   EXPECT_EQ(watch[0]->rankLabel()->text(), QStringLiteral("600519 · #1"));
   EXPECT_EQ(watch[0]->priceLabel()->text(), QStringLiteral("1500.00"));
@@ -272,43 +272,43 @@ TEST_F(ScreenTest, RailButtonsAndMenusOpenTheControllersDialogs) {
   QPointer<QDialog> opened;
   QObject::connect(screen->controller(), &DashboardController::dialogOpened,
                    [&](QDialog* dialog) { opened = dialog; });
-  report::LeftRail* rail = screen->body()->leftRail();
+  screens::LeftRail* rail = screen->body()->leftRail();
   EXPECT_EQ(rail->addWatchlistButton()->toolTip(), QStringLiteral("新增自选股"));
   EXPECT_EQ(rail->addHoldingButton()->toolTip(), QStringLiteral("新增持仓"));
 
   rail->addHoldingButton()->click();
-  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::HoldingEditorDialog*>(opened.data()) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<screens::HoldingEditorDialog*>(opened.data()) != nullptr; }));
   opened->reject();
 
   rail->addWatchlistButton()->click();
-  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::WatchlistEditorDialog*>(opened.data()) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<screens::WatchlistEditorDialog*>(opened.data()) != nullptr; }));
   opened->reject();
 
-  const auto watch = rail->content()->findChildren<report::WatchRow*>();
+  const auto watch = rail->content()->findChildren<screens::WatchRow*>();
   ASSERT_EQ(watch.size(), 1);
   EXPECT_EQ(watch[0]->menuButton()->toolTip(), QStringLiteral("自选股操作"));
   const QList<QAction*> watchEntries = watch[0]->menuButton()->menu()->actions();
   ASSERT_EQ(watchEntries.size(), 2);
   EXPECT_EQ(watchEntries[0]->text(), QStringLiteral("编辑"));
   watchEntries[1]->trigger();
-  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::ConfirmDialog*>(opened.data()) != nullptr; }));
-  EXPECT_EQ(qobject_cast<manage::ConfirmDialog*>(opened.data())->message(),
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<screens::ConfirmDialog*>(opened.data()) != nullptr; }));
+  EXPECT_EQ(qobject_cast<screens::ConfirmDialog*>(opened.data())->message(),
             QStringLiteral("确认从当前账号自选股删除 贵州茅台 600519 吗？"));
   opened->reject();
 
-  const auto tiles = rail->content()->findChildren<report::HoldingRowTile*>();
+  const auto tiles = rail->content()->findChildren<screens::HoldingRowTile*>();
   ASSERT_EQ(tiles.size(), 1);
   EXPECT_EQ(tiles[0]->menuButton()->toolTip(), QStringLiteral("持仓操作"));
   tiles[0]->menuButton()->menu()->actions()[0]->trigger();
-  ASSERT_TRUE(waitFor([&] { return qobject_cast<manage::HoldingEditorDialog*>(opened.data()) != nullptr; }));
-  EXPECT_EQ(qobject_cast<manage::HoldingEditorDialog*>(opened.data())->title(), QStringLiteral("编辑持仓"));
+  ASSERT_TRUE(waitFor([&] { return qobject_cast<screens::HoldingEditorDialog*>(opened.data()) != nullptr; }));
+  EXPECT_EQ(qobject_cast<screens::HoldingEditorDialog*>(opened.data())->title(), QStringLiteral("编辑持仓"));
   opened->reject();
 }
 
 TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
   auto screen = makeScreen();
-  const page::PageActions actions = screen->controller()->pageActions();
-  report::NoticeToast* toast = screen->notice();
+  const screens::PageActions actions = screen->controller()->pageActions();
+  screens::NoticeToast* toast = screen->notice();
 
   actions.notify(QStringLiteral("设置已保存，重新读取后生效"), 4000);
   EXPECT_TRUE(toast->isVisible());
@@ -317,7 +317,7 @@ TEST_F(ScreenTest, TimedNoticeKeepsItsTimeAndTheNextNoticeTheUsualOne) {
 
   actions.notify(QStringLiteral("已复制股票代码 600519"));
   EXPECT_EQ(toast->text(), "已复制股票代码 600519");
-  EXPECT_EQ(toast->durationMs(), report::NoticeToast::kDurationMs);
+  EXPECT_EQ(toast->durationMs(), screens::NoticeToast::kDurationMs);
 }
 
 TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
@@ -333,14 +333,14 @@ TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
   auto* column = new QVBoxLayout(&window);
   column->addWidget(screen);
   window.show();
-  auto* dialog = report::showStockDetailDialog(screen, QStringLiteral("600519"), {}, {}, QString(),
+  auto* dialog = screens::showStockDetailDialog(screen, QStringLiteral("600519"), {}, {}, QString(),
                                                QString(), QStringLiteral("贵州茅台"),
                                                QStringLiteral("同花顺"), {});
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->parentWidget(), &window);
 
   screen->showNotice(QStringLiteral("已复制股票代码 600519"), 0);
-  report::NoticeToast* toast = screen->notice();
+  screens::NoticeToast* toast = screen->notice();
   ASSERT_NE(toast, nullptr);
   EXPECT_TRUE(toast->isVisible());
   ASSERT_EQ(toast->parentWidget(), &window);
@@ -351,13 +351,13 @@ TEST_F(ScreenTest, NoticeShowsAboveADetailDialogsOverlay) {
 TEST_F(ScreenTest, BannerShowsAcceptanceAboveThePage) {
   auto screen = makeScreen();
   loadScreen(*screen);
-  disclaimer::DisclaimerNoticeBanner* banner = screen->body()->banner();
+  screens::DisclaimerNoticeBanner* banner = screen->body()->banner();
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->text(),
             QStringLiteral("免责提示：本系统仅用于量化研究与辅助复盘，不构成投资建议；所有交易决策和盈亏风险由用户自行承担。"
                            "已确认 2026-06-29 08:00"));
   store::AppSettings none = store::AppSettings::empty();
-  EXPECT_TRUE(disclaimer::DisclaimerNoticeBanner::text(none).endsWith(QStringLiteral("承担。尚未确认免责协议")));
+  EXPECT_TRUE(screens::DisclaimerNoticeBanner::text(none).endsWith(QStringLiteral("承担。尚未确认免责协议")));
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include "project_fixture.h"
 
-#include "screens/manage/holding_editor_dialog.h"
-#include "screens/report/exact_desktop_dashboard.h"
-#include "screens/report/table/painted_row_list.h"
-#include "screens/report/pool_search_field.h"
-#include "screens/report/shadow_pool_page.h"
-#include "screens/report/stock_detail_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/pool/pool_search_field.h"
+#include "screens/pool/shadow_pool_page.h"
+#include "screens/stock_detail/stock_detail_dialog.h"
 #include "shell/dashboard_screen.h"
 #include "shell/nav_item.h"
 #include "shell/top_action_button.h"
@@ -58,21 +58,21 @@ class KeyboardTest : public ::testing::Test {
 
   // The in-window detail dialog over the screen (findChild cannot tell it from other widgets:
   // the dialog declares no meta-object of its own).
-  static report::StockDetailDialog* detailDialog(const DashboardScreen& screen) {
+  static screens::StockDetailDialog* detailDialog(const DashboardScreen& screen) {
     for (QWidget* child : screen.findChildren<QWidget*>()) {
-      if (auto* dialog = dynamic_cast<report::StockDetailDialog*>(child)) {
+      if (auto* dialog = dynamic_cast<screens::StockDetailDialog*>(child)) {
         return dialog;
       }
     }
     return nullptr;
   }
 
-  static report::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
-    return dynamic_cast<report::ShadowPoolPage*>(screen.body()->pageWidget(page::AppPage::shadow));
+  static screens::ShadowPoolPage* shadowPage(const DashboardScreen& screen) {
+    return dynamic_cast<screens::ShadowPoolPage*>(screen.body()->pageWidget(screens::AppPage::shadow));
   }
 
   // Clicks the first row of the pool, which opens its detail dialog.
-  static void clickFirstRow(report::ShadowPoolPage& page) {
+  static void clickFirstRow(screens::ShadowPoolPage& page) {
     QApplication::processEvents();
     const QRect first = page.list()->visualRect(page.list()->model()->index(0, 0));
     QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, first.center());
@@ -84,20 +84,20 @@ class KeyboardTest : public ::testing::Test {
 
 TEST_F(KeyboardTest, PageKeysSelectEveryPageInNavigationOrder) {
   auto screen = loadedScreen();
-  for (std::size_t i = page::kAppPages.size(); i-- > 0;) {
+  for (std::size_t i = screens::kAppPages.size(); i-- > 0;) {
     QTest::keyClick(screen.get(), static_cast<Qt::Key>(Qt::Key_1 + i), Qt::ControlModifier);
-    EXPECT_EQ(screen->controller()->page(), page::kAppPages[i]) << "Ctrl+" << i + 1;
-    EXPECT_EQ(screen->body()->page(), page::kAppPages[i]);
+    EXPECT_EQ(screen->controller()->page(), screens::kAppPages[i]) << "Ctrl+" << i + 1;
+    EXPECT_EQ(screen->body()->page(), screens::kAppPages[i]);
   }
 }
 
 TEST_F(KeyboardTest, CtrlFFocusesThePoolSearchAndEscapeClearsIt) {
   auto screen = loadedScreen();
-  ASSERT_EQ(screen->controller()->page(), page::AppPage::dashboard);
+  ASSERT_EQ(screen->controller()->page(), screens::AppPage::dashboard);
 
   QTest::keyClick(screen.get(), Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
-  report::ShadowPoolPage* page = shadowPage(*screen);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
+  screens::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
   QLineEdit* edit = page->searchField()->lineEdit();
   ASSERT_TRUE(edit->hasFocus());
@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, CtrlFFocusesThePoolSearchAndEscapeClearsIt) {
   EXPECT_TRUE(edit->text().isEmpty());
   EXPECT_TRUE(page->searchText().isEmpty());
   EXPECT_EQ(page->shownPositions().size(), 2u);
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
 }
 
 TEST_F(KeyboardTest, CtrlShiftRRunsTheFullRefreshOnceWhileItRuns) {
@@ -171,7 +171,7 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
   bool drained = false;
   QTimer::singleShot(0, [&] { drained = true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::dashboard);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::dashboard);
   EXPECT_FALSE(screen->controller()->systemRefreshRunning());
   EXPECT_FALSE(screen->controller()->loading());
   EXPECT_TRUE(screen->isVisible());
@@ -184,7 +184,7 @@ TEST_F(KeyboardTest, NoKeyActsWhileAModalDialogIsOpen) {
   screen->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), 5000));
   QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::alerts);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::alerts);
 }
 
 // The stock detail dialog lies inside the window: the window's keys must wait while it is open,
@@ -193,10 +193,10 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
   project_.writeRefreshScript("open('runs.txt', 'a').write('run\\n')");
   auto screen = loadedScreen();
   QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
-  report::ShadowPoolPage* page = shadowPage(*screen);
+  screens::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
   clickFirstRow(*page);
-  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
+  QPointer<screens::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
   QLineEdit* search = page->searchField()->lineEdit();
@@ -217,7 +217,7 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
            {Qt::Key_Q, Qt::ControlModifier}}) {
     press(key, modifiers);
     SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
-    EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
+    EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
     EXPECT_FALSE(screen->controller()->systemRefreshRunning());
     EXPECT_FALSE(screen->controller()->loading());
     EXPECT_TRUE(screen->isVisible());
@@ -246,22 +246,22 @@ TEST_F(KeyboardTest, WindowKeysWaitWhileTheDetailDialogIsOpen) {
 
   // Closed: the keys act again.
   QTest::keyClick(screen.get(), Qt::Key_3, Qt::ControlModifier);
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::alerts);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::alerts);
 }
 
 TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
   auto screen = loadedScreen();
   QTest::keyClick(screen.get(), Qt::Key_2, Qt::ControlModifier);
-  report::ShadowPoolPage* page = shadowPage(*screen);
+  screens::ShadowPoolPage* page = shadowPage(*screen);
   ASSERT_NE(page, nullptr);
   clickFirstRow(*page);
-  QPointer<report::StockDetailDialog> dialog = detailDialog(*screen);
+  QPointer<screens::StockDetailDialog> dialog = detailDialog(*screen);
   ASSERT_TRUE(dialog);
   dialog->copyButton()->setFocus();
   ASSERT_TRUE(dialog->copyButton()->hasFocus());
   QTest::keyClick(dialog->copyButton(), Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
-  EXPECT_EQ(screen->controller()->page(), page::AppPage::shadow);
+  EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
 }
 
 TEST_F(KeyboardTest, CtrlQClosesTheWindow) {

@@ -8,16 +8,16 @@
 
 #include "integrations/failure_text.h"
 #include "integrations/update_error.h"
-#include "screens/manage/settings_page.h"
-#include "screens/report/elided_label.h"
-#include "screens/report/exact_desktop_dashboard.h"
-#include "screens/report/plain_tool_tip.h"
-#include "screens/report/show_shadow_detail.h"
-#include "screens/report/stock_detail_dialog.h"
-#include "screens/report/table/painted_row_list.h"
+#include "screens/settings/settings_page.h"
+#include "screens/kit/elided_label.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
+#include "screens/kit/plain_tool_tip.h"
+#include "screens/stock_detail/show_shadow_detail.h"
+#include "screens/stock_detail/stock_detail_dialog.h"
+#include "screens/table/painted_row_list.h"
 #include "shell/dashboard_screen.h"
 #include "shell/header_status.h"
-#include "screens/report/notice_toast.h"
+#include "screens/kit/notice_toast.h"
 #include "shell/top_nav.h"
 #include "store/json_file.h"
 
@@ -108,7 +108,7 @@ struct MarkupFindings {
 
   // Hovers the first rows of a list whose rows give their own tooltips, across the row's width
   // (a row's tooltip can depend on the column under the pointer).
-  void hoverRows(report::table::PaintedRowList& list) {
+  void hoverRows(screens::table::PaintedRowList& list) {
     constexpr int kRowsHovered = 6;
     constexpr int kStep = 12;
     for (int row = 0; row < std::min(list.rowCount(), kRowsHovered); ++row) {
@@ -133,7 +133,7 @@ struct MarkupFindings {
         drawnAsMarkup.insert(_describeWidget(*widget, label->text()));
       }
       checkToolTip(*widget, widget->toolTip(), literalWidgetToolTips);
-      auto* list = dynamic_cast<report::table::PaintedRowList*>(widget);
+      auto* list = dynamic_cast<screens::table::PaintedRowList*>(widget);
       if (list != nullptr && list->isVisible()) {
         hoverRows(*list);
       }
@@ -240,9 +240,9 @@ class MarkupTextsTest : public ::testing::Test {
     project_.write(history, marked);
   }
 
-  static report::ElidedLabel* statusSecondLine(DashboardScreen& screen) {
+  static screens::ElidedLabel* statusSecondLine(DashboardScreen& screen) {
     HeaderStatus* status = screen.topNav()->headerStatus();
-    for (auto* label : status->findChildren<report::ElidedLabel*>()) {
+    for (auto* label : status->findChildren<screens::ElidedLabel*>()) {
       if (label->text() == status->secondLineText()) {
         return label;
       }
@@ -273,7 +273,7 @@ TEST(PlainToolTip, ShowsEveryTextLiterallyAndLeavesPlainTextAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString toolTip = report::plainToolTip(c.text);
+    const QString toolTip = screens::plainToolTip(c.text);
     if (c.unchanged) {
       EXPECT_EQ(toolTip.toStdString(), c.text.toStdString());
     }
@@ -290,8 +290,8 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
   ASSERT_TRUE(snapshot->shadowRows[0].code.starts_with("<b>"));
 
   MarkupFindings findings;
-  for (page::AppPage page : page::kAppPages) {
-    SCOPED_TRACE(page::appPageName(page));
+  for (screens::AppPage page : screens::kAppPages) {
+    SCOPED_TRACE(screens::appPageName(page));
     screen->controller()->selectPage(page);
     QWidget* shown = screen->body()->pageWidget(page);
     ASSERT_NE(shown, nullptr);
@@ -305,7 +305,7 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
 
   // The running step reaches the header's status line; cut there, it is read in full in the
   // tooltip, as text.
-  report::ElidedLabel* second = statusSecondLine(*screen);
+  screens::ElidedLabel* second = statusSecondLine(*screen);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->text().contains(QStringLiteral("<h1 style='color:red'>影子评分")))
       << second->text().toStdString();
@@ -313,7 +313,7 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
   EXPECT_EQ(_shownToolTip(second->toolTip()).toStdString(), second->text().toStdString());
 
   // The detail dialog of the pool's first candidate.
-  QPointer<report::StockDetailDialog> detail = report::showShadowDetail(
+  QPointer<screens::StockDetailDialog> detail = screens::showShadowDetail(
       screen.get(), *snapshot, snapshot->shadowRows[0], 1, QStringLiteral("买点内"), nullptr);
   ASSERT_FALSE(detail.isNull());
   MarkupFindings detailFindings;
@@ -322,7 +322,7 @@ TEST_F(MarkupTextsTest, EveryPageShowsMarkupInDataAsText) {
   detail->close();
 
   // The dialogs opened on positions, watchlist entries and accounts.
-  const page::PageActions& actions = screen->controller()->pageActions();
+  const screens::PageActions& actions = screen->controller()->pageActions();
   const store::AppAccount active = snapshot->activeAccount();
   ASSERT_FALSE(snapshot->positions.empty());
   ASSERT_FALSE(active.watchlist.empty());
@@ -360,7 +360,7 @@ TEST_F(MarkupTextsTest, AReportThatFailsToLoadQuotesItsMarkupAsText) {
       "{\"top_rows\": [{\"code\": \"600519\", \"name\": \"<h1 style='color:red'>贵州茅台\n");
   auto screen = loadedScreen();
   ASSERT_NE(screen->loadErrorView(), nullptr);
-  report::ElidedLabel* second = statusSecondLine(*screen);
+  screens::ElidedLabel* second = statusSecondLine(*screen);
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(second->text().contains(QStringLiteral("<h1 style='color:red'>")))
       << second->text().toStdString();
@@ -401,11 +401,11 @@ TEST_F(MarkupTextsTest, FailureTextsOfProgramsAndServersAreShownAsText) {
        [&] { return static_cast<QWidget*>(screen.topNav()->headerStatus()); }, programText},
       {"the update server's error page behind the failure notice",
        [&] {
-         screen.controller()->selectPage(page::AppPage::settings);
-         auto* settings = screen.findChild<manage::SettingsPage*>();
+         screen.controller()->selectPage(screens::AppPage::settings);
+         auto* settings = screen.findChild<screens::SettingsPage*>();
          ASSERT_NE(settings, nullptr);
-         manage::ProductTools tools;
-         tools.checkForUpdate = manage::AsyncTool([errorPage] {
+         screens::ProductTools tools;
+         tools.checkForUpdate = screens::AsyncTool([errorPage] {
            QPromise<QString> promise;
            promise.start();
            promise.setException(std::make_exception_ptr(integrations::UpdateError(errorPage)));

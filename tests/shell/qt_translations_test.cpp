@@ -38,9 +38,9 @@ TEST_F(QtTranslationsTest, QtsOwnTextsAreChineseUnderAnEnglishLocale) {
   EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
-  EXPECT_EQ(page::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), page::ShortcutKeys::reload()),
+  EXPECT_EQ(screens::ShortcutKeys::tooltip(QStringLiteral("重新读取本地报告"), screens::ShortcutKeys::reload()),
             QStringLiteral("重新读取本地报告（F5 / Ctrl+R）"));
-  EXPECT_EQ(page::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {page::ShortcutKeys::systemRefresh()}),
+  EXPECT_EQ(screens::ShortcutKeys::tooltip(QStringLiteral("触发完整系统刷新"), {screens::ShortcutKeys::systemRefresh()}),
             QStringLiteral("触发完整系统刷新（Ctrl+Shift+R）"));
   QLocale::setDefault(before);
 }

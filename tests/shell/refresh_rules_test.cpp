@@ -102,14 +102,14 @@ TEST(AutoRefreshModes, LabelsAndIntervalsInMenuOrder) {
 
 TEST(AppPages, LabelsInNavigationOrderAndNamesRoundTrip) {
   QStringList labels;
-  for (page::AppPage page : page::kAppPages) {
+  for (screens::AppPage page : screens::kAppPages) {
     labels << label(page);
-    EXPECT_EQ(page::appPageFromName(page::appPageName(page)), page);
+    EXPECT_EQ(screens::appPageFromName(screens::appPageName(page)), page);
   }
   EXPECT_EQ(labels.mid(0, 5), (QStringList{"今日看板", "影子推荐", "持仓提醒", "历史验证", "系统状态"}));
   EXPECT_EQ(labels[6], QStringLiteral("设置"));
   EXPECT_FALSE(labels[5].isEmpty());
-  EXPECT_FALSE(page::appPageFromName("Dashboard").has_value());
+  EXPECT_FALSE(screens::appPageFromName("Dashboard").has_value());
 }
 
 }  // namespace

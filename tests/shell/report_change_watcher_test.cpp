@@ -22,7 +22,7 @@ namespace {
 using testing::ProjectFixture;
 using testing::waitFor;
 
-const QString kShadow = "/reports/latest/market_scan_shadow.json";
+const QString kShadowReportPath = "/reports/latest/market_scan_shadow.json";
 const QString kStatus = "/reports/latest/pipeline_status.json";
 const QString kHistory = "/data-cache/market-scan-shadow/recommendations.jsonl";
 
@@ -88,14 +88,14 @@ TEST(ReportChangeWatcher, ReplacedFileIsWatchedAgainUnderItsNewIdentity) {
   ReportChangeWatcher watcher(project.rootText());
   QSignalSpy spy(&watcher, &ReportChangeWatcher::changed);
   WatchLog log(watcher);
-  EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kShadow))));
+  EXPECT_TRUE(watcher.watchedPaths().contains(QDir::cleanPath(project.path(kShadowReportPath))));
 
-  _replace(project, kShadow, R"({"top_rows": []})");
+  _replace(project, kShadowReportPath, R"({"top_rows": []})");
   ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
   _settle(project, log, spy);
 
   // Only a watch on the new file sees a write into it: the folder's watch does not.
-  _writeInPlace(project, kShadow, R"({"top_rows": [{"code": "600519"}]})");
+  _writeInPlace(project, kShadowReportPath, R"({"top_rows": [{"code": "600519"}]})");
   EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }, 5000));
 }
 

@@ -1,7 +1,7 @@
 #include "screens/disclaimer/disclaimer_dialog.h"
 
-#include "screens/report/action_button.h"
-#include "screens/report/palette.h"
+#include "screens/kit/action_button.h"
+#include "screens/kit/palette.h"
 #include "screens/disclaimer/disclaimer_text.h"
 
 #include <QCheckBox>
@@ -13,10 +13,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
-using report::ActionButton;
-using report::Palette;
+using screens::ActionButton;
+using screens::Palette;
 
 DisclaimerDialog::DisclaimerDialog(bool required, QWidget* parent)
     : QDialog(parent), required_(required) {
@@ -136,4 +136,4 @@ bool showDisclaimerAgreementDialog(QWidget* parent, bool required) {
   return required && code == QDialog::Accepted;
 }
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

@@ -10,7 +10,7 @@
 class QCheckBox;
 class QPushButton;
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
 class DisclaimerDialog : public QDialog {
   Q_OBJECT
@@ -39,4 +39,4 @@ class DisclaimerDialog : public QDialog {
 // Shows the dialog modally; true only when the user accepted (required form).
 bool showDisclaimerAgreementDialog(QWidget* parent, bool required);
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

@@ -1,8 +1,8 @@
 #include "screens/disclaimer/disclaimer_notice_banner.h"
 
-#include "screens/report/elided_label.h"
-#include "screens/report/icon_label.h"
-#include "screens/report/palette.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/icon_label.h"
+#include "screens/kit/palette.h"
 #include "screens/disclaimer/disclaimer_dialog.h"
 #include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
-using report::Palette;
+using screens::Palette;
 
 QString DisclaimerNoticeBanner::text(const store::AppSettings& settings) {
   const QString state =
@@ -30,8 +30,8 @@ DisclaimerNoticeBanner::DisclaimerNoticeBanner(const store::AppSettings& setting
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 0, 8, 0);
   row->setSpacing(8);
-  row->addWidget(new report::IconLabel(QStringLiteral("shield"), Palette::amber(), 18));
-  label_ = new report::ElidedLabel(text(settings), Palette::font(12), QColor::fromRgba(0xFF92400E));
+  row->addWidget(new screens::IconLabel(QStringLiteral("shield"), Palette::amber(), 18));
+  label_ = new screens::ElidedLabel(text(settings), Palette::font(12), QColor::fromRgba(0xFF92400E));
   label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   row->addWidget(label_, 1);
   view_ = new QPushButton(QStringLiteral("查看协议"));
@@ -58,4 +58,4 @@ void DisclaimerNoticeBanner::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

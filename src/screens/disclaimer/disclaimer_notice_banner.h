@@ -9,11 +9,11 @@
 
 class QPushButton;
 
-namespace zorvane::report {
+namespace zorvane::screens {
 class ElidedLabel;
 }
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
 class DisclaimerNoticeBanner : public QWidget {
   Q_OBJECT
@@ -30,8 +30,8 @@ class DisclaimerNoticeBanner : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  report::ElidedLabel* label_;
+  screens::ElidedLabel* label_;
   QPushButton* view_;
 };
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

@@ -1,10 +1,10 @@
 #include "screens/disclaimer/disclaimer_settings_panel.h"
 
-#include "screens/report/action_button.h"
-#include "screens/report/elided_label.h"
-#include "screens/report/icon_label.h"
-#include "screens/report/palette.h"
-#include "screens/report/panel_title_bar.h"
+#include "screens/kit/action_button.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/icon_label.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/panel_title_bar.h"
 #include "screens/disclaimer/disclaimer_dialog.h"
 #include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
-using report::Palette;
+using screens::Palette;
 
 namespace {
 
@@ -29,11 +29,11 @@ QWidget* _infoTile(const QString& icon, const QColor& iconColor, const QString& 
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(10);
-  row->addWidget(new report::IconLabel(icon, iconColor, 22));
+  row->addWidget(new screens::IconLabel(icon, iconColor, 22));
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
-  column->addWidget(new report::ElidedLabel(caption, Palette::font(12), Palette::secondaryGrey()));
-  column->addWidget(new report::ElidedLabel(value, Palette::heavyFont(15), Palette::ink()));
+  column->addWidget(new screens::ElidedLabel(caption, Palette::font(12), Palette::secondaryGrey()));
+  column->addWidget(new screens::ElidedLabel(value, Palette::heavyFont(15), Palette::ink()));
   row->addLayout(column, 1);
   return tile;
 }
@@ -47,11 +47,11 @@ QString DisclaimerSettingsPanel::acceptanceText(const store::AppSettings& settin
 }
 
 DisclaimerSettingsPanel::DisclaimerSettingsPanel(const store::AppSettings& settings, QWidget* parent)
-    : report::DashboardPanel(nullptr, parent) {
-  view_ = new report::ActionButton(QStringLiteral("查看完整协议"), report::ActionButton::Kind::Outlined,
+    : screens::DashboardPanel(nullptr, parent) {
+  view_ = new screens::ActionButton(QStringLiteral("查看完整协议"), screens::ActionButton::Kind::Outlined,
                                    QStringLiteral("description"));
   view_->setMinimumHeight(30);
-  contentLayout()->addWidget(new report::PanelTitleBar(QStringLiteral("免责协议"), view_));
+  contentLayout()->addWidget(new screens::PanelTitleBar(QStringLiteral("免责协议"), view_));
 
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
@@ -80,4 +80,4 @@ DisclaimerSettingsPanel::DisclaimerSettingsPanel(const store::AppSettings& setti
   connect(view_, &QPushButton::clicked, this, [this] { showDisclaimerAgreementDialog(this, false); });
 }
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

@@ -3,14 +3,14 @@
 // The settings page's panel "免责协议": the button "查看完整协议" (reading form), the version and
 // acceptance tiles, and the core note.
 
-#include "screens/report/dashboard_panel.h"
+#include "screens/kit/dashboard_panel.h"
 #include "store/app_settings.h"
 
 class QPushButton;
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
-class DisclaimerSettingsPanel : public report::DashboardPanel {
+class DisclaimerSettingsPanel : public screens::DashboardPanel {
   Q_OBJECT
 
  public:
@@ -24,4 +24,4 @@ class DisclaimerSettingsPanel : public report::DashboardPanel {
   QPushButton* view_;
 };
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

@@ -2,7 +2,7 @@
 
 #include "store/app_settings.h"
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
 QStringList DisclaimerText::paragraphs() {
   return {
@@ -21,4 +21,4 @@ QString DisclaimerText::versionLine() {
                            static_cast<qsizetype>(store::currentDisclaimerVersion.size()));
 }
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

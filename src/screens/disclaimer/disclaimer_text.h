@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zorvane::disclaimer {
+namespace zorvane::screens {
 
 class DisclaimerText {
  public:
@@ -24,4 +24,4 @@ class DisclaimerText {
   static QString requiredStatusMessage() { return QStringLiteral("需要确认免责协议后继续使用系统"); }
 };
 
-}  // namespace zorvane::disclaimer
+}  // namespace zorvane::screens

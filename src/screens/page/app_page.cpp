@@ -1,6 +1,6 @@
 #include "screens/page/app_page.h"
 
-namespace zorvane::page {
+namespace zorvane::screens {
 
 QString label(AppPage page) {
   switch (page) {
@@ -51,4 +51,4 @@ std::optional<AppPage> appPageFromName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace zorvane::page
+}  // namespace zorvane::screens

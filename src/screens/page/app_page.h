@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zorvane::page {
+namespace zorvane::screens {
 
 enum class AppPage { dashboard, shadow, alerts, history, status, account, settings };
 
@@ -23,4 +23,4 @@ QString label(AppPage page);
 std::string_view appPageName(AppPage page);
 std::optional<AppPage> appPageFromName(std::string_view name);
 
-}  // namespace zorvane::page
+}  // namespace zorvane::screens

@@ -18,7 +18,7 @@ struct WatchlistItem;
 struct AppAccount;
 }  // namespace zorvane::store
 
-namespace zorvane::page {
+namespace zorvane::screens {
 
 enum class AppPage;
 
@@ -59,4 +59,4 @@ struct PageActions {
   }
 };
 
-}  // namespace zorvane::page
+}  // namespace zorvane::screens

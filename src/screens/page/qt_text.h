@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace zorvane::page {
+namespace zorvane::screens {
 
 inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
-}  // namespace zorvane::page
+}  // namespace zorvane::screens

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-namespace zorvane::page {
+namespace zorvane::screens {
 
 struct ShortcutKeys {
   // Re-read the reports.
@@ -45,4 +45,4 @@ struct ShortcutKeys {
   }
 };
 
-}  // namespace zorvane::page
+}  // namespace zorvane::screens

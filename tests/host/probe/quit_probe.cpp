@@ -12,8 +12,8 @@
 #include "host/main_window.h"
 #include "integrations/child_subreaper.h"
 #include "integrations/update_endpoints.h"
-#include "screens/manage/product_tools.h"
-#include "screens/manage/settings_page.h"
+#include "screens/settings/product_tools.h"
+#include "screens/settings/settings_page.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
 #include "shell/zorvane_app.h"
@@ -67,13 +67,13 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("refresh")) {
       controller->_runSystemRefresh();
     } else if (mode == QStringLiteral("update")) {
-      controller->selectPage(page::AppPage::settings);
-      auto* page = window.findChild<manage::SettingsPage*>();
+      controller->selectPage(screens::AppPage::settings);
+      auto* page = window.findChild<screens::SettingsPage*>();
       if (page == nullptr) {
         std::fputs("no settings page\n", stderr);
         std::exit(3);
       }
-      page->setTools(manage::ProductTools::builtIn(
+      page->setTools(screens::ProductTools::builtIn(
           _loopbackEndpoints(arguments.value(2).toInt(), arguments.value(3).toInt())));
       page->runTool(0);
     }

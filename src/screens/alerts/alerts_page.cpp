@@ -1,0 +1,202 @@
+#include "screens/alerts/alerts_page.h"
+
+#include "analytics/system_health.h"
+#include "screens/alerts/alert_tile.h"
+#include "screens/kit/dashboard_panel.h"
+#include "screens/kit/elided_label.h"
+#include "screens/alerts/holding_risk_row.h"
+#include "screens/kit/icon_button.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
+#include "screens/alerts/sell_advice_panel.h"
+#include "screens/table/table_copy_menu.h"
+#include "screens/table/table_header.h"
+#include "screens/table/table_texts.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <unordered_map>
+
+namespace zorvane::screens {
+
+namespace {
+
+QLabel* _emptyText(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(Palette::font(13));
+  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(Palette::css(Palette::mutedGrey())));
+  return label;
+}
+
+}  // namespace
+
+AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
+    : QWidget(parent), actions_(actions) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kSpacing);
+
+  // Alerts.
+  auto* alerts = new DashboardPanel;
+  alerts->setFixedHeight(kAlertsHeight);
+  alertsCaption_ = alerts->addTitleBar(QStringLiteral("持仓提醒"));
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  alertsArea_ = new QWidget;
+  alertsArea_->setObjectName(QStringLiteral("alertsArea"));
+  alertsArea_->setStyleSheet(QStringLiteral("#alertsArea{background:white;}"));
+  alertsColumn_ = new QVBoxLayout(alertsArea_);
+  alertsColumn_->setContentsMargins(14, 6, 14, 6);
+  alertsColumn_->setSpacing(4);
+  alertsColumn_->addStretch(1);
+  scroll->setWidget(alertsArea_);
+  alertsScroll_ = scroll;
+  alertsEmpty_ = _emptyText(QStringLiteral("暂无提醒"));
+  // The same copy menu as every other table; a right-click on a tile reaches the area.
+  for (QWidget* target : {alertsArea_, static_cast<QWidget*>(alertsEmpty_)}) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this,
+            [this, target](const QPoint& pos) { openAlertsCopyMenu(target->mapToGlobal(pos)); });
+  }
+  alerts->contentLayout()->addWidget(alertsEmpty_, 1);
+  alerts->contentLayout()->addWidget(scroll, 1);
+  column->addWidget(alerts);
+
+  // Sell advice.
+  sellAdvice_ = new SellAdvicePanel;
+  column->addWidget(sellAdvice_);
+
+  // Holdings risk.
+  auto* risk = new DashboardPanel;
+  risk->setFixedHeight(kRiskHeight);
+  riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
+  riskHeader_ = new table::TableHeader(HoldingRiskRow::tableColumns(), 36);
+  riskHeader_->setSortFirsts(HoldingRiskRow::table().sortFirsts());
+  connect(riskHeader_, &table::TableHeader::sortChanged, this,
+          [this](const table::TableSort& sort) { setRiskSort(sort); });
+  risk->contentLayout()->addWidget(riskHeader_);
+  riskList_ = new table::PaintedRowList(HoldingRiskRow::kHeight);
+  riskHeader_->followList(riskList_);
+  riskList_->setCopySource([this] { return HoldingRiskRow::table().text(risk_); },
+                           QStringLiteral("positions"));
+  riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
+  riskList_->setToolTip(plainToolTip(QStringLiteral("点击持仓行编辑或删除")));
+  riskList_->setRowAction([this](int index) { openRiskMenu(index); });
+  risk->contentLayout()->addWidget(riskList_, 1);
+  column->addWidget(risk);
+
+  setFixedHeight(kAlertsHeight + SellAdvicePanel::kHeight + kRiskHeight + 2 * kSpacing);
+}
+
+std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
+    const store::DashboardSnapshot& snapshot) {
+  std::unordered_map<std::string, const store::ShadowRow*> byCode;
+  for (const store::ShadowRow& row : snapshot.shadowRows) {
+    byCode[row.code] = &row;
+  }
+  std::vector<const store::ShadowRow*> paired;
+  paired.reserve(snapshot.positions.size());
+  for (const store::HoldingRow& holding : snapshot.positions) {
+    const auto found = byCode.find(holding.code);
+    paired.push_back(found == byCode.end() ? nullptr : found->second);
+  }
+  return paired;
+}
+
+void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  const store::DashboardSnapshot& s = *snapshot_;
+
+  const std::vector<analytics::AlertRow> alerts = analytics::alertRows(s);
+  alertsCaption_->setText(QStringLiteral("当前 ") + QString::number(alerts.size()) +
+                          QStringLiteral(" 条 · ") +
+                          QString::fromStdString(analytics::displayDataTime(s)));
+  while (alertsColumn_->count() > 1) {
+    QLayoutItem* item = alertsColumn_->takeAt(0);
+    if (item->widget() != nullptr) {
+      item->widget()->deleteLater();
+    }
+    delete item;
+  }
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    alertsColumn_->insertWidget(int(i), new AlertTile(alerts[i]));
+  }
+  alertCount_ = int(alerts.size());
+  alertsEmpty_->setVisible(alerts.empty());
+  alertsScroll_->setVisible(!alerts.empty());
+
+  sellAdvice_->setSnapshot(snapshot_);
+
+  riskCaption_->setText(QStringLiteral("持仓 ") + QString::number(s.positions.size()) +
+                        QStringLiteral(" 只"));
+  setRiskSort(riskSort_);
+}
+
+void AlertsPage::setRiskSort(const table::TableSort& sort) {
+  riskSort_ = sort;
+  riskHeader_->setSort(riskSort_);
+  risk_ = snapshot_ ? HoldingRiskRow::table().sorted(table::TableTexts::positionEntries(*snapshot_),
+                                                     riskSort_)
+                    : std::vector<HoldingRiskRow::Entry>{};
+  riskList_->setRows(int(risk_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    HoldingRiskRow::table().paint(painter, rect, risk_[std::size_t(index)]);
+  });
+}
+
+QMenu* AlertsPage::riskMenu() const { return riskMenu_.data(); }
+
+QMenu* AlertsPage::openAlertsCopyMenu(const QPoint& globalPos) {
+  if (!snapshot_) {
+    return nullptr;
+  }
+  std::optional<int> row;
+  for (QWidget* under = alertsArea_->childAt(alertsArea_->mapFromGlobal(globalPos)); under != nullptr;
+       under = under->parentWidget()) {
+    if (auto* tile = dynamic_cast<AlertTile*>(under)) {
+      const int index = alertsColumn_->indexOf(tile);
+      if (index >= 0 && index < alertCount_) {
+        row = index;
+      }
+      break;
+    }
+  }
+  return table::TableCopyMenu::open(alertsArea_, globalPos,
+                             [snapshot = snapshot_] { return table::TableTexts::alerts(*snapshot); }, row,
+                             QStringLiteral("alerts"));
+}
+
+void AlertsPage::openRiskMenu(int index) {
+  if (!snapshot_ || index < 0 || std::size_t(index) >= risk_.size()) {
+    return;
+  }
+  if (riskMenu_) {
+    riskMenu_->close();
+    riskMenu_->deleteLater();
+  }
+  // The row as it was clicked: a reload while the menu is open does not change its target.
+  const store::HoldingRow row = *risk_[std::size_t(index)].holding;
+  riskMenu_ = IconButton::rowActionsMenu(
+      [this, row] {
+        if (actions_.editHolding) actions_.editHolding(row);
+      },
+      [this, row] {
+        if (actions_.deleteHolding) actions_.deleteHolding(row);
+      },
+      this, this);
+  riskMenu_->setAttribute(Qt::WA_DeleteOnClose);
+  riskMenu_->popup(QCursor::pos());
+}
+
+}  // namespace zorvane::screens

@@ -1,0 +1,30 @@
+#pragma once
+
+// "按买点触发分组": did the Top10 picks that were actually buyable do better than the ones that
+// never reached their buy point?
+
+#include "screens/table/table_panel.h"
+
+#include <memory>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::screens {
+
+class EntryGroupPanel : public table::TablePanel {
+ public:
+  explicit EntryGroupPanel(QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  int shownRows() const;
+
+  static constexpr int kHeight = 290;
+
+ private:
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+};
+
+}  // namespace zorvane::screens

@@ -1,0 +1,93 @@
+#include "screens/history/factor_insight_row.h"
+
+#include "screens/kit/cell_painter.h"
+#include "screens/history/evidence_text.h"
+#include "screens/kit/palette.h"
+#include "screens/history/return_text.h"
+#include "store/text_formats.h"
+
+namespace zorvane::screens {
+
+const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table() {
+  using table::CellWeight;
+  using table::SortFirst;
+  using table::TableCell;
+  static const table::TableDeclaration<Entry> declaration(
+      QStringLiteral("评分权重回测调参"),
+      {
+          {.heading = QStringLiteral("因子/理由"),
+           .width = 28,
+           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.insight->reason)); },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("样本"),
+           .width = 12,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::integer(QString::number(e.insight->count), double(e.insight->count));
+               },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("胜率"),
+           .width = 12,
+           .cell = [](const Entry& e) { return TableCell::rate(winCell(*e.insight), e.insight->winRate); },
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("胜率95%区间"),
+           .width = 18,
+           .cell = [](const Entry& e) { return TableCell::plain(EvidenceText::winRange(*e.interval)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+          {.heading = QStringLiteral("均值"),
+           .width = 12,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::percent(ReturnText::text(e.insight->avgReturn, true), e.insight->avgReturn,
+                                           ReturnText::color(e.insight->avgReturn, true));
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Descending},
+          {.heading = QStringLiteral("建议"),
+           .width = 16,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::plain(QString::fromStdString(e.insight->suggestion),
+                                         suggestionColor(e.insight->suggestion));
+               },
+           .look = {12, CellWeight::Heavy, {}, true},
+           .sort = SortFirst::Ascending},
+          {.heading = QStringLiteral("显著性"),
+           .width = 14,
+           .cell =
+               [](const Entry& e) {
+                 return TableCell::plain(EvidenceText::significance(*e.interval),
+                                         significanceColor(*e.interval));
+               },
+           .look = {13, CellWeight::Bold},
+           .sort = SortFirst::Ascending},
+      });
+  return declaration;
+}
+
+QColor FactorInsightRow::suggestionColor(const std::string& suggestion) {
+  if (suggestion == "建议加权") {
+    return Palette::red();
+  }
+  if (suggestion == "建议降权") {
+    return Palette::green();
+  }
+  return Palette::amber();
+}
+
+QString FactorInsightRow::winCell(const effectiveness::FactorInsight& insight) {
+  return QString::fromStdString(store::formatNumber(insight.winRate, 2)) + QStringLiteral("%");
+}
+
+QColor FactorInsightRow::significanceColor(const effectiveness::ReturnInterval& interval) {
+  if (interval.significance == "显著为正") {
+    return Palette::red();
+  }
+  if (interval.significance == "显著为负") {
+    return Palette::green();
+  }
+  return Palette::mutedGrey();
+}
+
+}  // namespace zorvane::screens

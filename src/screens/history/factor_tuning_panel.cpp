@@ -1,0 +1,64 @@
+#include "screens/history/factor_tuning_panel.h"
+
+#include "effectiveness/effectiveness_views.h"
+#include "screens/kit/elided_label.h"
+#include "screens/history/evidence_text.h"
+#include "screens/kit/panel_title_bar.h"
+#include "screens/history/factor_insight_row.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/table/table_header.h"
+#include "screens/table/table_texts.h"
+#include "store/dashboard_snapshot.h"
+
+#include <vector>
+
+namespace zorvane::screens {
+
+FactorTuningPanel::FactorTuningPanel(QWidget* parent)
+    : table::TablePanel(FactorInsightRow::tableColumns(),
+                 {QStringLiteral("评分权重回测调参"), kHeight, 38, FactorInsightRow::kHeight,
+                  QStringLiteral("样本不足，继续积累推荐记录"), true, 0},
+                 parent) {
+  caption()->setText(QStringLiteral("按推荐理由统计 T+10 表现"));
+  titleBar()->setMethodNote(EvidenceText::factorsNote());
+  header()->setSortFirsts(FactorInsightRow::table().sortFirsts());
+  connect(header(), &table::TableHeader::sortChanged, this,
+          [this](const table::TableSort& sort) { setSort(sort); });
+  list()->setCopySource([this] { return FactorInsightRow::table().text(entries_); },
+                        QStringLiteral("factors"));
+  list()->setRowToolTip([this](int index, const QRect&, const QPoint&) {
+    if (index < 0 || std::size_t(index) >= entries_.size()) {
+      return QString();
+    }
+    const FactorInsightRow::Entry& entry = entries_[std::size_t(index)];
+    return EvidenceText::toolTip(QString::fromStdString(entry.insight->reason) + QStringLiteral(" T+10"),
+                                 *entry.interval);
+  });
+}
+
+int FactorTuningPanel::shownRows() const { return list()->rowCount(); }
+
+void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  insights_ = effectiveness::factorInsights(*snapshot_);
+  intervals_ = effectiveness::factorEvidence(*snapshot_);
+  setSort(sort_);
+}
+
+void FactorTuningPanel::setSort(const table::TableSort& sort) {
+  sort_ = sort;
+  header()->setSort(sort_);
+  std::vector<FactorInsightRow::Entry> entries;
+  for (std::size_t i = 0; i < insights_.size() && i < intervals_.size(); ++i) {
+    entries.push_back({&insights_[i], &intervals_[i]});
+  }
+  entries_ = FactorInsightRow::table().sorted(std::move(entries), sort_);
+  list()->setRows(int(entries_.size()), [this](QPainter& painter, const QRect& rect, int index) {
+    FactorInsightRow::table().paint(painter, rect, entries_[std::size_t(index)]);
+  });
+}
+
+}  // namespace zorvane::screens

@@ -1,0 +1,49 @@
+#include "screens/history/history_layer_panel.h"
+
+#include "screens/kit/elided_label.h"
+#include "screens/history/evidence_text.h"
+#include "screens/kit/panel_title_bar.h"
+#include "screens/history/history_layer_row.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/table/table_texts.h"
+#include "store/dashboard_snapshot.h"
+
+namespace zorvane::screens {
+
+HistoryLayerPanel::HistoryLayerPanel(QWidget* parent)
+    : table::TablePanel(HistoryLayerRow::tableColumns(),
+                 {QStringLiteral("评分分层验证"), kHeight, 38, HistoryLayerRow::kHeight,
+                  QStringLiteral("暂无分层样本"), false, 0},
+                 parent) {
+  caption()->setText(QStringLiteral("比较排名越靠前是否更强"));
+  titleBar()->setMethodNote(EvidenceText::layersNote());
+}
+
+const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
+    const store::DashboardSnapshot& snapshot, int index) {
+  static const effectiveness::LayerEvidence none;
+  const auto& layers = snapshot.effectiveness.evidence.layers;
+  return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)] : none;
+}
+
+int HistoryLayerPanel::shownRows() const { return list()->rowCount(); }
+
+void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  if (!snapshot) {
+    return;
+  }
+  snapshot_ = std::move(snapshot);
+  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::layers(*snapshot); },
+                        QStringLiteral("layers"));
+  list()->setRows(int(snapshot_->effectiveness.layers.size()),
+                  [this](QPainter& painter, const QRect& rect, int index) {
+                    HistoryLayerRow::paint(painter, rect,
+                                           snapshot_->effectiveness.layers[std::size_t(index)],
+                                           evidenceOf(*snapshot_, index));
+                  });
+  list()->setRowToolTip([this](int index, const QRect& rect, const QPoint& pos) {
+    return HistoryLayerRow::toolTip(rect, pos, evidenceOf(*snapshot_, index));
+  });
+}
+
+}  // namespace zorvane::screens

@@ -1,0 +1,29 @@
+#pragma once
+
+// The four holding periods with their verdicts and the current conclusion.
+
+#include "screens/table/table_panel.h"
+
+#include <memory>
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
+
+namespace zorvane::screens {
+
+class HistoryPeriodPanel : public table::TablePanel {
+ public:
+  explicit HistoryPeriodPanel(QWidget* parent = nullptr);
+
+  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+
+  int shownRows() const;
+
+  static constexpr int kHeight = 360;
+
+ private:
+  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+};
+
+}  // namespace zorvane::screens

@@ -1,0 +1,125 @@
+#include "screens/kit/focus_mark.h"
+
+#include "screens/kit/palette.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+
+namespace zorvane::screens {
+
+namespace {
+
+class Outline : public QWidget {
+ public:
+  explicit Outline(QWidget* window) : QWidget(window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setObjectName(QStringLiteral("focusMark"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Palette::blue(), FocusMark::kWidth));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = FocusMark::kWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 6, 6);
+  }
+};
+
+bool _fromKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
+
+FocusMark* FocusMark::install() {
+  static QPointer<FocusMark> installed;
+  if (!installed) {
+    installed = new FocusMark(qApp);
+    qApp->installEventFilter(installed);
+  }
+  return installed;
+}
+
+void FocusMark::_follow(QWidget* target) {
+  target_ = target;
+  if (target == nullptr) {
+    if (outline_) {
+      outline_->hide();
+    }
+    return;
+  }
+  QWidget* window = target->window();
+  if (!outline_ || outline_->parentWidget() != window) {
+    delete outline_.data();
+    outline_ = new Outline(window);
+  }
+  _place();
+}
+
+void FocusMark::_place() {
+  if (!outline_) {
+    return;
+  }
+  QWidget* target = target_.data();
+  // Only the part of the control that can be seen (a scrolled page may hide the rest).
+  const QRect seen = target != nullptr && target->isVisible() ? target->visibleRegion().boundingRect() : QRect();
+  if (seen.isEmpty()) {
+    outline_->hide();
+    return;
+  }
+  const int out = kWidth + kGap;
+  QWidget* window = outline_->parentWidget();
+  const QRect around(target->mapTo(window, seen.topLeft()), seen.size());
+  outline_->setGeometry(around.adjusted(-out, -out, out, out).intersected(window->rect()));
+  outline_->show();
+  outline_->raise();
+  outline_->update();
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType() || watched == outline_) {
+    return false;
+  }
+  auto* widget = static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (_fromKeyboard(reason)) {
+        _follow(widget);
+      } else if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        // The focus comes back to where it was: so does the mark, if it was there.
+        if (target_ != widget) {
+          _follow(nullptr);
+        }
+      } else {
+        // A click (or the program) moved the focus: no mark until the keyboard is used again.
+        _follow(nullptr);
+      }
+      break;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (target_ && (widget == target_ || widget->isAncestorOf(target_))) {
+        _place();
+      }
+      break;
+    case QEvent::Destroy:
+      if (widget == target_) {
+        _follow(nullptr);
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+}  // namespace zorvane::screens

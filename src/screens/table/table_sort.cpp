@@ -1,0 +1,59 @@
+#include "screens/table/table_sort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace zorvane::screens::table {
+
+namespace {
+
+bool _missing(const TableCell& cell) {
+  if (cell.numeric()) {
+    return !cell.number || std::isnan(*cell.number);
+  }
+  const QString trimmed = cell.text.trimmed();
+  return trimmed.isEmpty() || trimmed == QStringLiteral("-");
+}
+
+}  // namespace
+
+TableSort TableSort::afterClick(int clicked, SortFirst first) const {
+  if (first == SortFirst::None) {
+    return *this;
+  }
+  const bool firstDescending = first == SortFirst::Descending;
+  if (column != clicked) {
+    return {clicked, firstDescending};
+  }
+  if (descending == firstDescending) {
+    return {clicked, !firstDescending};
+  }
+  return {};
+}
+
+std::vector<std::size_t> TableSort::order(const std::vector<TableCell>& cells) const {
+  std::vector<std::size_t> positions(cells.size());
+  std::iota(positions.begin(), positions.end(), std::size_t(0));
+  if (!active()) {
+    return positions;
+  }
+  const bool down = descending;
+  std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    const TableCell& left = cells[a];
+    const TableCell& right = cells[b];
+    const bool leftMissing = _missing(left);
+    const bool rightMissing = _missing(right);
+    if (leftMissing || rightMissing) {
+      return !leftMissing && rightMissing;
+    }
+    if (left.numeric() && right.numeric()) {
+      return down ? *left.number > *right.number : *left.number < *right.number;
+    }
+    const int compared = left.text.compare(right.text);
+    return down ? compared > 0 : compared < 0;
+  });
+  return positions;
+}
+
+}  // namespace zorvane::screens::table

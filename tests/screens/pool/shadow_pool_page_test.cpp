@@ -1,0 +1,228 @@
+#include "screens/report_snapshots.h"
+#include "screens/kit/elided_label.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/pool/pool_search_field.h"
+#include "screens/pool/shadow_pool_page.h"
+#include "screens/pool/shadow_pool_selection.h"
+#include "screens/stock_detail/stock_detail_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace zorvane::screens {
+namespace {
+
+using namespace testing;
+
+std::vector<int> ranks(const std::vector<int>& positions) {
+  std::vector<int> result;
+  for (int p : positions) {
+    result.push_back(p + 1);
+  }
+  return result;
+}
+
+TEST(ShadowPoolSelection, SearchIsTrimmedCaseFoldedAndComesBeforeTheLimit) {
+  std::vector<store::ShadowRow> pool = numberedPool(50);
+  pool[2].code = "600ABC";
+  pool[16].name = "abc科技";
+  pool[39].code = "sh.abc";
+
+  auto s = ShadowPoolSelection::select(pool, QStringLiteral("\u3000 ABC \t"), 10);
+  EXPECT_EQ(ranks(s.positions), (std::vector<int>{3, 17, 40}));
+  EXPECT_EQ(s.caption("2026-05-08"), QStringLiteral("显示 3 / 50 · 数据日 2026-05-08"));
+
+  s = ShadowPoolSelection::select(pool, QStringLiteral(" 6000 "), 10);
+  EXPECT_EQ(s.positions.size(), 10u);  // first ten matches
+  s = ShadowPoolSelection::select(pool, QStringLiteral("60004"), std::nullopt);
+  EXPECT_EQ(ranks(s.positions), (std::vector<int>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
+
+  s = ShadowPoolSelection::select(pool, QStringLiteral("zzz"), std::nullopt);
+  EXPECT_TRUE(s.positions.empty());
+  EXPECT_EQ(s.caption("-"), QStringLiteral("显示 0 / 50 · 数据日 -"));
+  s = ShadowPoolSelection::select({}, QString(), 10);
+  EXPECT_EQ(s.caption("-"), QStringLiteral("显示 0 / 0 · 数据日 -"));
+
+  s = ShadowPoolSelection::select(pool, QStringLiteral("   "), 20);
+  EXPECT_EQ(s.positions.size(), 20u);
+  s = ShadowPoolSelection::select(pool, QString(), std::nullopt);
+  EXPECT_EQ(s.positions.size(), 50u);
+}
+
+class ShadowPoolPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    actions.showNotice = [this](const QString& text) { notices.push_back(text); };
+  }
+
+  screens::PageActions actions;
+  std::vector<QString> notices;
+};
+
+TEST_F(ShadowPoolPageTest, StartsAtTheConfiguredLimitAndChipsChangeIt) {
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(120);
+  snapshot.settings.config.defaultShadowLimit = 30;
+  ShadowPoolPage page(actions);
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.limit(), 30);
+  EXPECT_EQ(page.shownPositions().size(), 30u);
+  for (QPushButton* chip : page.chips()) {
+    EXPECT_FALSE(chip->isChecked()) << chip->text().toStdString();
+  }
+  EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 30 / 120 · 数据日 2026-05-08"));
+
+  page.chips()[1]->click();  // Top20
+  EXPECT_EQ(page.limit(), 20);
+  EXPECT_TRUE(page.chips()[1]->isChecked());
+  EXPECT_EQ(page.list()->rowCount(), 20);
+  page.chips()[1]->click();  // the selected chip again: unchanged
+  EXPECT_TRUE(page.chips()[1]->isChecked());
+  EXPECT_EQ(page.limit(), 20);
+
+  page.chips()[3]->click();  // 全部
+  EXPECT_FALSE(page.limit().has_value());
+  EXPECT_EQ(page.list()->rowCount(), 120);
+  EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 120 / 120 · 数据日 2026-05-08"));
+}
+
+TEST_F(ShadowPoolPageTest, TypingFiltersAndReloadKeepsSearchAndLimit) {
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  ShadowPoolPage page(actions);
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.limit(), 10);
+  EXPECT_TRUE(page.chips()[0]->isChecked());
+
+  QTest::keyClicks(page.searchField()->lineEdit(), QStringLiteral("0001"));
+  EXPECT_EQ(page.searchText(), QStringLiteral("0001"));
+  EXPECT_EQ(page.shownPositions().size(), 10u);
+  page.chips()[2]->click();  // Top50
+  EXPECT_EQ(ranks(page.shownPositions()),
+            (std::vector<int>{2, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+
+  snapshot.shadowRows = numberedPool(80);
+  page.setSnapshot(share(snapshot));
+  EXPECT_EQ(page.searchText(), QStringLiteral("0001"));
+  EXPECT_EQ(page.limit(), 50);
+  EXPECT_EQ(page.shownPositions().size(), 11u);
+
+  page.setSearchText(QStringLiteral("nothing"));
+  EXPECT_EQ(page.list()->rowCount(), 0);
+  EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 0 / 80 · 数据日 2026-05-08"));
+}
+
+TEST_F(ShadowPoolPageTest, StateCreatedDuringTheFirstLoadTakesTheLoadedLimitUntilAChipIsChosen) {
+  store::DashboardSnapshot loaded = baseSnapshot();
+  loaded.shadowRows = numberedPool(40);
+  loaded.settings.config.defaultShadowLimit = 20;
+
+  // Selected before the first load: filled from the placeholder, then the loaded snapshot.
+  ShadowPoolPage page(actions);
+  page.setSnapshot(share(store::DashboardSnapshot::empty()));
+  EXPECT_EQ(page.limit(), 10);
+  page.setSnapshot(share(loaded));
+  EXPECT_EQ(page.limit(), 20);
+  EXPECT_TRUE(page.chips()[1]->isChecked());
+  EXPECT_EQ(page.caption()->text(), QStringLiteral("显示 20 / 40 · 数据日 2026-05-08"));
+
+  // From a loaded snapshot on, a reload keeps the limit.
+  loaded.settings.config.defaultShadowLimit = 50;
+  page.setSnapshot(share(loaded));
+  EXPECT_EQ(page.limit(), 20);
+
+  // A chip chosen while the placeholder shows is kept by the first load.
+  ShadowPoolPage chosen(actions);
+  chosen.setSnapshot(share(store::DashboardSnapshot::empty()));
+  chosen.chips()[3]->click();  // 全部
+  chosen.setSnapshot(share(loaded));
+  EXPECT_FALSE(chosen.limit().has_value());
+}
+
+TEST_F(ShadowPoolPageTest, StateIsDiscardedWhenAnotherPageIsShown) {
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  QWidget window;
+  auto* page = new ShadowPoolPage(actions, &window);
+  window.show();
+  page->setSnapshot(share(snapshot));
+  page->setSearchText(QStringLiteral("0001"));
+  page->setLimit(std::nullopt);
+
+  page->hide();  // another page selected
+  snapshot.settings.config.defaultShadowLimit = 20;
+  page->setSnapshot(share(snapshot));
+  page->show();
+  EXPECT_TRUE(page->searchText().isEmpty());
+  EXPECT_TRUE(page->searchField()->text().isEmpty());
+  EXPECT_EQ(page->limit(), 20);
+  EXPECT_TRUE(page->chips()[1]->isChecked());
+}
+
+TEST_F(ShadowPoolPageTest, HandOverControlsTakeThePoolsFirstTenWhateverTheFilter) {
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(30);
+  ShadowPoolPage page(actions);
+  page.setSnapshot(share(snapshot));
+  page.setSearchText(QStringLiteral("60002"));
+  ASSERT_EQ(page.shownPositions().size(), 10u);
+
+  page.copyButton()->click();
+  QStringList expected;
+  for (int i = 0; i < 10; ++i) {
+    expected << QString::number(600000 + i);
+  }
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.join('\n'));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], QStringLiteral("已复制 10 只股票代码，可粘贴到同花顺自选股"));
+
+  snapshot.shadowRows = numberedPool(4);
+  page.setSnapshot(share(snapshot));
+  page.copyButton()->click();
+  EXPECT_EQ(notices.back(), QStringLiteral("已复制 4 只股票代码，可粘贴到同花顺自选股"));
+
+  // Open passes no code: the clipboard stays as it was.
+  std::vector<integrations::LaunchCommand> launched;
+  page.setLauncher([&](const integrations::LaunchCommand& c) {
+    launched.push_back(c);
+    return QString();
+  });
+  QGuiApplication::clipboard()->setText(QStringLiteral("keep"));
+  page.openButton()->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep"));
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(notices.back(), QStringLiteral("已尝试打开同花顺"));
+  EXPECT_EQ(page.openButton()->toolTip(), QStringLiteral("打开同花顺"));
+}
+
+TEST_F(ShadowPoolPageTest, ClickedRowKeepsItsRankInTheWholePool) {
+  QWidget window;
+  window.resize(1400, 1000);
+  auto* page = new ShadowPoolPage(actions, &window);
+  page->resize(1300, page->height());
+  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  page->setSnapshot(share(snapshot));
+  window.show();
+  page->setSearchText(QStringLiteral("600017"));
+  ASSERT_EQ(page->list()->rowCount(), 1);
+  const QRect first = page->list()->visualRect(page->list()->model()->index(0, 0));
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, first.center());
+  std::vector<StockDetailDialog*> dialogs;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (auto* dialog = dynamic_cast<StockDetailDialog*>(child)) {
+      dialogs.push_back(dialog);
+    }
+  }
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->content().subtitle, QStringLiteral("影子系统 · 排名 18 · 等回踩"));
+}
+
+}  // namespace
+}  // namespace zorvane::screens
