@@ -2,7 +2,7 @@
 #include "cli/command_options.h"
 
 #include "cli/snapshot_command.h"
-#include "screens/table/table_texts.h"
+#include "screens/desktop/named_tables.h"
 #include "screens/table/table_workbook.h"
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
@@ -26,7 +26,7 @@ void _exportUsageError(std::ostream& err, const std::string& message) {
 
 void _listTables(std::ostream& err) {
   err << "tables:";
-  for (const QString& name : screens::table::TableTexts::names()) {
+  for (const QString& name : screens::NamedTables::names()) {
     err << ' ' << name.toStdString();
   }
   err << "\n";
@@ -70,7 +70,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     _listTables(err);
     return 2;
   }
-  if (!screens::table::TableTexts::names().contains(QString::fromStdString(*table))) {
+  if (!screens::NamedTables::names().contains(QString::fromStdString(*table))) {
     err << "zorvane-cli export: unknown table " << *table << "\n";
     _listTables(err);
     return 2;
@@ -90,7 +90,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   try {
     const store::StockReportRepository repository(root);
     const auto snapshot = repository.load(clock);
-    const screens::table::TableText text = *screens::table::TableTexts::byName(*table, *snapshot);
+    const screens::table::TableText text = *screens::NamedTables::byName(*table, *snapshot);
     bytes = format == "xlsx" ? screens::table::TableWorkbook::bytes(text) : text.csv().toStdString();
     if (target) {
       // The user named the file: a link there is theirs to follow.

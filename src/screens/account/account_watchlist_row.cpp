@@ -93,4 +93,8 @@ void AccountWatchlistRow::paint(QPainter& painter, const QRect& rect, const Row&
   table().paint(painter, rect, row);
 }
 
+screens::table::TableText AccountWatchlistRow::tableText(const store::DashboardSnapshot& snapshot) {
+  return tableText(analytics::watchlistRows(snapshot));
+}
+
 }  // namespace zorvane::screens

@@ -26,6 +26,8 @@ class AccountWatchlistRow {
   static screens::table::TableText tableText(const std::vector<analytics::WatchlistRow>& rows) {
     return table().text(rows);
   }
+  // The active account's watchlist rows as on the account page.
+  static screens::table::TableText tableText(const store::DashboardSnapshot& snapshot);
   static void paint(QPainter& painter, const QRect& rect, const analytics::WatchlistRow& row);
 
   // `rankText` when the stock is in today's pool, else "未入影子池".

@@ -1,5 +1,7 @@
 #include "screens/alerts/alert_table.h"
 
+#include "store/dashboard_snapshot.h"
+
 namespace zorvane::screens {
 
 const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
@@ -26,6 +28,10 @@ const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
            .look = {11, CellWeight::Regular, Palette::secondaryGrey()}},
       });
   return declaration;
+}
+
+table::TableText AlertTable::tableText(const store::DashboardSnapshot& snapshot) {
+  return table().text(analytics::alertRows(snapshot));
 }
 
 }  // namespace zorvane::screens

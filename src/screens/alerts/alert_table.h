@@ -5,12 +5,19 @@
 
 #include "analytics/alert_row.h"
 #include "screens/table/table_declaration.h"
+#include "screens/table/table_text.h"
+
+namespace zorvane::store {
+struct DashboardSnapshot;
+}
 
 namespace zorvane::screens {
 
 class AlertTable {
  public:
   static const table::TableDeclaration<analytics::AlertRow>& table();
+  // The alert list of the snapshot: title, time and detail.
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
 };
 
 }  // namespace zorvane::screens

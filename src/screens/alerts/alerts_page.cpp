@@ -12,7 +12,6 @@
 #include "screens/alerts/sell_advice_panel.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
-#include "screens/table/table_texts.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -147,7 +146,7 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
 void AlertsPage::setRiskSort(const table::TableSort& sort) {
   riskSort_ = sort;
   riskHeader_->setSort(riskSort_);
-  risk_ = snapshot_ ? HoldingRiskRow::table().sorted(table::TableTexts::positionEntries(*snapshot_),
+  risk_ = snapshot_ ? HoldingRiskRow::table().sorted(positionEntries(*snapshot_),
                                                      riskSort_)
                     : std::vector<HoldingRiskRow::Entry>{};
   riskList_->setRows(int(risk_.size()), [this](QPainter& painter, const QRect& rect, int index) {
@@ -173,7 +172,7 @@ QMenu* AlertsPage::openAlertsCopyMenu(const QPoint& globalPos) {
     }
   }
   return table::TableCopyMenu::open(alertsArea_, globalPos,
-                             [snapshot = snapshot_] { return table::TableTexts::alerts(*snapshot); }, row,
+                             [snapshot = snapshot_] { return AlertTable::tableText(*snapshot); }, row,
                              QStringLiteral("alerts"));
 }
 
@@ -197,6 +196,20 @@ void AlertsPage::openRiskMenu(int index) {
       this, this);
   riskMenu_->setAttribute(Qt::WA_DeleteOnClose);
   riskMenu_->popup(QCursor::pos());
+}
+
+std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const store::DashboardSnapshot& snapshot) {
+  const auto paired = pairedShadowRows(snapshot);
+  std::vector<HoldingRiskRow::Entry> entries;
+  entries.reserve(snapshot.positions.size());
+  for (std::size_t i = 0; i < snapshot.positions.size(); ++i) {
+    entries.push_back({&snapshot.positions[i], paired[i]});
+  }
+  return entries;
+}
+
+table::TableText AlertsPage::positionsText(const store::DashboardSnapshot& snapshot) {
+  return HoldingRiskRow::table().text(positionEntries(snapshot));
 }
 
 }  // namespace zorvane::screens

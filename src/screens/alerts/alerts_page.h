@@ -8,6 +8,7 @@
 #include "analytics/alert_row.h"
 #include "screens/alerts/holding_risk_row.h"
 #include "screens/table/table_sort.h"
+#include "screens/table/table_text.h"
 #include "screens/page/page_actions.h"
 #include "store/dashboard_snapshot.h"
 
@@ -38,6 +39,10 @@ class AlertsPage : public QWidget {
 
   // Each position with the pool's row of its code (the last one when the code repeats), or null.
   static std::vector<const store::ShadowRow*> pairedShadowRows(const store::DashboardSnapshot& snapshot);
+  // The holdings risk table: every position, closed ones included, in file order, with the
+  // pool's row of its code.
+  static std::vector<HoldingRiskRow::Entry> positionEntries(const store::DashboardSnapshot& snapshot);
+  static table::TableText positionsText(const store::DashboardSnapshot& snapshot);
 
   ElidedLabel* alertsCaption() const { return alertsCaption_; }
   QLabel* alertsEmpty() const { return alertsEmpty_; }

@@ -2,6 +2,7 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
 #include <QPainter>
@@ -67,6 +68,10 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
 
 void SellAdviceTile::paint(QPainter& painter, const QRect& rect, const Row& row) {
   table().paint(painter, rect, row);
+}
+
+table::TableText SellAdviceTile::tableText(const store::DashboardSnapshot& snapshot) {
+  return table().text(analytics::sellAdviceRows(snapshot));
 }
 
 }  // namespace zorvane::screens

@@ -5,7 +5,6 @@
 #include "screens/history/evidence_text.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/kit/panel_title_bar.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::screens {
@@ -26,7 +25,7 @@ void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::entryGroups(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return tableText(*snapshot); },
                         QStringLiteral("entry-groups"));
   const auto& groups = snapshot_->effectiveness.evidence.entryGroups;
   list()->setRows(int(groups.size()), [this](QPainter& painter, const QRect& rect, int index) {
@@ -37,6 +36,10 @@ void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
     return EntryGroupRow::toolTip(rect, pos,
                                   snapshot_->effectiveness.evidence.entryGroups[std::size_t(index)]);
   });
+}
+
+table::TableText EntryGroupPanel::tableText(const store::DashboardSnapshot& snapshot) {
+  return EntryGroupRow::table().text(snapshot.effectiveness.evidence.entryGroups);
 }
 
 }  // namespace zorvane::screens

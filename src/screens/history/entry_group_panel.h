@@ -4,6 +4,7 @@
 // never reached their buy point?
 
 #include "screens/table/table_panel.h"
+#include "screens/table/table_text.h"
 
 #include <memory>
 
@@ -20,6 +21,8 @@ class EntryGroupPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // The Top10 split by when the buy point was first reached (always four rows).
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
 
   static constexpr int kHeight = 290;
 

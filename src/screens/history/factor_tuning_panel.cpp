@@ -7,7 +7,6 @@
 #include "screens/history/factor_insight_row.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <vector>
@@ -59,6 +58,16 @@ void FactorTuningPanel::setSort(const table::TableSort& sort) {
   list()->setRows(int(entries_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     FactorInsightRow::table().paint(painter, rect, entries_[std::size_t(index)]);
   });
+}
+
+table::TableText FactorTuningPanel::tableText(const store::DashboardSnapshot& snapshot) {
+  const auto insights = effectiveness::factorInsights(snapshot);
+  const auto intervals = effectiveness::factorEvidence(snapshot);
+  std::vector<FactorInsightRow::Entry> entries;
+  for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
+    entries.push_back({&insights[i], &intervals[i]});
+  }
+  return FactorInsightRow::table().text(entries);
 }
 
 }  // namespace zorvane::screens

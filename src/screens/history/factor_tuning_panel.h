@@ -4,6 +4,7 @@
 
 #include "screens/history/factor_insight_row.h"
 #include "screens/table/table_panel.h"
+#include "screens/table/table_text.h"
 #include "screens/table/table_sort.h"
 
 #include <memory>
@@ -21,6 +22,8 @@ class FactorTuningPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // One row per factor, in the statistics' order.
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 

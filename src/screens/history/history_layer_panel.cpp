@@ -5,7 +5,6 @@
 #include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_layer_row.h"
 #include "screens/table/painted_row_list.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::screens {
@@ -33,7 +32,7 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::layers(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return tableText(*snapshot); },
                         QStringLiteral("layers"));
   list()->setRows(int(snapshot_->effectiveness.layers.size()),
                   [this](QPainter& painter, const QRect& rect, int index) {
@@ -44,6 +43,15 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
   list()->setRowToolTip([this](int index, const QRect& rect, const QPoint& pos) {
     return HistoryLayerRow::toolTip(rect, pos, evidenceOf(*snapshot_, index));
   });
+}
+
+table::TableText HistoryLayerPanel::tableText(const store::DashboardSnapshot& snapshot) {
+  const auto& layers = snapshot.effectiveness.layers;
+  std::vector<HistoryLayerRow::Entry> entries;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    entries.push_back({&layers[i], &evidenceOf(snapshot, int(i))});
+  }
+  return HistoryLayerRow::table().text(entries);
 }
 
 }  // namespace zorvane::screens

@@ -4,6 +4,7 @@
 
 #include "effectiveness/layer_evidence.h"
 #include "screens/table/table_panel.h"
+#include "screens/table/table_text.h"
 
 #include <memory>
 
@@ -20,6 +21,8 @@ class HistoryLayerPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // One row per rank layer.
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
 
   // The evidence of layer row `index`; an empty one when there is none (summary report).
   static const effectiveness::LayerEvidence& evidenceOf(const store::DashboardSnapshot& snapshot,

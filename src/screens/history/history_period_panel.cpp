@@ -5,7 +5,6 @@
 #include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_period_row.h"
 #include "screens/table/painted_row_list.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -26,7 +25,7 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return;
   }
   snapshot_ = std::move(snapshot);
-  list()->setCopySource([snapshot = snapshot_] { return table::TableTexts::periods(*snapshot); },
+  list()->setCopySource([snapshot = snapshot_] { return tableText(*snapshot); },
                         QStringLiteral("periods"));
   const auto& stats = snapshot_->effectiveness;
   caption()->setText(QStringLiteral("来源 recommendations.jsonl · ") +
@@ -44,6 +43,16 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
     return EvidenceText::toolTip(QString::fromStdString(periods[index]->title),
                                  s.evidence.periods[std::size_t(index)]);
   });
+}
+
+table::TableText HistoryPeriodPanel::tableText(const store::DashboardSnapshot& snapshot) {
+  const auto& stats = snapshot.effectiveness;
+  const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
+  std::vector<HistoryPeriodRow::Entry> entries;
+  for (std::size_t i = 0; i < 4; ++i) {
+    entries.push_back({periods[i], &stats.evidence.periods[i]});
+  }
+  return HistoryPeriodRow::table().text(entries);
 }
 
 }  // namespace zorvane::screens

@@ -3,6 +3,7 @@
 // The four holding periods with their verdicts and the current conclusion.
 
 #include "screens/table/table_panel.h"
+#include "screens/table/table_text.h"
 
 #include <memory>
 
@@ -19,6 +20,8 @@ class HistoryPeriodPanel : public table::TablePanel {
   void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
 
   int shownRows() const;
+  // T+1, T+3, T+5 and T+10.
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
 
   static constexpr int kHeight = 360;
 

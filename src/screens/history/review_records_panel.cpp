@@ -4,7 +4,6 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "screens/history/review_record_row.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 namespace zorvane::screens {
@@ -37,11 +36,26 @@ void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
 void ReviewRecordsPanel::setSort(const table::TableSort& sort) {
   sort_ = sort;
   header()->setSort(sort_);
-  shown_ = snapshot_ ? ReviewRecordRow::table().sorted(table::TableTexts::recordEntries(*snapshot_), sort_)
+  shown_ = snapshot_ ? ReviewRecordRow::table().sorted(entries(*snapshot_), sort_)
                      : std::vector<ReviewRecordRow::Entry>{};
   list()->setRows(int(shown_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     ReviewRecordRow::table().paint(painter, rect, shown_[std::size_t(index)]);
   });
+}
+
+std::vector<ReviewRecordRow::Entry> ReviewRecordsPanel::entries(const store::DashboardSnapshot& snapshot) {
+  const auto& records = snapshot.effectiveness.recentRecords;
+  const std::size_t count = std::min(kMaxRows, records.size());
+  std::vector<ReviewRecordRow::Entry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries.push_back(&records[i]);
+  }
+  return entries;
+}
+
+table::TableText ReviewRecordsPanel::tableText(const store::DashboardSnapshot& snapshot) {
+  return ReviewRecordRow::table().text(entries(snapshot));
 }
 
 }  // namespace zorvane::screens

@@ -5,6 +5,7 @@
 #include "screens/history/review_record_row.h"
 #include "screens/table/table_panel.h"
 #include "screens/table/table_sort.h"
+#include "screens/table/table_text.h"
 
 #include <memory>
 
@@ -23,6 +24,10 @@ class ReviewRecordsPanel : public table::TablePanel {
   int shownRows() const;
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
+
+  // The review records shown (the first kMaxRows).
+  static std::vector<ReviewRecordRow::Entry> entries(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
 
   static constexpr std::size_t kMaxRows = 80;
   static constexpr int kHeight = 430;

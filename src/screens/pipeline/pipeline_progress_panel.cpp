@@ -5,7 +5,6 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/pipeline/pipeline_step_row.h"
 #include "screens/table/table_header.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
@@ -46,10 +45,14 @@ void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSn
   }
   caption_->setText(captionText(snapshot->pipeline));
   steps_ = shownSteps(snapshot->pipeline);
-  list_->setCopySource([snapshot] { return table::TableTexts::steps(*snapshot); }, QStringLiteral("steps"));
+  list_->setCopySource([snapshot] { return stepsText(*snapshot); }, QStringLiteral("steps"));
   list_->setRows(int(steps_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     PipelineStepRow::paint(painter, rect, steps_[std::size_t(index)]);
   });
+}
+
+table::TableText PipelineProgressPanel::stepsText(const store::DashboardSnapshot& snapshot) {
+  return PipelineStepRow::table().text(shownSteps(snapshot.pipeline));
 }
 
 }  // namespace zorvane::screens

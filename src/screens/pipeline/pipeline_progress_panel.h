@@ -3,6 +3,7 @@
 // Progress of the last pipeline refresh: the caption with the last error or success time, and
 // the last eight steps in a lazily built list ("暂无刷新步骤记录" without steps).
 
+#include "screens/table/table_text.h"
 #include "store/pipeline_step.h"
 
 #include <QWidget>
@@ -32,6 +33,7 @@ class PipelineProgressPanel : public QWidget {
   static QString captionText(const store::PipelineStatus& status);
   // The last eight steps in list order.
   static std::vector<store::PipelineStep> shownSteps(const store::PipelineStatus& status);
+  static table::TableText stepsText(const store::DashboardSnapshot& snapshot);
 
   ElidedLabel* caption() const { return caption_; }
   table::PaintedRowList* list() const { return list_; }

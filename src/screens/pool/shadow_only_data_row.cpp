@@ -213,4 +213,17 @@ void ShadowOnlyDataRow::leaveEvent(QEvent*) {
   update();
 }
 
+table::TableText ShadowOnlyDataRow::tableText(const store::DashboardSnapshot& snapshot,
+                                              const std::vector<std::size_t>& positions) {
+  return table().text(entries(snapshot, positions));
+}
+
+table::TableText ShadowOnlyDataRow::poolText(const store::DashboardSnapshot& snapshot) {
+  std::vector<std::size_t> all(snapshot.shadowRows.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    all[i] = i;
+  }
+  return tableText(snapshot, all);
+}
+
 }  // namespace zorvane::screens

@@ -5,6 +5,7 @@
 // The whole row is clickable.
 
 #include "screens/table/table_declaration.h"
+#include "screens/table/table_text.h"
 #include "store/shadow_row.h"
 
 #include <QStringList>
@@ -40,6 +41,10 @@ class ShadowOnlyDataRow : public QWidget {
   // The entries of the pool positions (0-based), each ranked by its position + 1.
   static std::vector<Entry> entries(const store::DashboardSnapshot& snapshot,
                                     const std::vector<std::size_t>& positions);
+  // The cell texts of those entries, and of the whole pool in pool order.
+  static table::TableText tableText(const store::DashboardSnapshot& snapshot,
+                                    const std::vector<std::size_t>& positions);
+  static table::TableText poolText(const store::DashboardSnapshot& snapshot);
 
   // Paints the row's cells into `rect` (without background or separator).
   static void paintCells(QPainter& painter, const QRect& rect, int rank,

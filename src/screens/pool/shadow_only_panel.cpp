@@ -9,7 +9,6 @@
 #include "screens/pool/shadow_tier.h"
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/table/table_copy_menu.h"
-#include "screens/table/table_texts.h"
 #include "store/dashboard_snapshot.h"
 
 #include <QLabel>
@@ -52,7 +51,7 @@ table::TableText ShadowOnlyPanel::_tableText() const {
   for (std::size_t i = 0; i < std::min<std::size_t>(10, snapshot_->shadowRows.size()); ++i) {
     positions.push_back(i);
   }
-  return table::TableTexts::shadow(*snapshot_, positions);
+  return ShadowOnlyDataRow::tableText(*snapshot_, positions);
 }
 
 void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {

@@ -4,7 +4,7 @@
 #include "screens/report_snapshots.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/alerts/alerts_page.h"
-#include "screens/table/table_texts.h"
+#include "screens/alerts/alert_table.h"
 #include "screens/kit/notice_toast.h"
 #include "screens/page/page_actions.h"
 #include "support/popup_menu.h"
@@ -56,7 +56,7 @@ TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QApplication::clipboard()->clear();
-  const table::TableText expected = table::TableTexts::alerts(*shared);
+  const table::TableText expected = AlertTable::tableText(*shared);
   ASSERT_GE(expected.rows.size(), 2u);
   ASSERT_EQ(page->alertTileCount(), static_cast<int>(expected.rows.size()));
 

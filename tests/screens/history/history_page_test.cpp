@@ -2,7 +2,7 @@
 #include "screens/history/edge_decay_line.h"
 #include "screens/kit/elided_label.h"
 #include "screens/history/entry_group_panel.h"
-#include "screens/table/table_texts.h"
+#include "screens/desktop/named_tables.h"
 #include "screens/history/factor_insight_row.h"
 #include "screens/history/factor_tuning_panel.h"
 #include "screens/history/history_layer_panel.h"
@@ -133,14 +133,14 @@ TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
 
   // The interval column of the periods, as the screen, the copy and the export write it.
   const auto snapshot = share(weakeningSnapshot());
-  const table::TableText periods = table::TableTexts::periods(*snapshot);
+  const table::TableText periods = HistoryPeriodPanel::tableText(*snapshot);
   EXPECT_EQ(periods.headings, (QStringList{"周期", "闭合样本", "胜率", "胜率95%区间", "平均收益", "判断"}));
   EXPECT_EQ(periods.rows[0][3], QStringLiteral("-"));  // no T+1 samples
   EXPECT_TRUE(periods.rows[3][3].contains(QStringLiteral("%–"))) << periods.rows[3][3].toStdString();
 
   // The four entry groups, always present, in their order.
   EXPECT_EQ(page.entryGroupPanel()->shownRows(), 4);
-  const table::TableText groups = table::TableTexts::entryGroups(*snapshot);
+  const table::TableText groups = EntryGroupPanel::tableText(*snapshot);
   ASSERT_EQ(groups.rows.size(), 4u);
   EXPECT_EQ(groups.rows[0][0], QStringLiteral("当日可买"));
   EXPECT_EQ(groups.rows[0][1], QStringLiteral("30"));
@@ -149,12 +149,12 @@ TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
   EXPECT_EQ(groups.headings.last(), QStringLiteral("T+10显著性"));
 
   // The factor table keeps its suggestion and adds the significance.
-  const table::TableText factors = table::TableTexts::factors(*snapshot);
+  const table::TableText factors = FactorTuningPanel::tableText(*snapshot);
   ASSERT_EQ(factors.rows.size(), 1u);
   EXPECT_EQ(factors.headings.last(), QStringLiteral("显著性"));
   EXPECT_EQ(factors.rows[0][5], QStringLiteral("保持观察"));
   EXPECT_EQ(factors.rows[0][6], QStringLiteral("未显著"));
-  EXPECT_TRUE(table::TableTexts::names().contains(QStringLiteral("entry-groups")));
+  EXPECT_TRUE(NamedTables::names().contains(QStringLiteral("entry-groups")));
 }
 
 TEST(HistoryPage, RecordsAreCutAtEighty) {

@@ -10,7 +10,7 @@
 #include "screens/stock_detail/stock_detail_dialog.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
-#include "screens/table/table_texts.h"
+#include "screens/alerts/sell_advice_tile.h"
 #include "screens/kit/notice_toast.h"
 #include "support/popup_menu.h"
 #include "support/workbook_reader.h"
@@ -95,7 +95,7 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
   const auto snapshot = share(adviceSnapshot());
   panel->setSnapshot(snapshot);
   showWindow();
-  const table::TableText expected = table::TableTexts::sellAdvice(*snapshot);
+  const table::TableText expected = SellAdviceTile::tableText(*snapshot);
   ASSERT_EQ(expected.rows.size(), 2u);
 
   table::PaintedRowList* list = panel->list();
@@ -173,7 +173,7 @@ TEST_F(TableCopyMenuTest, DashboardRowsOfWidgetsHaveTheSameMenu) {
   QMenu* menu = rightClick(panel->rows()[2], panel->rows()[2]->rect().center());
   ASSERT_NE(menu, nullptr);
   choose(menu, QStringLiteral("复制此行"));
-  EXPECT_EQ(QApplication::clipboard()->text(), table::TableTexts::shadow(*shared, {2}).tabText());
+  EXPECT_EQ(QApplication::clipboard()->text(), ShadowOnlyDataRow::tableText(*shared, {2}).tabText());
 
   auto* header = panel->findChild<table::TableHeader*>();
   menu = rightClick(header, header->rect().center());
@@ -181,7 +181,7 @@ TEST_F(TableCopyMenuTest, DashboardRowsOfWidgetsHaveTheSameMenu) {
   choose(menu, QStringLiteral("复制全部"));
   const QString all = QApplication::clipboard()->text();
   EXPECT_EQ(all.count(QLatin1Char('\n')), 11);  // heading and the ten shown rows
-  EXPECT_EQ(all, table::TableTexts::shadow(*shared, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).tabText());
+  EXPECT_EQ(all, ShadowOnlyDataRow::tableText(*shared, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).tabText());
 }
 
 TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
@@ -207,7 +207,7 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
       << notice->text().toStdString();
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), table::TableTexts::sellAdvice(*snapshot).csv());
+  EXPECT_EQ(file.readAll(), SellAdviceTile::tableText(*snapshot).csv());
 
   // A folder in the way: the write fails and the notice gives the reason.
   const QString blocked = dir.filePath(QStringLiteral("folder.csv"));

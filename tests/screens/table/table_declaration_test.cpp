@@ -22,7 +22,9 @@
 #include "screens/alerts/sell_advice_tile.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/table/table_sort.h"
-#include "screens/table/table_texts.h"
+#include "screens/alerts/alerts_page.h"
+#include "screens/desktop/named_tables.h"
+#include "screens/history/review_records_panel.h"
 #include "screens/table/table_workbook.h"
 #include "store/stock_report_repository.h"
 #include "support/local_time.h"
@@ -167,7 +169,7 @@ class TableDeclarationTest : public ::testing::Test {
   void expectAgreement(const char* name, const table::TableDeclaration<Row>& declaration,
                        const std::vector<Row>& rows) {
     SCOPED_TRACE(name);
-    const TableText text = *table::TableTexts::byName(name, snapshot());
+    const TableText text = *NamedTables::byName(name, snapshot());
     ASSERT_FALSE(rows.empty()) << "the demo project fills this table";
     ASSERT_EQ(text.rows.size(), rows.size());
     ASSERT_TRUE(text.typed());
@@ -249,10 +251,10 @@ TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
   std::vector<std::size_t> all(s.shadowRows.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   expectAgreement("shadow", ShadowOnlyDataRow::table(), ShadowOnlyDataRow::entries(s, all));
-  expectAgreement("positions", HoldingRiskRow::table(), table::TableTexts::positionEntries(s));
+  expectAgreement("positions", HoldingRiskRow::table(), AlertsPage::positionEntries(s));
   expectAgreement("sell-advice", SellAdviceTile::table(), analytics::sellAdviceRows(s));
   expectAgreement("watchlist", screens::AccountWatchlistRow::table(), analytics::watchlistRows(s));
-  expectAgreement("records", ReviewRecordRow::table(), table::TableTexts::recordEntries(s));
+  expectAgreement("records", ReviewRecordRow::table(), ReviewRecordsPanel::entries(s));
   expectAgreement("steps", PipelineStepRow::table(), PipelineProgressPanel::shownSteps(s.pipeline));
 
   const auto& stats = s.effectiveness;
@@ -277,7 +279,7 @@ TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
 TEST_F(TableDeclarationTest, AlertTilesShowTheAlertTableCells) {
   const std::vector<analytics::AlertRow> alerts = analytics::alertRows(snapshot());
   ASSERT_FALSE(alerts.empty());
-  const TableText text = table::TableTexts::alerts(snapshot());
+  const TableText text = AlertTable::tableText(snapshot());
   ASSERT_EQ(text.rows.size(), alerts.size());
   EXPECT_EQ(text.headings, (QStringList{QStringLiteral("提醒"), QStringLiteral("时间"), QStringLiteral("详情")}));
   for (std::size_t i = 0; i < alerts.size(); ++i) {
@@ -289,7 +291,7 @@ TEST_F(TableDeclarationTest, AlertTilesShowTheAlertTableCells) {
 }
 
 TEST_F(TableDeclarationTest, ShadowWorkbookKeepsCodesAsTextAndFiguresAsNumbers) {
-  const TableText text = table::TableTexts::shadowPool(snapshot());
+  const TableText text = ShadowOnlyDataRow::poolText(snapshot());
   QTemporaryDir dir;
   const std::string path = dir.filePath(QStringLiteral("影子.xlsx")).toStdString();
   table::TableWorkbook::write(text, path);

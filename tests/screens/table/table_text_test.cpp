@@ -3,7 +3,12 @@
 #include "screens/report_snapshots.h"
 #include "screens/table/spreadsheet_cell.h"
 #include "screens/table/table_text.h"
-#include "screens/table/table_texts.h"
+#include "screens/alerts/alerts_page.h"
+#include "screens/history/history_layer_panel.h"
+#include "screens/history/history_period_panel.h"
+#include "screens/desktop/named_tables.h"
+#include "screens/history/review_records_panel.h"
+#include "screens/pool/shadow_only_data_row.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +113,7 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
   snapshot.positions[0].hardStop = 9.1;
   snapshot.positions[0].note = "注意, \"回踩\"";
 
-  const table::TableText pool = table::TableTexts::shadow(snapshot, {1, 0});
+  const table::TableText pool = ShadowOnlyDataRow::tableText(snapshot, {1, 0});
   EXPECT_EQ(pool.headings.join(QLatin1Char('|')),
             QStringLiteral("排名|股票|代码|评分|现价|涨跌幅|参考买点|不追高|失效价|执行"));
   ASSERT_EQ(pool.rows.size(), 2u);
@@ -116,7 +121,7 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
   EXPECT_EQ(pool.rows[1].join(QLatin1Char('|')),
             QStringLiteral("1|甲|600001|88.50|10.20|-1.23%|10.00|10.50|9.50|等回踩"));
 
-  const table::TableText positions = table::TableTexts::positions(snapshot);
+  const table::TableText positions = AlertsPage::positionsText(snapshot);
   EXPECT_EQ(positions.headings.join(QLatin1Char('|')),
             QStringLiteral("股票|代码|买入价|止损|目标|影子状态|备注"));
   ASSERT_EQ(positions.rows.size(), 2u);
@@ -125,24 +130,24 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
   EXPECT_EQ(positions.rows[1].join(QLatin1Char('|')), QStringLiteral("丙|300003|5.000|-|-|未入影子池|已卖出"));
 
   // The empty statistics record: four period rows titled "-", no layers, no records.
-  EXPECT_EQ(table::TableTexts::periods(snapshot).rows.size(), 4u);
-  EXPECT_EQ(table::TableTexts::periods(snapshot).rows[0].join(QLatin1Char('|')),
+  EXPECT_EQ(HistoryPeriodPanel::tableText(snapshot).rows.size(), 4u);
+  EXPECT_EQ(HistoryPeriodPanel::tableText(snapshot).rows[0].join(QLatin1Char('|')),
             QStringLiteral("-|-|-|-|-|等待样本闭合"));
-  EXPECT_TRUE(table::TableTexts::layers(snapshot).rows.empty());
-  EXPECT_EQ(table::TableTexts::records(snapshot).csv(),
+  EXPECT_TRUE(HistoryLayerPanel::tableText(snapshot).rows.empty());
+  EXPECT_EQ(ReviewRecordsPanel::tableText(snapshot).csv(),
             QByteArray("\xEF\xBB\xBF") +
                 QStringLiteral("日期,排名,股票,代码,评分,T+1,T+3,T+5,T+10,买点\r\n").toUtf8());
 }
 
 TEST(TableTextTest, NamesAreTheCommandLineTables) {
-  EXPECT_EQ(table::TableTexts::names().join(QLatin1Char(' ')),
+  EXPECT_EQ(NamedTables::names().join(QLatin1Char(' ')),
             QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
                            "entry-groups records factors steps"));
   const store::DashboardSnapshot snapshot = baseSnapshot();
-  for (const QString& name : table::TableTexts::names()) {
-    EXPECT_TRUE(table::TableTexts::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();
+  for (const QString& name : NamedTables::names()) {
+    EXPECT_TRUE(NamedTables::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();
   }
-  EXPECT_FALSE(table::TableTexts::byName("Shadow", snapshot).has_value());
+  EXPECT_FALSE(NamedTables::byName("Shadow", snapshot).has_value());
 }
 
 }  // namespace
