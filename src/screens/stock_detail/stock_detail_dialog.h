@@ -17,6 +17,8 @@ class QPushButton;
 namespace zorvane::screens {
 
 class StockDetailDialog : public InWindowOverlay {
+  Q_OBJECT
+
  public:
   struct Content {
     QString code;

@@ -129,17 +129,14 @@ TEST_F(TableCopyMenuTest, RowAndHeadingMenusCopyTabSeparatedTexts) {
   menu->close();
 }
 
-// Disabled: under the offscreen platform a detail dialog is found after the right-click on the
-// pool page's row (cause not yet found; the left-only release in table::PaintedRowList did not change
-// it). Kept so the behaviour is checked again once understood.
-TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesTheShownRows) {
+TEST_F(TableCopyMenuTest, RightClickKeepsTheRowsClickActionAndCopiesTheShownRows) {
   screens::PageActions actions;
   auto* page = new ShadowPoolPage(actions);
   window.layout()->addWidget(page);
   store::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(30);
   page->setSnapshot(share(snapshot));
-  page->setSearchText(QStringLiteral("60001"));  // pool positions 1 and 10..18 (limit 10)
+  page->setSearchText(QStringLiteral("60001"));  // pool positions 10..19 (codes 600010..600019)
   showWindow();
   table::PaintedRowList* list = page->list();
   ASSERT_EQ(list->rowCount(), 10);
@@ -149,7 +146,7 @@ TEST_F(TableCopyMenuTest, DISABLED_RightClickKeepsTheRowsClickActionAndCopiesThe
   EXPECT_TRUE(window.findChildren<StockDetailDialog*>().isEmpty());
   choose(menu, QStringLiteral("复制此行"));
   EXPECT_TRUE(QApplication::clipboard()->text().endsWith(
-      QStringLiteral("\n11\t股票10\t600010\t89.90\t10.00\t0.00%\t10.00\t11.00\t9.00\t买点内\n")))
+      QStringLiteral("\n12\t股票11\t600011\t89.89\t10.00\t0.00%\t10.00\t11.00\t9.00\t买点内\n")))
       << QApplication::clipboard()->text().toStdString();
   EXPECT_TRUE(window.findChildren<StockDetailDialog*>().isEmpty());
 
