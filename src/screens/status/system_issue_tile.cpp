@@ -34,18 +34,40 @@ QColor SystemIssueTile::colorFor(analytics::IssueLevel level) {
   return Palette::blue();
 }
 
+const table::TableDeclaration<analytics::SystemIssue>& SystemIssueTile::table() {
+  using table::CellWeight;
+  using table::TableCell;
+  using Issue = analytics::SystemIssue;
+  static const table::TableDeclaration<Issue> declaration(
+      QStringLiteral("系统问题诊断"),
+      {
+          // The level's icon, then the title in the level's colour.
+          {.heading = QStringLiteral("问题"),
+           .width = 20 + 10 + kTitleWidth,
+           .fixed = true,
+           .cell = [](const Issue& issue) {
+             return TableCell::plain(QString::fromStdString(issue.title), colorFor(issue.level));
+           },
+           .paint =
+               [](QPainter& painter, const QRect& rect, const Issue& issue, const TableCell& cell) {
+                 CellPainter::icon(painter, QRect(rect.left(), rect.top(), 20, rect.height()),
+                                   iconFor(issue.level), 20, cell.color);
+                 CellPainter::text(painter,
+                                   QRect(rect.left() + 20 + 10, rect.top(), kTitleWidth, rect.height()),
+                                   cell.text, Palette::boldFont(13), cell.color);
+               }},
+          {.heading = QStringLiteral("详情"),
+           .width = 1,
+           .cell = [](const Issue& issue) { return TableCell::plain(QString::fromStdString(issue.detail)); },
+           .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
+      },
+      16, 12);
+  return declaration;
+}
+
 void SystemIssueTile::paint(QPainter& painter, const QRect& rect,
                             const analytics::SystemIssue& issue) {
-  const QColor color = colorFor(issue.level);
-  QRect cell = rect.adjusted(16, 0, -16, 0);
-  CellPainter::icon(painter, QRect(cell.left(), cell.top(), 20, cell.height()),
-                    iconFor(issue.level), 20, color);
-  cell.setLeft(cell.left() + 20 + 10);
-  CellPainter::text(painter, QRect(cell.left(), cell.top(), kTitleWidth, cell.height()),
-                    QString::fromStdString(issue.title), Palette::boldFont(13), color);
-  cell.setLeft(cell.left() + kTitleWidth + 12);
-  CellPainter::text(painter, cell, QString::fromStdString(issue.detail), Palette::font(12),
-                    Palette::secondaryGrey());
+  table().paint(painter, rect, issue);
 }
 
 }  // namespace zorvane::screens

@@ -17,10 +17,12 @@ TablePanel::TablePanel(const TableColumns& columns, const Layout& layout, QWidge
   QVBoxLayout* column = panel->contentLayout();
   caption_ = panel->addTitleBar(layout.title);
   titleBar_ = panel->titleBar();
-  header_ = new TableHeader(columns, layout.headingHeight);
-  column->addWidget(header_);
   list_ = new PaintedRowList(layout.rowHeight);
-  header_->followList(list_);
+  if (layout.headingHeight > 0) {
+    header_ = new TableHeader(columns, layout.headingHeight);
+    column->addWidget(header_);
+    header_->followList(list_);
+  }
   list_->setEmptyText(layout.emptyText);
   if (!layout.scrolls) {
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

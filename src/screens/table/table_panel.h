@@ -1,7 +1,8 @@
 #pragma once
 
-// A panel of fixed height holding a title bar with a caption, a heading band, a list of
-// painted rows (lazily built) and an optional footer line.
+// A panel of fixed height holding a title bar with a caption, a heading band (unless the rows
+// speak for themselves), a list of painted rows (lazily built) and an optional footer line.
+// Every list of rows on the screens is one of these, so each has the copy menu.
 
 #include "screens/table/table_columns.h"
 
@@ -23,6 +24,7 @@ class TablePanel : public QWidget {
   struct Layout {
     QString title;
     int height = 0;
+    // 0 for no heading band.
     int headingHeight = 38;
     int rowHeight = 44;
     QString emptyText;
@@ -37,13 +39,14 @@ class TablePanel : public QWidget {
   ElidedLabel* caption() const { return caption_; }
   PanelTitleBar* titleBar() const { return titleBar_; }
   PaintedRowList* list() const { return list_; }
+  // Null without a heading band.
   TableHeader* header() const { return header_; }
   ElidedLabel* footer() const { return footer_; }
 
  private:
   ElidedLabel* caption_;
   PanelTitleBar* titleBar_;
-  TableHeader* header_;
+  TableHeader* header_ = nullptr;
   PaintedRowList* list_;
   ElidedLabel* footer_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // The system status page: metrics, issues, input files and the refresh log.
 
+#include "screens/status/system_issue_tile.h"
 #include "screens/status/system_status_page.h"
 #include "screens/manage_fixture.h"
 #include "screens/status/data_source_health_panel.h"
@@ -99,6 +100,11 @@ TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
   ASSERT_GE(page.issuePanel()->issues().size(), 2u);
   EXPECT_EQ(page.issuePanel()->issues()[0].title, "影子池为空");
   EXPECT_EQ(page.issuePanel()->issues()[1].detail, "磁盘已满");
+  // The issue list has the copy menu of every list; a copy writes each issue's title and detail.
+  EXPECT_TRUE(page.issuePanel()->list()->hasCopySource());
+  const table::TableText copied = SystemIssueTile::table().text(page.issuePanel()->issues());
+  EXPECT_EQ(copied.headings.join(QLatin1Char('|')), QStringLiteral("问题|详情"));
+  EXPECT_EQ(copied.rows[1].join(QLatin1Char('|')), QStringLiteral("刷新状态异常|磁盘已满"));
   ASSERT_TRUE(testing::waitFor([&] { return !page.hasPendingWork(); }));
 }
 
