@@ -63,11 +63,7 @@ const screens::table::TableDeclaration<Row>& AccountWatchlistRow::table() {
           {.heading = QStringLiteral("最新价"),
            .width = 12,
            .cell =
-               [](const Row& r) {
-                 const QString text = priceCell(r);
-                 return TableCell::figure(
-                     text, text == QStringLiteral("-") ? std::nullopt : std::optional<double>(r.price), 2);
-               },
+               [](const Row& r) { return TableCell::figure(priceCell(r), r.price, 2); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("涨跌幅"),

@@ -66,9 +66,13 @@ struct TableCell {
     return cell;
   }
 
-  static std::optional<double> _shown(const QString& text, std::optional<double> value) {
+  // Whether a shown text is the formats' "-" for no value (also "-%").
+  static bool showsNoValue(const QString& text) {
     const QString trimmed = text.trimmed();
-    return trimmed == QStringLiteral("-") || trimmed == QStringLiteral("-%") ? std::nullopt : value;
+    return trimmed == QStringLiteral("-") || trimmed == QStringLiteral("-%");
+  }
+  static std::optional<double> _shown(const QString& text, std::optional<double> value) {
+    return showsNoValue(text) ? std::nullopt : value;
   }
 
   bool numeric() const {

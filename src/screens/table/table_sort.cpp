@@ -12,8 +12,7 @@ bool _missing(const TableCell& cell) {
   if (cell.numeric()) {
     return !cell.number || std::isnan(*cell.number);
   }
-  const QString trimmed = cell.text.trimmed();
-  return trimmed.isEmpty() || trimmed == QStringLiteral("-");
+  return cell.text.trimmed().isEmpty() || TableCell::showsNoValue(cell.text);
 }
 
 }  // namespace
