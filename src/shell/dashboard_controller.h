@@ -1,22 +1,24 @@
 #pragma once
 
-// The hub of the window: owns the repository, the current load of the snapshot, the selected
-// page, the automatic refresh and its timer, the disclaimer check and the one-line status
-// message, and starts the full system refresh (a PipelineRunner). Every change of data goes
-// through the ChangeQueue, off the UI thread and one at a time, and ends with a reload.
-//
-// Loads run on worker threads (QtConcurrent); their completions come back to the UI thread
-// through watchers owned by the controller, so a destroyed controller never sees them.
+// The hub of the window, composed of one part per job: the loads of the snapshot
+// (SnapshotLoads), the automatic refresh and its live reload (AutoRefresh), the full system
+// refresh (SystemRefresh), the user's edits (EditFlows), the required disclaimer
+// (RequiredDisclaimer), the desktop notifications (SnapshotNotifications) and the status line
+// (StatusLine). The controller holds the selected page, ties the parts together and gives the
+// screen one place to read the state and one signal to redraw it.
 
 #include "integrations/desktop_notifier.h"
 #include "integrations/program_launcher.h"
-#include "shell/alert_announcer.h"
 #include "screens/page/app_page.h"
-#include "shell/auto_refresh_mode.h"
-#include "shell/change_queue.h"
-#include "shell/decay_announcement.h"
 #include "screens/page/page_actions.h"
-#include "shell/pipeline_runner.h"
+#include "shell/auto_refresh.h"
+#include "shell/auto_refresh_mode.h"
+#include "shell/edit_flows.h"
+#include "shell/required_disclaimer.h"
+#include "shell/snapshot_loads.h"
+#include "shell/snapshot_notifications.h"
+#include "shell/status_line.h"
+#include "shell/system_refresh.h"
 #include "store/app_account.h"
 #include "store/clock.h"
 #include "store/dashboard_snapshot.h"
@@ -25,15 +27,12 @@
 #include "store/watchlist_item.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,50 +73,46 @@ class DashboardController : public QObject {
   // Starts the first load (and its disclaimer check).
   void start();
   // The widget that parents the dialogs (the screen).
-  void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+  void setDialogParent(QWidget* parent);
 
   // --- State for building the frame ---
   const std::string& root() const { return repository_.root(); }
   const store::Clock& clock() const { return clock_; }
   // The snapshot to render: the latest successful load, or the empty snapshot before the first
   // success and after a failed load.
-  std::shared_ptr<const store::DashboardSnapshot> snapshot() const;
+  std::shared_ptr<const store::DashboardSnapshot> snapshot() const { return loads_.snapshot(); }
   // True while the current load has not completed.
-  bool loading() const { return loading_; }
+  bool loading() const { return loads_.loading(); }
   // The current load's error text when it failed.
-  const std::optional<QString>& loadError() const { return loadError_; }
+  const std::optional<QString>& loadError() const { return loads_.error(); }
   screens::AppPage page() const { return page_; }
-  AutoRefreshMode autoRefreshMode() const { return mode_; }
-  bool systemRefreshRunning() const { return systemRefreshRunning_; }
-  const std::optional<QString>& statusMessage() const { return statusMessage_; }
+  AutoRefreshMode autoRefreshMode() const { return autoRefresh_.mode(); }
+  bool systemRefreshRunning() const { return systemRefresh_.running(); }
+  const std::optional<QString>& statusMessage() const { return status_.message(); }
   // The system's own text behind the status message when it reports a failure (the status
   // line's tooltip); empty otherwise.
-  QString statusDetail() const;
-  bool disclaimerDialogOpen() const { return disclaimerDialogOpen_; }
-  const std::optional<QString>& lastSmartSlot() const { return lastSmartSlot_; }
+  QString statusDetail() const { return status_.detail(); }
+  bool disclaimerDialogOpen() const { return disclaimer_.dialogOpen(); }
+  const std::optional<QString>& lastSmartSlot() const { return autoRefresh_.lastSmartSlot(); }
   // The periodic timer of the automatic refresh (null while the mode is off).
-  QTimer* refreshTimer() const { return refreshTimer_; }
+  QTimer* refreshTimer() const { return autoRefresh_.timer(); }
   // The re-read on changes of the pipeline's files (null while the mode is off).
-  LiveReload* liveReload() const { return liveReload_; }
+  LiveReload* liveReload() const { return autoRefresh_.liveReload(); }
   // True while a change is being written or waiting to be written.
-  bool changePending() const { return changes_.pending(); }
+  bool changePending() const { return edits_.pending(); }
 
   // The callbacks for the page frame and its pages.
   screens::PageActions pageActions();
 
   // --- Operations ---
   // How a load reports in the status line.
-  enum class Announce {
-    all,          // starting message, then the outcome
-    none,         // keeps the status message (the re-read after a full system refresh)
-    failureOnly,  // only a failure (the first load)
-  };
+  using Announce = SnapshotLoads::Announce;
   // Re-reads every report.
   void _reload(bool userTriggered = true, Announce announce = Announce::all);
   void selectPage(screens::AppPage page);
   void _setAutoRefreshMode(AutoRefreshMode mode);
-  void _handleAutoRefreshTick(AutoRefreshMode mode);
-  void _runSystemRefresh();
+  void _handleAutoRefreshTick(AutoRefreshMode mode) { autoRefresh_.tick(mode); }
+  void _runSystemRefresh() { systemRefresh_.run(); }
   void _openReportsFolder(const store::DashboardSnapshot& snapshot);
   // The program is quitting (connected to QCoreApplication::aboutToQuit; the destructor runs it
   // too): the refresh timer stops, and a running pipeline is stopped as the time limit stops it
@@ -125,18 +120,18 @@ class DashboardController : public QObject {
   // The status line says so while the window is still up. Blocks at most the grace time.
   void _stopForQuit();
 
-  void _addHolding();
-  void _editHolding(const store::HoldingRow& row);
-  void _deleteHolding(const store::HoldingRow& row);
-  void _addWatchlistItem();
-  void _editWatchlistItem(const store::WatchlistItem& item);
-  void _deleteWatchlistItem(const store::WatchlistItem& item);
-  void _setActiveAccount(const QString& activeAccountId);
-  void _addAccount();
-  void _editAccount(const store::AppAccount& account);
+  void _addHolding() { edits_.addHolding(); }
+  void _editHolding(const store::HoldingRow& row) { edits_.editHolding(row); }
+  void _deleteHolding(const store::HoldingRow& row) { edits_.deleteHolding(row); }
+  void _addWatchlistItem() { edits_.addWatchlistItem(); }
+  void _editWatchlistItem(const store::WatchlistItem& item) { edits_.editWatchlistItem(item); }
+  void _deleteWatchlistItem(const store::WatchlistItem& item) { edits_.deleteWatchlistItem(item); }
+  void _setActiveAccount(const QString& activeAccountId) { edits_.setActiveAccount(activeAccountId); }
+  void _addAccount() { edits_.addAccount(); }
+  void _editAccount(const store::AppAccount& account) { edits_.editAccount(account); }
   // After confirmation removes the account and its watchlist; never the active one.
-  void _deleteAccount(const store::AppAccount& account);
-  void _showRequiredDisclaimer();
+  void _deleteAccount(const store::AppAccount& account) { edits_.deleteAccount(account); }
+  void _showRequiredDisclaimer() { disclaimer_.show(); }
 
  signals:
   // The header's inputs changed (status, flags, mode, loading).
@@ -155,73 +150,26 @@ class DashboardController : public QObject {
   void systemRefreshFinished();
 
  private:
-  struct LoadOutcome {
-    std::shared_ptr<const store::DashboardSnapshot> snapshot;
-    QString error;
-    // The failure lies only in a last line without its line end (a writer still appending).
-    bool unfinishedLine = false;
-  };
-  using Change = ChangeQueue::Change;
-
-  void _setStatus(const QString& message, const QString& detail = QString());
-  void _onLoadFinished(quint64 id, const LoadOutcome& outcome, bool userTriggered,
-                       Announce announce);
-  void _scheduleDisclaimerCheck(const std::shared_ptr<const store::DashboardSnapshot>& snapshot);
-  // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
-  void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
-                  std::function<void(bool ok)> done = {});
-  void _openDialog(QDialog* dialog);
-  // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.
-  template <typename Editor, typename Write>
-  void _editThenWrite(Editor* editor, Write write);
-  // Asks first; when the user confirms, `change` runs.
-  void _confirmThenWrite(const QString& message, const QString& title, Change change);
-  // The re-read when the pipeline's files changed; quiet while a full system refresh runs, so its
-  // status stays in the header.
-  void _liveReload();
-  // One desktop notification for the alerts of `current` not met before today.
-  void _announceNewAlerts(const store::DashboardSnapshot& current);
-  // One desktop notification when the recent recommendations weakened, once per newest date.
-  void _announceDecay(const store::DashboardSnapshot& current);
-  void _finishSystemRefresh(const QString& status);
-  void _failSystemRefreshStart(const QString& status, const QString& detail);
-  void _noteSystemRefreshStopForQuit(const QString& status);
-  QString _nowClockText() const;
+  void _onLoadStarted(const SnapshotLoads::Request& request);
+  void _onLoadCompleted(const SnapshotLoads::Completion& completion);
+  void _say(const QString& message, const QString& detail = QString());
+  // Paints the window now, before the program blocks (a pipeline stopped at quit).
+  void _repaintWindow();
 
   store::StockReportRepository repository_;
   store::Clock clock_;
   Options options_;
   QPointer<QWidget> dialogParent_;
-
-  quint64 loadCounter_ = 0;
-  quint64 currentLoadId_ = 0;
-  bool loading_ = false;
-  std::shared_ptr<const store::DashboardSnapshot> shown_;
-  AlertAnnouncer alertAnnouncer_;
-  std::shared_ptr<const store::DashboardSnapshot> empty_;
-  std::optional<QString> loadError_;
-  // Since when loads have met an unfinished last line; they are retried for a moment before
-  // the failure shows.
-  QElapsedTimer unfinishedSince_;
-
   screens::AppPage page_ = screens::AppPage::dashboard;
-  AutoRefreshMode mode_ = AutoRefreshMode::off;
-  QTimer* refreshTimer_ = nullptr;
-  LiveReload* liveReload_ = nullptr;
-  std::optional<QString> lastSmartSlot_;
-  std::optional<QString> statusMessage_;
-  // The detail and the message it belongs to (a later message without one hides it).
-  std::optional<std::pair<QString, QString>> statusDetail_;
-  bool disclaimerDialogOpen_ = false;
-  DecayAnnouncement decayAnnouncement_;
-
-  bool systemRefreshRunning_ = false;
-  PipelineRunner pipeline_;
   bool quitting_ = false;
-  // The same, for the loads on worker threads.
-  std::shared_ptr<std::atomic<bool>> quittingFlag_ = std::make_shared<std::atomic<bool>>(false);
 
-  ChangeQueue changes_;
+  StatusLine status_;
+  SnapshotNotifications notifications_;
+  SnapshotLoads loads_;
+  SystemRefresh systemRefresh_;
+  AutoRefresh autoRefresh_;
+  EditFlows edits_;
+  RequiredDisclaimer disclaimer_;
 };
 
 }  // namespace zorvane::shell

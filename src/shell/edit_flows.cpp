@@ -1,0 +1,147 @@
+#include "shell/edit_flows.h"
+
+#include "screens/editors/account_editor_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/editors/watchlist_editor_dialog.h"
+#include "screens/kit/confirm_dialog.h"
+#include "screens/page/qt_text.h"
+
+#include <QDialog>
+#include <QWidget>
+
+namespace zorvane::shell {
+
+namespace {
+
+void _upsertHolding(const store::StockReportRepository& repository, const store::HoldingRow& row,
+                    const store::Clock& clock) {
+  repository.upsertHolding(row, clock);
+}
+
+void _upsertWatchlistItem(const store::StockReportRepository& repository, const store::WatchlistItem& item,
+                          const store::Clock& clock) {
+  repository.upsertWatchlistItem(item, clock);
+}
+
+}  // namespace
+
+EditFlows::EditFlows(store::StockReportRepository repository, store::Clock clock, Hooks hooks, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), hooks_(std::move(hooks)), changes_(std::move(repository)) {
+  connect(&changes_, &ChangeQueue::failed, this, &EditFlows::failed);
+}
+
+void EditFlows::runChange(Change change, const QString& failurePrefix, std::function<void(bool)> done) {
+  if (!done) {
+    done = [this](bool ok) {
+      if (ok) {
+        hooks_.reload();
+      }
+    };
+  }
+  changes_.enqueue(std::move(change), failurePrefix,
+                   [done = std::move(done)](const QString& error) { done(error.isNull()); });
+}
+
+void EditFlows::openDialog(QDialog* dialog) {
+  emit dialogOpened(dialog);
+  dialog->open();
+}
+
+template <typename Editor, typename Write>
+void EditFlows::_editThenWrite(Editor* editor, Write write) {
+  connect(editor, &QDialog::finished, this, [this, editor, write = std::move(write)](int) {
+    editor->deleteLater();
+    if (const auto value = editor->result()) {
+      runChange([value = *value, write, clock = clock_](const store::StockReportRepository& repository) {
+        write(repository, value, clock);
+      });
+    }
+  });
+  openDialog(editor);
+}
+
+void EditFlows::_confirmThenWrite(const QString& message, const QString& title, Change change) {
+  auto* dialog = new screens::ConfirmDialog(message, title, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog, change = std::move(change)](int result) {
+    dialog->deleteLater();
+    if (result == QDialog::Accepted) {
+      runChange(change);
+    }
+  });
+  openDialog(dialog);
+}
+
+void EditFlows::addHolding() {
+  _editThenWrite(new screens::HoldingEditorDialog(std::nullopt, clock_, dialogParent_), _upsertHolding);
+}
+
+void EditFlows::editHolding(const store::HoldingRow& initial) {
+  _editThenWrite(new screens::HoldingEditorDialog(initial, clock_, dialogParent_), _upsertHolding);
+}
+
+void EditFlows::deleteHolding(const store::HoldingRow& row) {
+  _confirmThenWrite(QStringLiteral("确认删除 ") + screens::toQString(row.name) + QLatin1Char(' ') +
+                        screens::toQString(row.code) + QStringLiteral(" 的本地持仓记录吗？"),
+                    QStringLiteral("删除持仓"),
+                    [code = row.code, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteHolding(code, clock);
+                    });
+}
+
+void EditFlows::addWatchlistItem() {
+  _editThenWrite(new screens::WatchlistEditorDialog(std::nullopt, dialogParent_), _upsertWatchlistItem);
+}
+
+void EditFlows::editWatchlistItem(const store::WatchlistItem& initial) {
+  _editThenWrite(new screens::WatchlistEditorDialog(initial, dialogParent_), _upsertWatchlistItem);
+}
+
+void EditFlows::deleteWatchlistItem(const store::WatchlistItem& item) {
+  _confirmThenWrite(QStringLiteral("确认从当前账号自选股删除 ") + screens::toQString(item.name) +
+                        QLatin1Char(' ') + screens::toQString(item.code) + QStringLiteral(" 吗？"),
+                    QStringLiteral("删除自选股"),
+                    [code = item.code, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteWatchlistItem(code, clock);
+                    });
+}
+
+void EditFlows::setActiveAccount(const QString& activeAccountId) {
+  runChange([id = activeAccountId.toStdString(), clock = clock_](const store::StockReportRepository& repository) {
+    repository.setActiveAccount(id, clock);
+  });
+}
+
+void EditFlows::addAccount() {
+  // A new account becomes the active one.
+  _editThenWrite(new screens::AccountEditorDialog(std::nullopt, clock_, dialogParent_),
+                 [](const store::StockReportRepository& repository, const store::AppAccount& account,
+                    const store::Clock& clock) { repository.upsertAccount(account, true, clock); });
+}
+
+void EditFlows::editAccount(const store::AppAccount& initial) {
+  _editThenWrite(new screens::AccountEditorDialog(initial, clock_, dialogParent_),
+                 [](const store::StockReportRepository& repository, const store::AppAccount& account,
+                    const store::Clock& clock) { repository.upsertAccount(account, false, clock); });
+}
+
+void EditFlows::deleteAccount(const store::AppAccount& account) {
+  if (account.id == hooks_.activeAccountId()) {
+    return;
+  }
+  _confirmThenWrite(QStringLiteral("确认删除账号 ") + screens::toQString(account.name) +
+                        QStringLiteral(" 及其自选股吗？"),
+                    QStringLiteral("删除账号"),
+                    [id = account.id, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteAccount(id, clock);
+                    });
+}
+
+void EditFlows::saveConfig(const store::AppConfig& config, std::function<void(const QString&)> done) {
+  changes_.enqueue(
+      [config, clock = clock_](const store::StockReportRepository& repository) {
+        repository.updateAppConfig(config, clock);
+      },
+      QStringLiteral("保存设置失败："), std::move(done));
+}
+
+}  // namespace zorvane::shell

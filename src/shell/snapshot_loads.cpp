@@ -1,0 +1,95 @@
+#include "shell/snapshot_loads.h"
+
+#include "store/unfinished_line_error.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrentRun>
+
+#include <exception>
+
+namespace zorvane::shell {
+
+namespace {
+
+QString _loadErrorText(const std::exception& error) {
+  return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+SnapshotLoads::SnapshotLoads(store::StockReportRepository repository, store::Clock clock, QObject* parent)
+    : QObject(parent),
+      repository_(std::move(repository)),
+      clock_(std::move(clock)),
+      empty_(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_))) {
+  repository_.setCancelCheck([quitting = quitting_] { return quitting->load(); });
+}
+
+void SnapshotLoads::cancelForQuit() {
+  quitting_->store(true);
+}
+
+std::shared_ptr<const store::DashboardSnapshot> SnapshotLoads::snapshot() const {
+  return shown_ && !error_ ? shown_ : empty_;
+}
+
+void SnapshotLoads::start(Request request) {
+  const quint64 id = ++counter_;
+  currentId_ = id;
+  loading_ = true;
+  emit started(request);
+
+  auto* watcher = new QFutureWatcher<Outcome>(this);
+  connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, id, request] {
+    const Outcome outcome = watcher->result();
+    watcher->deleteLater();
+    _finish(id, outcome, request);
+  });
+  watcher->setFuture(QtConcurrent::run([repository = repository_, clock = clock_]() -> Outcome {
+    try {
+      return {repository.load(clock), QString()};
+    } catch (const store::UnfinishedLineError& error) {
+      return {nullptr, _loadErrorText(error), true};
+    } catch (const std::exception& error) {
+      return {nullptr, _loadErrorText(error)};
+    } catch (...) {
+      return {nullptr, QStringLiteral("未知错误")};
+    }
+  }));
+}
+
+void SnapshotLoads::_finish(quint64 id, const Outcome& outcome, Request request) {
+  constexpr qint64 kUnfinishedGraceMs = 2000;
+  constexpr int kUnfinishedRetryMs = 250;
+  const bool current = id == currentId_;
+  if (current && outcome.unfinishedLine) {
+    if (!unfinishedSince_.isValid()) unfinishedSince_.start();
+    if (unfinishedSince_.elapsed() < kUnfinishedGraceMs) {
+      QTimer::singleShot(kUnfinishedRetryMs, this, [this, id, request] {
+        // A newer load started meanwhile takes its place.
+        if (id == currentId_) start(request);
+      });
+      return;
+    }
+  }
+  Completion completion{.request = request,
+                        .snapshot = outcome.snapshot,
+                        .error = outcome.error,
+                        .current = current,
+                        .hadSnapshot = shown_ != nullptr};
+  if (current) {
+    unfinishedSince_.invalidate();
+    loading_ = false;
+    if (completion.ok()) {
+      shown_ = outcome.snapshot;
+      error_.reset();
+    } else {
+      error_ = outcome.error;
+      empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+    }
+  }
+  emit completed(completion);
+}
+
+}  // namespace zorvane::shell

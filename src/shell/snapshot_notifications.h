@@ -1,0 +1,35 @@
+#pragma once
+
+// The desktop notifications a newly shown snapshot may bring: its alerts not met before today,
+// and a clear weakening of the recent recommendations (once per newest date). Every shown
+// snapshot is noted, also while the user has notifications off, so switching them on later
+// brings nothing old; the first snapshot of the run only sets the baseline.
+
+#include "integrations/desktop_notifier.h"
+#include "shell/alert_announcer.h"
+#include "shell/decay_announcement.h"
+#include "store/dashboard_snapshot.h"
+
+#include <memory>
+
+namespace zorvane::shell {
+
+class SnapshotNotifications {
+ public:
+  // None: the notifications go nowhere.
+  explicit SnapshotNotifications(std::shared_ptr<integrations::DesktopNotifier> notifier);
+
+  // `snapshot` is now shown; `first` when it is the first one of the run.
+  void noteShown(const store::DashboardSnapshot& snapshot, bool first);
+
+ private:
+  void _announceNewAlerts(const store::DashboardSnapshot& snapshot);
+  void _announceDecay(const store::DashboardSnapshot& snapshot);
+  bool _wanted(const store::DashboardSnapshot& snapshot) const;
+
+  std::shared_ptr<integrations::DesktopNotifier> notifier_;
+  AlertAnnouncer alerts_;
+  DecayAnnouncement decay_;
+};
+
+}  // namespace zorvane::shell
