@@ -16,13 +16,10 @@ namespace zorvane::cli {
 
 namespace {
 
-constexpr const char* _exportUsage =
-    "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
-    "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n";
-
-void _exportUsageError(std::ostream& err, const std::string& message) {
-  err << "zorvane-cli export: " << message << "\n" << _exportUsage;
-}
+const CommandOptions _exportOptions("export",
+                                    "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
+                                    "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n",
+                                    CommandOptions::Form::named, {"--root", "--table", "--format", "--now", "--out"});
 
 void _listTables(std::ostream& err) {
   err << "tables:";
@@ -54,35 +51,29 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
       }
       format = value;
     } else {
-      now = _parseNowArgument(value);
-      if (!now) {
-        return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
-      }
+      return _takeNowArgument(value, now);
     }
     return std::nullopt;
   };
-  if (const auto error = _readOptions(args, {"--root", "--table", "--format", "--now", "--out"}, take)) {
-    _exportUsageError(err, *error);
-    return 2;
+  if (const auto code = _exportOptions.read(args, take, out, err)) {
+    return *code;
   }
   if (!table) {
-    _exportUsageError(err, "--table is required");
+    const int code = _exportOptions.usageError(err, "--table is required");
     _listTables(err);
-    return 2;
+    return code;
   }
   if (!screens::NamedTables::names().contains(QString::fromStdString(*table))) {
-    err << "zorvane-cli export: unknown table " << *table << "\n";
+    _exportOptions.error(err, "unknown table " + *table);
     _listTables(err);
     return 2;
   }
   if (target && target->empty()) {
-    _exportUsageError(err, "--out needs a file name");
-    return 2;
+    return _exportOptions.usageError(err, "--out needs a file name");
   }
   if (format == "xlsx" && !target) {
     // A workbook is binary: it goes to a file, never to the terminal.
-    _exportUsageError(err, "--format xlsx needs --out FILE.xlsx");
-    return 2;
+    return _exportOptions.usageError(err, "--format xlsx needs --out FILE.xlsx");
   }
 
   const store::Clock clock = _commandClock(now);

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return zorvane::cli::runExportCommand(rest, std::cout, std::cerr);
   }
   if (command == "render") {
-    return zorvane::cli::runRenderCommand(rest);
+    return zorvane::cli::runRenderCommand(rest, std::cout, std::cerr);
   }
   std::cerr << "zorvane-cli: unknown command " << command << "\n\n" << _usage;
   return 2;

@@ -1,5 +1,7 @@
 #include "cli/render_command.h"
 
+#include "cli/command_options.h"
+
 #include "cli/offscreen_environment.h"
 #include "cli/snapshot_command.h"
 #include "screens/status/system_status_page.h"
@@ -25,7 +27,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <iostream>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,18 +37,15 @@ namespace zorvane::cli {
 
 namespace {
 
-constexpr const char* _renderUsage =
+const CommandOptions _renderOptions(
+    "render",
     "usage: zorvane-cli render --root DIR --page PAGE --out FILE.png [--now YYYY-MM-DDTHH:MM:SS] "
     "[--width W] [--sort HEADING]...\n"
     "  PAGE: dashboard, shadow, alerts, history, status, account or settings\n"
     "  --sort clicks that heading in every sortable table of the page (once per --sort).\n"
     "  Draws the window body for the page (top navigation and the whole page height) to a PNG,\n"
-    "  without a display. W is at least 1280 (default 1280).\n";
-
-int _usageError(const std::string& message) {
-  std::cerr << "zorvane-cli render: " << message << "\n" << _renderUsage;
-  return 2;
-}
+    "  without a display. W is at least 1280 (default 1280).\n",
+    CommandOptions::Form::pairs, {"--root", "--page", "--out", "--now", "--sort", "--width"});
 
 struct RenderArguments {
   std::string root;
@@ -57,27 +56,19 @@ struct RenderArguments {
   std::vector<QString> sortHeadings;
 };
 
-// Parses the arguments; returns an exit code when they are not usable.
-std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments& parsed) {
+// Reads the arguments; returns an exit code when the render is not to run.
+std::optional<int> _readRenderArguments(const std::vector<std::string>& args, RenderArguments& parsed,
+                                        std::ostream& out, std::ostream& err) {
   bool hasRoot = false;
   bool hasPage = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") {
-      std::cout << _renderUsage;
-      return 0;
-    }
-    if (i + 1 >= args.size()) {
-      return _usageError("missing value after " + flag);
-    }
-    const std::string& value = args[++i];
+  const auto take = [&](const std::string& flag, const std::string& value) -> std::optional<std::string> {
     if (flag == "--root") {
       parsed.root = value;
       hasRoot = true;
     } else if (flag == "--page") {
       const auto page = screens::appPageFromName(value);
       if (!page) {
-        return _usageError("unknown page " + value);
+        return "unknown page " + value;
       }
       parsed.page = *page;
       hasPage = true;
@@ -86,29 +77,31 @@ std::optional<int> _parse(const std::vector<std::string>& args, RenderArguments&
     } else if (flag == "--now") {
       parsed.now = _parseNowArgument(value);
       if (!parsed.now) {
-        return _usageError("--now must be YYYY-MM-DDTHH:MM:SS, got " + value);
+        return "--now must be YYYY-MM-DDTHH:MM:SS, got " + value;
       }
     } else if (flag == "--sort") {
       parsed.sortHeadings.push_back(QString::fromStdString(value));
-    } else if (flag == "--width") {
+    } else {
       char* end = nullptr;
       const long width = std::strtol(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || width <= 0 || width > 8000) {
-        return _usageError("--width must be a whole number of pixels, got " + value);
+        return "--width must be a whole number of pixels, got " + value;
       }
       parsed.width = static_cast<int>(width);
-    } else {
-      return _usageError("unknown argument " + flag);
     }
+    return std::nullopt;
+  };
+  if (const auto code = _renderOptions.read(args, take, out, err)) {
+    return code;
   }
   if (!hasRoot) {
-    return _usageError("--root is required");
+    return _renderOptions.usageError(err, "--root is required");
   }
   if (!hasPage) {
-    return _usageError("--page is required");
+    return _renderOptions.usageError(err, "--page is required");
   }
   if (parsed.out.empty()) {
-    return _usageError("--out is required");
+    return _renderOptions.usageError(err, "--out is required");
   }
   return std::nullopt;
 }
@@ -168,9 +161,9 @@ void _clickHeadings(const shell::DashboardScreen& screen, const std::vector<QStr
 
 }  // namespace
 
-int runRenderCommand(const std::vector<std::string>& args) {
+int runRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RenderArguments parsed;
-  if (const auto code = _parse(args, parsed)) {
+  if (const auto code = _readRenderArguments(args, parsed, out, err)) {
     return *code;
   }
 
@@ -220,7 +213,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
   });
   const auto stop = [&] {
     screen.controller()->_stopForQuit();
-    std::cerr << "zorvane-cli render: stopped by signal " << stoppedBy << "\n";
+    _renderOptions.error(err, "stopped by signal " + std::to_string(stoppedBy));
     return 128 + stoppedBy;
   };
   QObject::connect(screen.controller(), &shell::DashboardController::loadFinished, &loop, &QEventLoop::quit);
@@ -243,7 +236,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
   }
   const QByteArray png = _pngBytes(screen.renderFullPage(parsed.width));
   if (png.isEmpty()) {
-    std::cerr << "zorvane-cli render: cannot encode the picture as PNG\n";
+    _renderOptions.error(err, "cannot encode the picture as PNG");
     return 1;
   }
   try {
@@ -251,11 +244,11 @@ int runRenderCommand(const std::vector<std::string>& args) {
     // the file: a link there is theirs to follow.
     store::writeFileAtomically(parsed.out, png.toStdString(), {.followLink = true});
   } catch (const std::exception& error) {
-    std::cerr << "zorvane-cli render: cannot write " << error.what() << "\n";
+    _renderOptions.error(err, std::string("cannot write ") + error.what());
     return 1;
   }
   if (const auto& error = screen.controller()->loadError()) {
-    std::cerr << "报告读取失败：" << error->toStdString() << "\n";
+    err << "报告读取失败：" << error->toStdString() << "\n";
     return 1;
   }
   return 0;

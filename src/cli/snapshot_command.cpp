@@ -13,10 +13,9 @@ namespace zorvane::cli {
 
 namespace {
 
-void _usageError(std::ostream& err, const std::string& message) {
-  err << "zorvane-cli snapshot: " << message << "\n"
-      << "usage: zorvane-cli snapshot [--root DIR] [--now YYYY-MM-DDTHH:MM:SS]\n";
-}
+const CommandOptions _snapshotOptions("snapshot",
+                                      "usage: zorvane-cli snapshot [--root DIR] [--now YYYY-MM-DDTHH:MM:SS]\n",
+                                      CommandOptions::Form::named, {"--root", "--now"});
 
 }  // namespace
 
@@ -33,6 +32,14 @@ std::optional<store::TimePoint> _parseNowArgument(std::string_view text) {
   return store::_parseDateTime(text);
 }
 
+std::optional<std::string> _takeNowArgument(const std::string& value, std::optional<store::TimePoint>& now) {
+  now = _parseNowArgument(value);
+  if (!now) {
+    return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
+  }
+  return std::nullopt;
+}
+
 store::Clock _commandClock(const std::optional<store::TimePoint>& now) {
   return now ? store::Clock([fixed = *now] { return fixed; }) : store::systemClock();
 }
@@ -46,15 +53,10 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, 
       root = value;
       return std::nullopt;
     }
-    now = _parseNowArgument(value);
-    if (!now) {
-      return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
-    }
-    return std::nullopt;
+    return _takeNowArgument(value, now);
   };
-  if (const auto error = _readOptions(args, {"--root", "--now"}, take)) {
-    _usageError(err, *error);
-    return 2;
+  if (const auto code = _snapshotOptions.read(args, take, out, err)) {
+    return *code;
   }
 
   const store::Clock clock = _commandClock(now);

@@ -21,6 +21,9 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, 
 // out of range.
 std::optional<store::TimePoint> _parseNowArgument(std::string_view text);
 
+// Takes the value of --now into `now`; the usage error's message when it is not a local time.
+std::optional<std::string> _takeNowArgument(const std::string& value, std::optional<store::TimePoint>& now);
+
 // The clock of a command: fixed at --now when given, else the system's.
 store::Clock _commandClock(const std::optional<store::TimePoint>& now);
 

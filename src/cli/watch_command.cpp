@@ -16,12 +16,9 @@ namespace zorvane::cli {
 
 namespace {
 
-constexpr const char* _watchUsage =
-    "usage: zorvane-cli watch [--root DIR] [--now YYYY-MM-DDTHH:MM:SS] [--interval SECONDS]\n";
-
-void _usageError(std::ostream& err, const std::string& message) {
-  err << "zorvane-cli watch: " << message << "\n" << _watchUsage;
-}
+const CommandOptions _watchOptions(
+    "watch", "usage: zorvane-cli watch [--root DIR] [--now YYYY-MM-DDTHH:MM:SS] [--interval SECONDS]\n",
+    CommandOptions::Form::named, {"--root", "--now", "--interval"});
 
 void _ignoreSignal(int) {}
 
@@ -47,10 +44,7 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (name == "--root") {
       root = value;
     } else if (name == "--now") {
-      now = _parseNowArgument(value);
-      if (!now) {
-        return "--now expects a local time YYYY-MM-DDTHH:MM:SS, got " + value;
-      }
+      return _takeNowArgument(value, now);
     } else {
       const auto seconds = _parseInterval(value);
       if (!seconds) {
@@ -60,9 +54,8 @@ int runWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     return std::nullopt;
   };
-  if (const auto error = _readOptions(args, {"--root", "--now", "--interval"}, take)) {
-    _usageError(err, *error);
-    return 2;
+  if (const auto code = _watchOptions.read(args, take, out, err)) {
+    return *code;
   }
 
   // The terminal going away ends it the same way, unless SIGHUP is ignored on purpose (nohup).
