@@ -1,5 +1,6 @@
 #include "integrations/tonghuashun_handover.h"
 
+#include "screens/page/error_text.h"
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/text_formats.h"
@@ -159,12 +160,12 @@ QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
       store::writeFileAtomically(path.toStdString(), text, {.linksWithin = root});
       return {};
     } catch (const std::exception& error) {
-      QString reason = QString::fromUtf8(error.what());
-      return reason.isEmpty() ? QStringLiteral("未知错误") : reason;
+      return screens::errorText(error);
     }
   });
+  // A null text is success; a failure's text is never null, though it may be empty.
   written.then(qApp, [promise, guard, notify, path, clipboardText](const QString& failure) {
-    if (failure.isEmpty()) {
+    if (failure.isNull()) {
       _setClipboard(clipboardText);
       _report(guard, notify, exportDoneMessage(QDir::toNativeSeparators(path)));
     } else {

@@ -2,6 +2,7 @@
 
 #include "integrations/failure_text.h"
 #include "integrations/update_texts.h"
+#include "screens/page/error_text.h"
 #include "store/json_decoding.h"
 #include "store/report_error.h"
 
@@ -342,8 +343,7 @@ void UpdateAttempt::_onFinished() {
       return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
                          QString::fromStdString(error.message()));
     } catch (const std::exception& error) {
-      return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
-                         QString::fromUtf8(error.what()));
+      return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") + screens::errorText(error));
     }
   }));
 }

@@ -1,5 +1,7 @@
 #include "shell/change_queue.h"
 
+#include "screens/page/error_text.h"
+
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
 
@@ -40,9 +42,8 @@ void ChangeQueue::_startNext() {
           change(repository);
           return QString();
         } catch (const std::exception& error) {
-          // An empty text still counts as a failure.
-          const QString text = QString::fromUtf8(error.what());
-          return text.isNull() ? QStringLiteral("") : text;
+          // An empty text still counts as a failure (it is not null).
+          return screens::errorText(error);
         } catch (...) {
           return QStringLiteral("未知错误");
         }

@@ -1,5 +1,6 @@
 #include "shell/snapshot_loads.h"
 
+#include "screens/page/error_text.h"
 #include "store/unfinished_line_error.h"
 
 #include <QFutureWatcher>
@@ -9,14 +10,6 @@
 #include <exception>
 
 namespace zorvane::shell {
-
-namespace {
-
-QString _loadErrorText(const std::exception& error) {
-  return QString::fromUtf8(error.what());
-}
-
-}  // namespace
 
 SnapshotLoads::SnapshotLoads(store::StockReportRepository repository, store::Clock clock, QObject* parent)
     : QObject(parent),
@@ -50,9 +43,9 @@ void SnapshotLoads::start(Request request) {
     try {
       return {repository.load(clock), QString()};
     } catch (const store::UnfinishedLineError& error) {
-      return {nullptr, _loadErrorText(error), true};
+      return {nullptr, screens::errorText(error), true};
     } catch (const std::exception& error) {
-      return {nullptr, _loadErrorText(error)};
+      return {nullptr, screens::errorText(error)};
     } catch (...) {
       return {nullptr, QStringLiteral("未知错误")};
     }

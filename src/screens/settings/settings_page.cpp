@@ -15,6 +15,7 @@
 #include "integrations/update_error.h"
 #include "screens/kit/placeholder_snapshot.h"
 #include "screens/kit/plain_tool_tip.h"
+#include "screens/page/error_text.h"
 #include "screens/disclaimer/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
@@ -50,7 +51,7 @@ Outcome _capture(const Work& work) {
   try {
     return {true, work()};
   } catch (const std::exception& error) {
-    return {false, QString::fromUtf8(error.what())};
+    return {false, errorText(error)};
   } catch (...) {
     return {false, QStringLiteral("未知错误")};
   }
@@ -384,7 +385,7 @@ void SettingsPage::_runAction(const std::function<QFuture<QString>()>& start) {
       text = error.text();
       detail = error.detail();
     } catch (const std::exception& error) {
-      text = QString::fromUtf8(error.what());
+      text = errorText(error);
     } catch (...) {
       text = QStringLiteral("未知错误");
     }

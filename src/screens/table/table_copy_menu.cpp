@@ -2,6 +2,7 @@
 
 #include "screens/table/table_workbook.h"
 #include "screens/kit/notice_toast.h"
+#include "screens/page/error_text.h"
 #include "store/json_file.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ void _writeFile(QWidget* owner, std::function<std::string()> build, const QStrin
                    [watcher, owner, path, rows, failurePrefix, done = std::move(done)] {
                      const QString failure = watcher->result();
                      watcher->deleteLater();
-                     if (failure.isEmpty()) {
+                     // A failure's text is never null, though it may be empty.
+                     if (failure.isNull()) {
                        TableCopyMenu::_notify(
                            owner, QStringLiteral("已导出 %1 行到 %2").arg(rows).arg(path));
                      } else {
@@ -58,8 +60,7 @@ void _writeFile(QWidget* owner, std::function<std::string()> build, const QStrin
       store::writeFileAtomically(target, build(), {.followLink = true});
       return {};
     } catch (const std::exception& error) {
-      const QString text = QString::fromUtf8(error.what());
-      return text.isEmpty() ? QStringLiteral("未知错误") : text;
+      return errorText(error);
     }
   }));
 }

@@ -36,7 +36,7 @@ class TableCopyMenu {
   // Asks for a path, then writes the CSV; a cancelled choice writes nothing.
   static void exportCsv(QWidget* owner, const TableText& table, const QString& fileStem);
   // Writes the CSV to `path` off the UI thread; the outcome is reported while `owner` lives.
-  // `done`, when given, is called on the UI thread with the failure text (empty on success).
+  // `done`, when given, is called on the UI thread with the failure text (null on success).
   static void writeCsv(QWidget* owner, const TableText& table, const QString& path,
                        std::function<void(const QString& failure)> done = {});
 
