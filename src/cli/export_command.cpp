@@ -7,6 +7,7 @@
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/stock_report_repository.h"
+#include "screens/page/qt_text.h"
 
 #include <exception>
 #include <optional>
@@ -63,7 +64,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     _listTables(err);
     return code;
   }
-  if (!screens::NamedTables::names().contains(QString::fromStdString(*table))) {
+  if (!screens::NamedTables::names().contains(screens::toQString(*table))) {
     _exportOptions.error(err, "unknown table " + *table);
     _listTables(err);
     return 2;

@@ -13,6 +13,7 @@
 #include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
 #include "store/atomic_file.h"
+#include "screens/page/qt_text.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -80,7 +81,7 @@ std::optional<int> _readRenderArguments(const std::vector<std::string>& args, Re
         return "--now must be YYYY-MM-DDTHH:MM:SS, got " + value;
       }
     } else if (flag == "--sort") {
-      parsed.sortHeadings.push_back(QString::fromStdString(value));
+      parsed.sortHeadings.push_back(screens::toQString(value));
     } else {
       char* end = nullptr;
       const long width = std::strtol(value.c_str(), &end, 10);

@@ -4,6 +4,7 @@
 #include "store/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -58,7 +59,7 @@ void _setClipboard(const QString& text) {
 }  // namespace
 
 QString tonghuashunExportDirectory(const std::string& root) {
-  return QString::fromStdString(root) + QStringLiteral("/data-cache/app/exports");
+  return screens::toQString(root) + QStringLiteral("/data-cache/app/exports");
 }
 
 QString tonghuashunExportFileName(std::size_t rowCount) {
@@ -115,7 +116,7 @@ QString tonghuashunClipboardText(std::span<const store::ShadowRow> rows) {
   codes.reserve(static_cast<qsizetype>(rows.size()));
   for (const store::ShadowRow& row : rows) {
     if (isHandOverCode(row.code)) {
-      codes << QString::fromStdString(row.code);
+      codes << screens::toQString(row.code);
     }
   }
   return codes.join(QLatin1Char('\n'));

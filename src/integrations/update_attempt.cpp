@@ -5,6 +5,7 @@
 #include "screens/page/error_text.h"
 #include "store/json_decoding.h"
 #include "store/report_error.h"
+#include "screens/page/qt_text.h"
 
 #include <QFutureWatcher>
 #include <QSslConfiguration>
@@ -341,7 +342,7 @@ void UpdateAttempt::_onFinished() {
       return store::_mapValue(store::decodeJson(body.toStdString(), source));
     } catch (const store::ReportError& error) {
       return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") +
-                         QString::fromStdString(error.message()));
+                         screens::toQString(error.message()));
     } catch (const std::exception& error) {
       return UpdateError(QStringLiteral("更新清单不是有效的 JSON：") + screens::errorText(error));
     }

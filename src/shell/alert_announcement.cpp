@@ -1,4 +1,5 @@
 #include "shell/alert_announcement.h"
+#include "screens/page/qt_text.h"
 
 #include <QStringList>
 
@@ -16,11 +17,11 @@ std::optional<AlertAnnouncement> AlertAnnouncement::of(std::vector<analytics::Al
   announcement.summary = QStringLiteral("Zorvane：新提醒 %1 条").arg(count);
   QStringList lines;
   if (count == 1) {
-    lines << QString::fromStdString(announcement.rows.front().title)
-          << QString::fromStdString(announcement.rows.front().detail);
+    lines << screens::toQString(announcement.rows.front().title)
+          << screens::toQString(announcement.rows.front().detail);
   } else {
     for (int i = 0; i < count && i < kTitlesShown; ++i) {
-      lines << QString::fromStdString(announcement.rows[static_cast<size_t>(i)].title);
+      lines << screens::toQString(announcement.rows[static_cast<size_t>(i)].title);
     }
     if (count > kTitlesShown) {
       lines << QStringLiteral("另有 %1 条提醒").arg(count - kTitlesShown);

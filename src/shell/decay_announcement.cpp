@@ -1,4 +1,5 @@
 #include "shell/decay_announcement.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::shell {
 
@@ -19,8 +20,8 @@ std::optional<DecayAnnouncement::Message> DecayAnnouncement::next(
     return std::nullopt;
   }
   announcedDate_ = newest;
-  return Message{QStringLiteral("Zorvane：") + QString::fromStdString(evidence.decay.stateText()),
-                 QString::fromStdString(evidence.decay.summaryText())};
+  return Message{QStringLiteral("Zorvane：") + screens::toQString(evidence.decay.stateText()),
+                 screens::toQString(evidence.decay.summaryText())};
 }
 
 }  // namespace zorvane::shell

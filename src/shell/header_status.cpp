@@ -3,6 +3,7 @@
 #include "analytics/system_health.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -42,15 +43,15 @@ HeaderStatus::HeaderStatus(QWidget* parent) : QWidget(parent) {
 
 QString HeaderStatus::firstLine(const store::DashboardSnapshot& snapshot) {
   if (analytics::reportStale(snapshot)) {
-    return QStringLiteral("报告过期  ") + QString::fromStdString(analytics::reportAgeLabel(snapshot));
+    return QStringLiteral("报告过期  ") + screens::toQString(analytics::reportAgeLabel(snapshot));
   }
-  return QStringLiteral("数据时间  ") + QString::fromStdString(analytics::displayDataTime(snapshot));
+  return QStringLiteral("数据时间  ") + screens::toQString(analytics::displayDataTime(snapshot));
 }
 
 QString HeaderStatus::secondLine(const store::DashboardSnapshot& snapshot,
                                  const std::optional<QString>& statusMessage) {
-  const QString tail = statusMessage ? *statusMessage : QString::fromStdString(snapshot.pipeline.summary());
-  return QString::fromStdString(analytics::marketState(snapshot)) + QStringLiteral(" · ") + tail;
+  const QString tail = statusMessage ? *statusMessage : screens::toQString(snapshot.pipeline.summary());
+  return screens::toQString(analytics::marketState(snapshot)) + QStringLiteral(" · ") + tail;
 }
 
 QColor HeaderStatus::statusColor(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning) {

@@ -1,6 +1,7 @@
 #include "shell/process_output.h"
 
 #include "store/json_values.h"
+#include "screens/page/qt_text.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@ QString _lastProcessLine(const QString& first, const QString& second) {
   QString last;
   for (const QString& line : lines) {
     // Trimmed like every other text of the system (U+3000 and U+FEFF included).
-    const QString trimmed = QString::fromStdString(store::_trim(line.toStdString()));
+    const QString trimmed = screens::toQString(store::_trim(line.toStdString()));
     if (!trimmed.isEmpty()) {
       last = trimmed;
     }

@@ -1,6 +1,7 @@
 #include "shell/report_change_watcher.h"
 
 #include "store/stock_report_repository.h"
+#include "screens/page/qt_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace zorvane::shell {
 namespace {
 
 QString _cleanPath(const std::string& path) {
-  return QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+  return QDir::cleanPath(QFileInfo(screens::toQString(path)).absoluteFilePath());
 }
 
 QString _folderOf(const QString& file) {

@@ -2,6 +2,7 @@
 
 #include "analytics/system_health.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -18,7 +19,7 @@ std::optional<QString> _smartRefreshSlot(store::TimePoint time) {
   const int minute = parts.tm_hour * 60 + parts.tm_min;
   for (const auto& slot : kSmartRefreshSlots) {
     if (std::abs(slot.minute - minute) <= 1) {
-      return QString::fromStdString(store::_dateText(time)) + QLatin1Char(' ') +
+      return screens::toQString(store::_dateText(time)) + QLatin1Char(' ') +
              QString::fromUtf8(slot.label);
     }
   }

@@ -1,5 +1,6 @@
 #include "shell/alert_announcement.h"
 #include "shell/alert_announcer.h"
+#include "screens/page/qt_text.h"
 
 #include <QStringList>
 
@@ -85,7 +86,7 @@ TEST_P(AlertAnnouncerRuns, AnnouncesEachKindAndStockOncePerDay) {
     ASSERT_TRUE(announcement.has_value());
     QStringList titles;
     for (const analytics::AlertRow& row : announcement->rows) {
-      titles << QString::fromStdString(row.title);
+      titles << screens::toQString(row.title);
     }
     EXPECT_EQ(titles.join(QLatin1Char('|')), step.announced);
   }
