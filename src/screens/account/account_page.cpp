@@ -9,6 +9,7 @@
 #include "screens/kit/palette.h"
 #include "screens/kit/panel_title_bar.h"
 #include "screens/table/table_header.h"
+#include "screens/page/qt_text.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -72,7 +73,7 @@ AccountPage::AccountPage(const screens::PageActions& actions, QWidget* parent)
 
 QString AccountPage::watchlistCaption(const store::DashboardSnapshot& snapshot,
                                       std::size_t rowCount) {
-  return QString::fromStdString(snapshot.activeAccount().name) + QStringLiteral(" · ") +
+  return toQString(snapshot.activeAccount().name) + QStringLiteral(" · ") +
          QString::number(rowCount) + QStringLiteral(" 只");
 }
 

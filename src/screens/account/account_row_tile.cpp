@@ -5,6 +5,7 @@
 #include "screens/kit/elided_label.h"
 #include "screens/kit/icon_button.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,7 +23,7 @@ AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
     : QWidget(parent), account_(account), current_(isCurrent) {
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  name_ = new screens::ElidedLabel(QString::fromStdString(account.name), Palette::boldFont(14),
+  name_ = new screens::ElidedLabel(toQString(account.name), Palette::boldFont(14),
                                   Palette::ink(), Qt::AlignLeft | Qt::AlignVCenter, this);
   if (current_) {
     badge_ = new screens::BadgePill(QStringLiteral("当前账号"), Palette::red(), QString(), this);
@@ -56,7 +57,7 @@ AccountRowTile::AccountRowTile(const store::AppAccount& account, bool isCurrent,
   });
   connect(setCurrent_, &QPushButton::clicked, this, [this, onSetCurrent] {
     if (onSetCurrent) {
-      onSetCurrent(QString::fromStdString(account_.id));
+      onSetCurrent(toQString(account_.id));
     }
   });
 }

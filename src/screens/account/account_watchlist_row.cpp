@@ -3,6 +3,7 @@
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -12,15 +13,15 @@ using screens::CellPainter;
 using screens::Palette;
 
 QString AccountWatchlistRow::rankCell(const analytics::WatchlistRow& row) {
-  return row.inShadowPool ? QString::fromStdString(row.rankText()) : QStringLiteral("未入影子池");
+  return row.inShadowPool ? toQString(row.rankText()) : QStringLiteral("未入影子池");
 }
 
 QString AccountWatchlistRow::priceCell(const analytics::WatchlistRow& row) {
-  return QString::fromStdString(store::formatNumber(row.price, 2));
+  return toQString(store::formatNumber(row.price, 2));
 }
 
 QString AccountWatchlistRow::changeCell(const analytics::WatchlistRow& row) {
-  return row.inShadowPool ? QString::fromStdString(store::formatSignedPercent(row.pctChange))
+  return row.inShadowPool ? toQString(store::formatSignedPercent(row.pctChange))
                           : QStringLiteral("-");
 }
 
@@ -29,7 +30,7 @@ QColor AccountWatchlistRow::changeColor(const analytics::WatchlistRow& row) {
 }
 
 QString AccountWatchlistRow::noteCell(const analytics::WatchlistRow& row) {
-  return row.item.note.empty() ? QStringLiteral("-") : QString::fromStdString(row.item.note);
+  return row.item.note.empty() ? QStringLiteral("-") : toQString(row.item.note);
 }
 
 namespace {
@@ -47,8 +48,8 @@ const screens::table::TableDeclaration<Row>& AccountWatchlistRow::table() {
       {
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.name)); },
-           .code = [](const Row& r) { return TableCell::code(QString::fromStdString(r.code)); },
+           .cell = [](const Row& r) { return TableCell::plain(toQString(r.name)); },
+           .code = [](const Row& r) { return TableCell::code(toQString(r.code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("影子排名"),
            .width = 12,

@@ -1,6 +1,7 @@
 #include "screens/alerts/alert_table.h"
 
 #include "store/dashboard_snapshot.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -15,16 +16,16 @@ const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
            .width = 30,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(QString::fromStdString(r.title), QColor::fromRgba(r.color));
+                 return TableCell::plain(toQString(r.title), QColor::fromRgba(r.color));
                },
            .look = {12, CellWeight::Heavy}},
           {.heading = QStringLiteral("时间"),
            .width = 14,
-           .cell = [](const Row& r) { return TableCell::time(QString::fromStdString(r.time)); },
+           .cell = [](const Row& r) { return TableCell::time(toQString(r.time)); },
            .look = {11, CellWeight::Regular, Palette::mutedGrey()}},
           {.heading = QStringLiteral("详情"),
            .width = 56,
-           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.detail)); },
+           .cell = [](const Row& r) { return TableCell::plain(toQString(r.detail)); },
            .look = {11, CellWeight::Regular, Palette::secondaryGrey()}},
       });
   return declaration;

@@ -7,6 +7,7 @@
 #include "screens/kit/icon_label.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/rail_empty.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ AlertTile::AlertTile(const analytics::AlertRow& row, QWidget* parent)
 AlertTile::AlertTile(const analytics::AlertRow& row, const std::vector<table::TableCell>& cells,
                      QWidget* parent)
     // The title, time and detail are the alert table's cells, as copies and exports write them.
-    : AlertTile(QString::fromStdString(row.icon), cells[0].text, cells[2].text, cells[1].text,
+    : AlertTile(toQString(row.icon), cells[0].text, cells[2].text, cells[1].text,
                 cells[0].color, parent) {}
 
 }  // namespace zorvane::screens

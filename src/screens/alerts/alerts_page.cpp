@@ -12,6 +12,7 @@
 #include "screens/alerts/sell_advice_panel.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
+#include "screens/page/qt_text.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -121,7 +122,7 @@ void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> sna
   const std::vector<analytics::AlertRow> alerts = analytics::alertRows(s);
   alertsCaption_->setText(QStringLiteral("当前 ") + QString::number(alerts.size()) +
                           QStringLiteral(" 条 · ") +
-                          QString::fromStdString(analytics::displayDataTime(s)));
+                          toQString(analytics::displayDataTime(s)));
   while (alertsColumn_->count() > 1) {
     QLayoutItem* item = alertsColumn_->takeAt(0);
     if (item->widget() != nullptr) {

@@ -4,6 +4,7 @@
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@ using table::SortFirst;
 using table::TableCell;
 
 TableCell _price(double value, QColor color = {}) {
-  return TableCell::figure(QString::fromStdString(store::formatNumber(value, 3)), value, 3,
+  return TableCell::figure(toQString(store::formatNumber(value, 3)), value, 3,
                            std::move(color));
 }
 
@@ -29,8 +30,8 @@ const table::TableDeclaration<HoldingEntry>& HoldingRiskRow::table() {
       {
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const HoldingEntry& e) { return TableCell::plain(QString::fromStdString(e.holding->name)); },
-           .code = [](const HoldingEntry& e) { return TableCell::code(QString::fromStdString(e.holding->code)); },
+           .cell = [](const HoldingEntry& e) { return TableCell::plain(toQString(e.holding->name)); },
+           .code = [](const HoldingEntry& e) { return TableCell::code(toQString(e.holding->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("买入价"),
            .width = 12,
@@ -70,11 +71,11 @@ std::pair<QString, QColor> HoldingRiskRow::shadowState(const store::ShadowRow* s
     return {QStringLiteral("未入影子池"), Palette::mutedGrey()};
   }
   const analytics::ExecutionSignal signal = analytics::_shadowSignal(*shadow);
-  return {QString::fromStdString(signal.label), Palette::fromArgb(signal.color)};
+  return {toQString(signal.label), Palette::fromArgb(signal.color)};
 }
 
 QString HoldingRiskRow::noteText(const store::HoldingRow& holding) {
-  return QString::fromStdString(holding.note.empty() ? holding.sideLabel() : holding.note);
+  return toQString(holding.note.empty() ? holding.sideLabel() : holding.note);
 }
 
 }  // namespace zorvane::screens

@@ -6,6 +6,7 @@
 #include "screens/alerts/sell_advice_tile.h"
 #include "screens/table/table_header.h"
 #include "store/dashboard_snapshot.h"
+#include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ void SellAdvicePanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
   }
   ownRows_ = analytics::sellAdviceRows(*snapshot);
   caption_->setText(QString::number(ownRows_.size()) + QStringLiteral(" 只持仓 · ") +
-                    QString::fromStdString(snapshot->settings.config.riskStyle) +
+                    toQString(snapshot->settings.config.riskStyle) +
                     QStringLiteral("模式"));
   setSort(sort_);
 }

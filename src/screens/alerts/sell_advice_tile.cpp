@@ -4,6 +4,7 @@
 #include "screens/kit/palette.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@ using table::SortFirst;
 using table::TableCell;
 
 TableCell _advicePrice(double value) {
-  return TableCell::figure(QString::fromStdString(store::formatNumber(value, 3)), value, 3);
+  return TableCell::figure(toQString(store::formatNumber(value, 3)), value, 3);
 }
 
 }  // namespace
@@ -28,8 +29,8 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
       {
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.name)); },
-           .code = [](const Row& r) { return TableCell::code(QString::fromStdString(r.code)); },
+           .cell = [](const Row& r) { return TableCell::plain(toQString(r.name)); },
+           .code = [](const Row& r) { return TableCell::code(toQString(r.code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("现价"),
            .width = 12,
@@ -44,7 +45,7 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
            .cell =
                [](const Row& r) {
                  return TableCell::percent(
-                     QString::fromStdString(store::formatSignedPercent(r.pnlPercent)),
+                     toQString(store::formatSignedPercent(r.pnlPercent)),
                      r.pnlPercent, Palette::signColor(r.pnlPercent));
                },
            .look = {13, CellWeight::Heavy},
@@ -53,13 +54,13 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
            .width = 16,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(QString::fromStdString(r.action), Palette::fromArgb(r.color));
+                 return TableCell::plain(toQString(r.action), Palette::fromArgb(r.color));
                },
            .look = {12, CellWeight::Heavy, {}, true},
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("原因"),
            .width = 28,
-           .cell = [](const Row& r) { return TableCell::plain(QString::fromStdString(r.reason)); },
+           .cell = [](const Row& r) { return TableCell::plain(toQString(r.reason)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},
       });

@@ -11,6 +11,7 @@
 #include "screens/history/review_records_panel.h"
 #include "screens/pipeline/pipeline_progress_panel.h"
 #include "screens/pool/shadow_only_data_row.h"
+#include "screens/page/qt_text.h"
 
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ QStringList NamedTables::names() {
 
 std::optional<table::TableText> NamedTables::byName(const std::string& name,
                                                     const store::DashboardSnapshot& snapshot) {
-  const QString wanted = QString::fromStdString(name);
+  const QString wanted = toQString(name);
   for (const auto& [tableName, function] : _namedTables()) {
     if (tableName == wanted) {
       return function(snapshot);

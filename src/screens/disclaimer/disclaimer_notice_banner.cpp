@@ -6,6 +6,7 @@
 #include "screens/disclaimer/disclaimer_dialog.h"
 #include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,7 +19,7 @@ using screens::Palette;
 QString DisclaimerNoticeBanner::text(const store::AppSettings& settings) {
   const QString state =
       settings.disclaimerAccepted()
-          ? QStringLiteral("已确认 ") + QString::fromStdString(store::_shortDateTime(settings.disclaimerAcceptedAt))
+          ? QStringLiteral("已确认 ") + toQString(store::_shortDateTime(settings.disclaimerAcceptedAt))
           : QStringLiteral("尚未确认免责协议");
   return DisclaimerText::bannerText() + state;
 }

@@ -8,6 +8,7 @@
 #include "screens/disclaimer/disclaimer_dialog.h"
 #include "screens/disclaimer/disclaimer_text.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ QWidget* _infoTile(const QString& icon, const QColor& iconColor, const QString& 
 
 QString DisclaimerSettingsPanel::acceptanceText(const store::AppSettings& settings) {
   return settings.disclaimerAccepted()
-             ? QStringLiteral("已确认 ") + QString::fromStdString(store::_shortDateTime(settings.disclaimerAcceptedAt))
+             ? QStringLiteral("已确认 ") + toQString(store::_shortDateTime(settings.disclaimerAcceptedAt))
              : QStringLiteral("未确认");
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/kit/holding_text_field.h"
 #include "store/json_values.h"
+#include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
 
@@ -15,7 +16,7 @@ AccountEditorDialog::AccountEditorDialog(const std::optional<store::AppAccount>&
       initial_(initial),
       clock_(clock) {
   name_ = new HoldingTextField(QStringLiteral("账号名称"), HoldingTextField::Kind::Text,
-                               initial ? QString::fromStdString(initial->name) : QString());
+                               initial ? toQString(initial->name) : QString());
   fieldsLayout()->addWidget(name_);
   name_->setFocus();
 }

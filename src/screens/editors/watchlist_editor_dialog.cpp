@@ -2,6 +2,7 @@
 
 #include "screens/kit/holding_text_field.h"
 #include "store/json_values.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ WatchlistEditorDialog::WatchlistEditorDialog(const std::optional<store::Watchlis
     : EditorDialog(initial ? QStringLiteral("编辑自选股") : QStringLiteral("新增自选股"), kWidth, parent) {
   using Kind = HoldingTextField::Kind;
   const auto text = [&](const std::string store::WatchlistItem::*field) {
-    return initial ? QString::fromStdString((*initial).*field) : QString();
+    return initial ? toQString((*initial).*field) : QString();
   };
   code_ = new HoldingTextField(QStringLiteral("股票代码"), Kind::Text, text(&store::WatchlistItem::code));
   name_ = new HoldingTextField(QStringLiteral("股票名称"), Kind::Text, text(&store::WatchlistItem::name));

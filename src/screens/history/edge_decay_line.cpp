@@ -3,6 +3,7 @@
 #include "screens/kit/material_icons.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +22,7 @@ bool EdgeDecayLine::worthShowing(const effectiveness::EdgeDecay& decay) {
 
 void EdgeDecayLine::setDecay(const effectiveness::EdgeDecay& decay) {
   weakening_ = decay.state == "weakening";
-  text_ = worthShowing(decay) ? QString::fromStdString(decay.summaryText()) : QString();
+  text_ = worthShowing(decay) ? toQString(decay.summaryText()) : QString();
   setToolTip(worthShowing(decay)
                  ? plainToolTip(QStringLiteral(
                        "计算口径：最近20个交易日的Top10推荐与此前推荐的 T+10 平均收益之差，"

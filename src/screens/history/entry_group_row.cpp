@@ -5,6 +5,7 @@
 #include "screens/history/factor_insight_row.h"
 #include "screens/history/history_period_row.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -22,7 +23,7 @@ const table::TableDeclaration<Group>& EntryGroupRow::table() {
       {
           {.heading = QStringLiteral("分组"),
            .width = 1.2,
-           .cell = [](const Group& g) { return TableCell::plain(QString::fromStdString(g.label)); },
+           .cell = [](const Group& g) { return TableCell::plain(toQString(g.label)); },
            .look = {14, CellWeight::Heavy}},
           {.heading = QStringLiteral("样本"),
            .width = 0.8,
@@ -31,7 +32,7 @@ const table::TableDeclaration<Group>& EntryGroupRow::table() {
            .width = 1,
            .cell =
                [](const Group& g) {
-                 return TableCell::rate(QString::fromStdString(g.t3.winText()), g.t3.winRate,
+                 return TableCell::rate(toQString(g.t3.winText()), g.t3.winRate,
                                         EvidenceText::figureColor(Palette::ink(), g.t3Interval));
                }},
           {.heading = QStringLiteral("T+3均值"),
@@ -47,7 +48,7 @@ const table::TableDeclaration<Group>& EntryGroupRow::table() {
            .width = 1,
            .cell =
                [](const Group& g) {
-                 return TableCell::rate(QString::fromStdString(g.t10.winText()), g.t10.winRate,
+                 return TableCell::rate(toQString(g.t10.winText()), g.t10.winRate,
                                         EvidenceText::figureColor(Palette::ink(), g.t10Interval));
                }},
           {.heading = QStringLiteral("T+10胜率95%区间"),
@@ -82,7 +83,7 @@ void EntryGroupRow::paint(QPainter& painter, const QRect& rect, const Group& gro
 QString EntryGroupRow::toolTip(const QRect& rect, const QPoint& pos,
                                const effectiveness::EntryGroup& group) {
   const auto cells = tableColumns().cells(rect);
-  const QString label = QString::fromStdString(group.label);
+  const QString label = toQString(group.label);
   if (pos.x() >= cells[2].left() && pos.x() <= cells[3].right()) {
     return EvidenceText::toolTip(label + QStringLiteral(" T+3"), group.t3Interval);
   }

@@ -1,6 +1,7 @@
 #include "screens/history/evidence_text.h"
 
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -12,17 +13,17 @@ const QString _intervalWords = QStringLiteral(
 }  // namespace
 
 QString EvidenceText::winRange(const effectiveness::ReturnInterval& interval) {
-  return QString::fromStdString(interval.winIntervalText());
+  return toQString(interval.winIntervalText());
 }
 
 QString EvidenceText::significance(const effectiveness::ReturnInterval& interval) {
-  return QString::fromStdString(interval.significance);
+  return toQString(interval.significance);
 }
 
 QString EvidenceText::toolTip(const QString& figure, const effectiveness::ReturnInterval& interval) {
   QString text = figure + QStringLiteral(" 胜率95%区间 ") + winRange(interval) +
                  QStringLiteral("\n均值95%区间 ") +
-                 QString::fromStdString(interval.meanIntervalText()) +
+                 toQString(interval.meanIntervalText()) +
                  QStringLiteral("\n显著性 ") + significance(interval);
   if (interval.pValue) {
     text += QStringLiteral("（p = ") + QString::number(*interval.pValue, 'g', 3) + QStringLiteral("）");

@@ -5,6 +5,7 @@
 #include "screens/kit/palette.h"
 #include "screens/history/return_text.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -17,7 +18,7 @@ const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table(
       {
           {.heading = QStringLiteral("因子/理由"),
            .width = 28,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.insight->reason)); },
+           .cell = [](const Entry& e) { return TableCell::plain(toQString(e.insight->reason)); },
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("样本"),
@@ -48,7 +49,7 @@ const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table(
            .width = 16,
            .cell =
                [](const Entry& e) {
-                 return TableCell::plain(QString::fromStdString(e.insight->suggestion),
+                 return TableCell::plain(toQString(e.insight->suggestion),
                                          suggestionColor(e.insight->suggestion));
                },
            .look = {12, CellWeight::Heavy, {}, true},
@@ -77,7 +78,7 @@ QColor FactorInsightRow::suggestionColor(const std::string& suggestion) {
 }
 
 QString FactorInsightRow::winCell(const effectiveness::FactorInsight& insight) {
-  return QString::fromStdString(store::formatNumber(insight.winRate, 2)) + QStringLiteral("%");
+  return toQString(store::formatNumber(insight.winRate, 2)) + QStringLiteral("%");
 }
 
 QColor FactorInsightRow::significanceColor(const effectiveness::ReturnInterval& interval) {

@@ -8,6 +8,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "store/dashboard_snapshot.h"
+#include "screens/page/qt_text.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ FactorTuningPanel::FactorTuningPanel(QWidget* parent)
       return QString();
     }
     const FactorInsightRow::Entry& entry = entries_[std::size_t(index)];
-    return EvidenceText::toolTip(QString::fromStdString(entry.insight->reason) + QStringLiteral(" T+10"),
+    return EvidenceText::toolTip(toQString(entry.insight->reason) + QStringLiteral(" T+10"),
                                  *entry.interval);
   });
 }

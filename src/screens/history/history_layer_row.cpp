@@ -4,6 +4,7 @@
 #include "screens/history/evidence_text.h"
 #include "screens/history/history_period_row.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -24,7 +25,7 @@ TableColumn<LayerEntry> _winColumn(const char* heading, Horizon horizon, Evidenc
           .cell =
               [horizon, evidence](const LayerEntry& e) {
                 const effectiveness::PeriodStats& stats = e.layer->*horizon;
-                return TableCell::rate(QString::fromStdString(stats.winText()), stats.winRate,
+                return TableCell::rate(toQString(stats.winText()), stats.winRate,
                                        EvidenceText::figureColor(Palette::ink(), e.evidence->*evidence));
               },
           .look = {13, CellWeight::Regular}};
@@ -60,7 +61,7 @@ const table::TableDeclaration<LayerEntry>& HistoryLayerRow::table() {
       {
           {.heading = QStringLiteral("分层"),
            .width = 1,
-           .cell = [](const LayerEntry& e) { return TableCell::plain(QString::fromStdString(e.layer->label)); },
+           .cell = [](const LayerEntry& e) { return TableCell::plain(toQString(e.layer->label)); },
            .look = {14, CellWeight::Heavy}},
           _winColumn("T+3胜率", &Layer::t3, &LayerEvidence::t3),
           _rangeColumn("T+3胜率95%区间", &LayerEvidence::t3),
@@ -92,7 +93,7 @@ QString HistoryLayerRow::toolTip(const QRect& rect, const QPoint& pos,
     if (pos.x() < cells[std::size_t(column)].left() || pos.x() > cells[std::size_t(column)].right()) {
       continue;
     }
-    const QString label = QString::fromStdString(evidence.label);
+    const QString label = toQString(evidence.label);
     return column <= 3 ? EvidenceText::toolTip(label + QStringLiteral(" T+3"), evidence.t3)
                        : EvidenceText::toolTip(label + QStringLiteral(" T+10"), evidence.t10);
   }

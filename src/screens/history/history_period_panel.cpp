@@ -7,6 +7,7 @@
 #include "screens/table/painted_row_list.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -29,8 +30,8 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
                         QStringLiteral("periods"));
   const auto& stats = snapshot_->effectiveness;
   caption()->setText(QStringLiteral("来源 recommendations.jsonl · ") +
-                     QString::fromStdString(store::_shortDateTime(stats.generatedAt)));
-  footer()->setText(QStringLiteral("当前结论：") + QString::fromStdString(stats.bestExitText()) +
+                     toQString(store::_shortDateTime(stats.generatedAt)));
+  footer()->setText(QStringLiteral("当前结论：") + toQString(stats.bestExitText()) +
                     QStringLiteral("。评分有效性只作为排序反馈，买卖还要看买点、承接和止损。"));
   list()->setRows(4, [this](QPainter& painter, const QRect& rect, int index) {
     const auto& s = snapshot_->effectiveness;
@@ -40,7 +41,7 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
   list()->setRowToolTip([this](int index, const QRect&, const QPoint&) {
     const auto& s = snapshot_->effectiveness;
     const effectiveness::PeriodStats* periods[] = {&s.t1, &s.t3, &s.t5, &s.t10};
-    return EvidenceText::toolTip(QString::fromStdString(periods[index]->title),
+    return EvidenceText::toolTip(toQString(periods[index]->title),
                                  s.evidence.periods[std::size_t(index)]);
   });
 }

@@ -4,6 +4,7 @@
 #include "screens/history/evidence_text.h"
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -15,7 +16,7 @@ const table::TableDeclaration<HistoryPeriodRow::Entry>& HistoryPeriodRow::table(
       {
           {.heading = QStringLiteral("周期"),
            .width = 1,
-           .cell = [](const Entry& e) { return TableCell::plain(QString::fromStdString(e.period->title)); },
+           .cell = [](const Entry& e) { return TableCell::plain(toQString(e.period->title)); },
            .look = {14, CellWeight::Heavy}},
           {.heading = QStringLiteral("闭合样本"),
            .width = 1,
@@ -25,7 +26,7 @@ const table::TableDeclaration<HistoryPeriodRow::Entry>& HistoryPeriodRow::table(
            .width = 1,
            .cell =
                [](const Entry& e) {
-                 return TableCell::rate(QString::fromStdString(e.period->winText()), e.period->winRate,
+                 return TableCell::rate(toQString(e.period->winText()), e.period->winRate,
                                         Palette::red());
                },
            .look = {13, CellWeight::Bold}},
@@ -67,13 +68,13 @@ std::pair<QString, QColor> HistoryPeriodRow::verdict(const effectiveness::Period
 }
 
 QString HistoryPeriodRow::countCell(const effectiveness::PeriodStats& period) {
-  QString text = QString::fromStdString(period.countText());
+  QString text = toQString(period.countText());
   const QString prefix = QStringLiteral("样本数 ");
   return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
 }
 
 QString HistoryPeriodRow::averageCell(const effectiveness::PeriodStats& period) {
-  return period.count > 0 ? QString::fromStdString(store::formatSignedPercent(period.avgReturn))
+  return period.count > 0 ? toQString(store::formatSignedPercent(period.avgReturn))
                           : QStringLiteral("-");
 }
 

@@ -3,11 +3,12 @@
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
 QString ReturnText::text(double value, bool present) {
-  return present ? QString::fromStdString(store::formatSignedPercent(value)) : QStringLiteral("-");
+  return present ? toQString(store::formatSignedPercent(value)) : QStringLiteral("-");
 }
 
 QColor ReturnText::color(double value, bool present) {

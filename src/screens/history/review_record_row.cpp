@@ -4,6 +4,7 @@
 #include "screens/kit/palette.h"
 #include "screens/history/return_text.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <optional>
 
@@ -44,7 +45,7 @@ const table::TableDeclaration<ReviewEntry>& ReviewRecordRow::table() {
       {
           {.heading = QStringLiteral("日期"),
            .width = 14,
-           .cell = [](const ReviewEntry& e) { return TableCell::time(QString::fromStdString(e->tradeDate)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::time(toQString(e->tradeDate)); },
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("排名"),
            .width = 56,
@@ -57,14 +58,14 @@ const table::TableDeclaration<ReviewEntry>& ReviewRecordRow::table() {
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("股票"),
            .width = 22,
-           .cell = [](const ReviewEntry& e) { return TableCell::plain(QString::fromStdString(e->name)); },
-           .code = [](const ReviewEntry& e) { return TableCell::code(QString::fromStdString(e->code)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::plain(toQString(e->name)); },
+           .code = [](const ReviewEntry& e) { return TableCell::code(toQString(e->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("评分"),
            .width = 10,
            .cell =
                [](const ReviewEntry& e) {
-                 return TableCell::figure(QString::fromStdString(store::formatNumber(e->score, 2)),
+                 return TableCell::figure(toQString(store::formatNumber(e->score, 2)),
                                           e->score, 2);
                },
            .sort = SortFirst::Descending},
@@ -74,7 +75,7 @@ const table::TableDeclaration<ReviewEntry>& ReviewRecordRow::table() {
           _returnColumn("T+10", &Record::t10Return, &Record::hasT10),
           {.heading = QStringLiteral("买点"),
            .width = 22,
-           .cell = [](const ReviewEntry& e) { return TableCell::plain(QString::fromStdString(e->buyableSummary)); },
+           .cell = [](const ReviewEntry& e) { return TableCell::plain(toQString(e->buyableSummary)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},
       });

@@ -5,6 +5,7 @@
 #include "screens/pipeline/pipeline_step_row.h"
 #include "screens/table/table_header.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -22,10 +23,10 @@ PipelineFullPanel::PipelineFullPanel(QWidget* parent) : screens::DashboardPanel(
 
 QString PipelineFullPanel::captionText(const store::PipelineStatus& status) {
   if (!status.lastError.empty()) {
-    return QStringLiteral("最近错误：") + QString::fromStdString(status.lastError);
+    return QStringLiteral("最近错误：") + toQString(status.lastError);
   }
   return QStringLiteral("完成时间：") +
-         QString::fromStdString(store::_shortDateTime(status.finishedAt));
+         toQString(store::_shortDateTime(status.finishedAt));
 }
 
 QString PipelineFullPanel::shownCaption() const { return caption_->text(); }

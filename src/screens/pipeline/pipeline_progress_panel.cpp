@@ -7,6 +7,7 @@
 #include "screens/table/table_header.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
 
@@ -27,10 +28,10 @@ PipelineProgressPanel::PipelineProgressPanel(QWidget* parent) : QWidget(parent) 
 
 QString PipelineProgressPanel::captionText(const store::PipelineStatus& status) {
   if (!status.lastError.empty()) {
-    return QStringLiteral("最近错误：") + QString::fromStdString(status.lastError);
+    return QStringLiteral("最近错误：") + toQString(status.lastError);
   }
   return QStringLiteral("最近成功：") +
-         QString::fromStdString(store::_shortDateTime(status.lastSuccessAt));
+         toQString(store::_shortDateTime(status.lastSuccessAt));
 }
 
 std::vector<store::PipelineStep> PipelineProgressPanel::shownSteps(

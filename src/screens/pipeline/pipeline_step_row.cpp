@@ -2,6 +2,7 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -16,21 +17,21 @@ const table::TableDeclaration<store::PipelineStep>& PipelineStepRow::table() {
       {
           {.heading = QStringLiteral("步骤"),
            .width = 24,
-           .cell = [](const Step& s) { return TableCell::plain(QString::fromStdString(s.name)); },
+           .cell = [](const Step& s) { return TableCell::plain(toQString(s.name)); },
            .look = {12, CellWeight::Bold}},
           {.heading = QStringLiteral("状态"),
            .width = 72,
            .fixed = true,
            .cell =
                [](const Step& s) {
-                 return TableCell::plain(QString::fromStdString(s.statusLabel()),
+                 return TableCell::plain(toQString(s.statusLabel()),
                                          Palette::fromArgb(s.color()));
                },
            .look = {12, CellWeight::Heavy, {}, true}},
           {.heading = QStringLiteral("耗时"),
            .width = 72,
            .fixed = true,
-           .cell = [](const Step& s) { return TableCell::plain(QString::fromStdString(s.elapsedText())); },
+           .cell = [](const Step& s) { return TableCell::plain(toQString(s.elapsedText())); },
            .look = {12, CellWeight::Bold}},
           {.heading = QStringLiteral("摘要"),
            .width = 30,
@@ -41,7 +42,7 @@ const table::TableDeclaration<store::PipelineStep>& PipelineStepRow::table() {
 }
 
 QString PipelineStepRow::messageText(const store::PipelineStep& step) {
-  return step.message.empty() ? QStringLiteral("-") : QString::fromStdString(step.message);
+  return step.message.empty() ? QStringLiteral("-") : toQString(step.message);
 }
 
 void PipelineStepRow::paint(QPainter& painter, const QRect& rect, const store::PipelineStep& step) {

@@ -7,6 +7,7 @@
 #include "screens/pool/shadow_tier.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -19,7 +20,7 @@ namespace zorvane::screens {
 
 namespace {
 
-QString _number(double value) { return QString::fromStdString(store::formatNumber(value, 2)); }
+QString _number(double value) { return toQString(store::formatNumber(value, 2)); }
 
 }  // namespace
 
@@ -95,8 +96,8 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("股票"),
            .width = 130,
-           .cell = [](const ShadowOnlyEntry& e) { return TableCell::plain(QString::fromStdString(e.row->name)); },
-           .code = [](const ShadowOnlyEntry& e) { return TableCell::code(QString::fromStdString(e.row->code)); },
+           .cell = [](const ShadowOnlyEntry& e) { return TableCell::plain(toQString(e.row->name)); },
+           .code = [](const ShadowOnlyEntry& e) { return TableCell::code(toQString(e.row->code)); },
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("评分"),
            .width = 92,
@@ -113,7 +114,7 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
            .cell =
                [](const ShadowOnlyEntry& e) {
                  return TableCell::percent(
-                     QString::fromStdString(store::formatSignedPercent(e.row->pctChange)),
+                     toQString(store::formatSignedPercent(e.row->pctChange)),
                      e.row->pctChange, Palette::signColor(e.row->pctChange));
                },
            .look = {13, CellWeight::Heavy},
@@ -137,9 +138,9 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
            .cell =
                [](const ShadowOnlyEntry& e) {
                  const analytics::ExecutionSignal signal = analytics::_shadowSignal(*e.row);
-                 TableCell cell = TableCell::plain(QString::fromStdString(signal.label),
+                 TableCell cell = TableCell::plain(toQString(signal.label),
                                                    Palette::fromArgb(signal.color));
-                 cell.icon = QString::fromStdString(signal.icon);
+                 cell.icon = toQString(signal.icon);
                  return cell;
                },
            .look = {12, CellWeight::Heavy, {}, true},

@@ -10,6 +10,7 @@
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/table/table_copy_menu.h"
 #include "store/dashboard_snapshot.h"
+#include "screens/page/qt_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -61,11 +62,11 @@ void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
   snapshot_ = std::move(snapshot);
   const store::DashboardSnapshot& s = *snapshot_;
 
-  caption_->setText(QStringLiteral("数据日：") + QString::fromStdString(s.reportDate) +
+  caption_->setText(QStringLiteral("数据日：") + toQString(s.reportDate) +
                     QStringLiteral("    仅影子推荐模式"));
   footer_->setText(
       QStringLiteral("说明：影子推荐用于观察、验证和盘中辅助判断；执行前仍需确认价格、承接和止损纪律。数据时间：") +
-      QString::fromStdString(analytics::displayDataTime(s)));
+      toQString(analytics::displayDataTime(s)));
 
   for (ShadowOnlyDataRow* row : rows_) {
     rowsLayout_->removeWidget(row);

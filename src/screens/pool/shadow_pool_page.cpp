@@ -15,6 +15,7 @@
 #include "screens/pool/shadow_pool_selection.h"
 #include "screens/pool/shadow_tier.h"
 #include "screens/stock_detail/show_shadow_detail.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -101,7 +102,7 @@ ShadowPoolPage::ShadowPoolPage(const screens::PageActions& actions, QWidget* par
   });
   connect(open_, &QAbstractButton::clicked, this, [this] {
     const QString appName =
-        snapshot_ ? QString::fromStdString(snapshot_->settings.config.tonghuashunAppName)
+        snapshot_ ? toQString(snapshot_->settings.config.tonghuashunAppName)
                   : QStringLiteral("同花顺");
     integrations::openInTonghuashun(this, QString(), appName, actions_.showNotice, launcher_);
   });
@@ -221,7 +222,7 @@ void ShadowPoolPage::_rebuild() {
   for (const ShadowOnlyDataRow::Entry& entry : entries_) {
     shown_.push_back(entry.rank - 1);
   }
-  caption_->setText(selection.caption(QString::fromStdString(snapshot_->reportDate)));
+  caption_->setText(selection.caption(toQString(snapshot_->reportDate)));
   list_->setRows(int(entries_.size()), [this](QPainter& painter, const QRect& rect, int index) {
     ShadowOnlyDataRow::table().paint(painter, rect, entries_[std::size_t(index)]);
   });

@@ -1,6 +1,7 @@
 #include "screens/pool/shadow_pool_selection.h"
 
 #include "store/json_values.h"
+#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 
@@ -10,7 +11,7 @@ ShadowPoolSelection ShadowPoolSelection::select(const std::vector<store::ShadowR
   ShadowPoolSelection selection;
   selection.poolSize = int(pool.size());
   const QString needle =
-      QString::fromStdString(store::_trim(searchText.toStdString())).toLower();
+      toQString(store::_trim(searchText.toStdString())).toLower();
   const std::size_t cap =
       limit ? std::size_t(std::max(0, *limit)) : pool.size();
   selection.positions.reserve(std::min(cap, pool.size()));
@@ -18,8 +19,8 @@ ShadowPoolSelection ShadowPoolSelection::select(const std::vector<store::ShadowR
     if (!needle.isEmpty()) {
       const store::ShadowRow& row = pool[i];
       const bool match =
-          QString::fromStdString(row.code).toLower().contains(needle) ||
-          QString::fromStdString(row.name).toLower().contains(needle);
+          toQString(row.code).toLower().contains(needle) ||
+          toQString(row.name).toLower().contains(needle);
       if (!match) {
         continue;
       }

@@ -6,6 +6,7 @@
 #include "screens/kit/palette.h"
 #include "screens/kit/rail_empty.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,8 +15,8 @@
 namespace zorvane::screens {
 
 QString HoldingRowTile::stopLine(const store::HoldingRow& row) {
-  return QStringLiteral("止损 ") + QString::fromStdString(store::formatNumber(row.hardStop, 3)) +
-         QStringLiteral(" · ") + QString::fromStdString(row.shareText());
+  return QStringLiteral("止损 ") + toQString(store::formatNumber(row.hardStop, 3)) +
+         QStringLiteral(" · ") + toQString(row.shareText());
 }
 
 HoldingRowTile::HoldingRowTile(const store::HoldingRow& row, std::function<void()> edit,
@@ -28,8 +29,8 @@ HoldingRowTile::HoldingRowTile(const store::HoldingRow& row, std::function<void(
 
   auto* left = new QVBoxLayout;
   left->setSpacing(1);
-  name_ = new ElidedLabel(QString::fromStdString(row.name), Palette::heavyFont(13), Palette::ink());
-  code_ = new ElidedLabel(QString::fromStdString(row.code), Palette::font(12), Palette::mutedGrey());
+  name_ = new ElidedLabel(toQString(row.name), Palette::heavyFont(13), Palette::ink());
+  code_ = new ElidedLabel(toQString(row.code), Palette::font(12), Palette::mutedGrey());
   stop_ = new ElidedLabel(stopLine(row), Palette::font(10), Palette::mutedGrey());
   for (auto* label : {name_, code_, stop_}) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -40,7 +41,7 @@ HoldingRowTile::HoldingRowTile(const store::HoldingRow& row, std::function<void(
   left->addWidget(stop_);
   left->addStretch(1);
 
-  price_ = new ElidedLabel(QString::fromStdString(store::formatNumber(row.buyPrice, 3)), Palette::boldFont(13),
+  price_ = new ElidedLabel(toQString(store::formatNumber(row.buyPrice, 3)), Palette::boldFont(13),
                            row.isClosed() ? Palette::secondaryGrey() : Palette::red(),
                            Qt::AlignRight | Qt::AlignVCenter);
   price_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -6,6 +6,7 @@
 #include "screens/kit/palette.h"
 #include "screens/kit/rail_empty.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,17 +32,17 @@ WatchRow::WatchRow(const analytics::WatchlistRow& row, std::function<void()> edi
   auto* names = new QVBoxLayout(nameColumn);
   names->setContentsMargins(0, 0, 0, 0);
   names->setSpacing(1);
-  name_ = new ElidedLabel(QString::fromStdString(row.name), Palette::boldFont(13), Palette::ink());
-  rank_ = new ElidedLabel(QString::fromStdString(row.rankText()), Palette::font(10), Palette::mutedGrey());
+  name_ = new ElidedLabel(toQString(row.name), Palette::boldFont(13), Palette::ink());
+  rank_ = new ElidedLabel(toQString(row.rankText()), Palette::font(10), Palette::mutedGrey());
   names->addStretch(1);
   names->addWidget(name_);
   names->addWidget(rank_);
   names->addStretch(1);
 
-  price_ = new ElidedLabel(QString::fromStdString(store::formatNumber(row.price, 2)), Palette::boldFont(13),
+  price_ = new ElidedLabel(toQString(store::formatNumber(row.price, 2)), Palette::boldFont(13),
                            Palette::ink(), Qt::AlignRight | Qt::AlignVCenter, this);
   if (row.inShadowPool) {
-    change_ = new ElidedLabel(QString::fromStdString(store::formatSignedPercent(row.pctChange)),
+    change_ = new ElidedLabel(toQString(store::formatSignedPercent(row.pctChange)),
                               Palette::boldFont(13), Palette::signColor(row.pctChange),
                               Qt::AlignRight | Qt::AlignVCenter, this);
   } else {

@@ -2,6 +2,7 @@
 
 #include "integrations/local_backup.h"
 #include "integrations/update_checker.h"
+#include "screens/page/qt_text.h"
 
 #include <QPromise>
 #include <QtConcurrentRun>
@@ -35,10 +36,10 @@ ProductTools ProductTools::builtIn(integrations::UpdateEndpoints endpoints) {
   ProductTools tools;
   tools.checkForUpdate = [endpoints] { return integrations::UpdateChecker::checkOnce(endpoints); };
   tools.createLocalBackup = [](const store::DashboardSnapshot& snapshot) {
-    return QString::fromStdString(integrations::_createLocalBackup(snapshot));
+    return toQString(integrations::_createLocalBackup(snapshot));
   };
   tools.exportTuningProposal = [](const store::DashboardSnapshot& snapshot) {
-    return QString::fromStdString(integrations::_exportTuningProposalFile(snapshot));
+    return toQString(integrations::_exportTuningProposalFile(snapshot));
   };
   return tools;
 }

@@ -19,6 +19,7 @@
 #include "screens/disclaimer/disclaimer_settings_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
+#include "screens/page/qt_text.h"
 
 #include <QLineEdit>
 #include <QCheckBox>
@@ -165,7 +166,7 @@ void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
     return;
   }
   snapshot_ = std::move(snapshot);
-  packaging_->setProjectDirectory(QString::fromStdString(snapshot_->root));
+  packaging_->setProjectDirectory(toQString(snapshot_->root));
 
   auto* disclaimer = new screens::DisclaimerSettingsPanel(snapshot_->settings);
   disclaimer->setFixedHeight(kDisclaimerPanelHeight);
@@ -223,7 +224,7 @@ void SettingsPage::_initialiseState() {
   initialConfig_ = config;
   stateFromPlaceholder_ = screens::isPlaceholderSnapshot(*snapshot_);
   defaultShadowLimit_ = config.defaultShadowLimit;
-  riskStyle_ = QString::fromStdString(config.riskStyle);
+  riskStyle_ = toQString(config.riskStyle);
   desktopNotifications_ = config.desktopNotifications;
   notifications_->setChecked(desktopNotifications_);
 
@@ -242,7 +243,7 @@ void SettingsPage::_initialiseState() {
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
   thsField_ = new HoldingTextField(QStringLiteral("同花顺客户端名称"), HoldingTextField::Kind::Text,
-                                   QString::fromStdString(config.tonghuashunAppName));
+                                   toQString(config.tonghuashunAppName));
   limitField_ = new HoldingChoiceField(QStringLiteral("默认影子数量"),
                                        shadowLimitChoices(defaultShadowLimit_),
                                        QString::number(defaultShadowLimit_));

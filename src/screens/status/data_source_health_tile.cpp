@@ -2,6 +2,7 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -12,9 +13,9 @@ using screens::Palette;
 
 DataSourceHealthTile::Row DataSourceHealthTile::Row::fromHealthRow(
     const analytics::DataSourceHealthRow& row, const store::Clock& clock) {
-  return {QString::fromStdString(row.label), QString::fromStdString(row.statusLabel(clock)),
-          Palette::fromArgb(row.color(clock)), QString::fromStdString(row.modifiedText()),
-          QString::fromStdString(row.path)};
+  return {toQString(row.label), toQString(row.statusLabel(clock)),
+          Palette::fromArgb(row.color(clock)), toQString(row.modifiedText()),
+          toQString(row.path)};
 }
 
 const screens::table::TableDeclaration<DataSourceHealthTile::Row>& DataSourceHealthTile::table() {

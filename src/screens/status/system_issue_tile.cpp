@@ -2,6 +2,7 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <QPainter>
 
@@ -46,7 +47,7 @@ const table::TableDeclaration<analytics::SystemIssue>& SystemIssueTile::table() 
            .width = 20 + 10 + kTitleWidth,
            .fixed = true,
            .cell = [](const Issue& issue) {
-             return TableCell::plain(QString::fromStdString(issue.title), colorFor(issue.level));
+             return TableCell::plain(toQString(issue.title), colorFor(issue.level));
            },
            .paint =
                [](QPainter& painter, const QRect& rect, const Issue& issue, const TableCell& cell) {
@@ -58,7 +59,7 @@ const table::TableDeclaration<analytics::SystemIssue>& SystemIssueTile::table() 
                }},
           {.heading = QStringLiteral("详情"),
            .width = 1,
-           .cell = [](const Issue& issue) { return TableCell::plain(QString::fromStdString(issue.detail)); },
+           .cell = [](const Issue& issue) { return TableCell::plain(toQString(issue.detail)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()}},
       },
       16, 12);

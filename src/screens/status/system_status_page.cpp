@@ -7,6 +7,7 @@
 #include "screens/status/system_issue_panel.h"
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -46,7 +47,7 @@ std::array<SystemStatusMetric::Look, 4> SystemStatusPage::metricLooks(
     const store::DashboardSnapshot& snapshot) {
   const store::PipelineStatus& pipeline = snapshot.pipeline;
   return {{
-      {QStringLiteral("刷新状态"), QString::fromStdString(pipeline.summary()),
+      {QStringLiteral("刷新状态"), toQString(pipeline.summary()),
        QStringLiteral("sync"), pipeline.isHealthy() ? Palette::red() : Palette::green()},
       {QStringLiteral("失败步骤"), QString::number(pipeline.failedCount),
        QStringLiteral("error_outline"),
@@ -55,7 +56,7 @@ std::array<SystemStatusMetric::Look, 4> SystemStatusPage::metricLooks(
       {QStringLiteral("影子候选"), QString::number(snapshot.shadowRows.size()),
        QStringLiteral("f8ee"), Palette::amber()},
       {QStringLiteral("最近成功"),
-       QString::fromStdString(store::_shortDateTime(pipeline.lastSuccessAt)),
+       toQString(store::_shortDateTime(pipeline.lastSuccessAt)),
        QStringLiteral("check_circle"), Palette::blue()},
   }};
 }
@@ -78,7 +79,7 @@ void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapsho
     metrics_[i]->setLook(looks[i]);
   }
   issues_->setIssues(analytics::systemIssues(*snapshot));
-  health_->setStrategyVersion(QString::fromStdString(effectiveness::strategyVersion(*snapshot)));
+  health_->setStrategyVersion(toQString(effectiveness::strategyVersion(*snapshot)));
   pipeline_->setStatus(snapshot->pipeline);
 
   // The file checks touch the disk: run them off the UI thread and show the latest result only.

@@ -2,6 +2,7 @@
 
 #include "screens/kit/palette.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -73,7 +74,7 @@ std::optional<std::pair<double, double>> CurvePainter::drawdownSpan(double width
   }
   const auto indexOf = [this](const QString& label) -> std::optional<std::size_t> {
     for (std::size_t i = 0; i < points->size(); ++i) {
-      if (QString::fromStdString((*points)[i].label) == label) {
+      if (toQString((*points)[i].label) == label) {
         return i;
       }
     }
@@ -103,7 +104,7 @@ QString CurvePainter::latestLabel() const {
   if (_count() < 2) {
     return {};
   }
-  return QString::fromStdString(store::formatSignedPercent(points->back().value));
+  return toQString(store::formatSignedPercent(points->back().value));
 }
 
 QColor CurvePainter::latestLabelColor() const {

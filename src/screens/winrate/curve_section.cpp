@@ -6,6 +6,7 @@
 #include "screens/kit/palette.h"
 #include "store/dashboard_snapshot.h"
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ void CurveSection::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
     const QString latest =
         stats.equityCurve.empty()
             ? QStringLiteral("-")
-            : QString::fromStdString(store::formatSignedPercent(stats.equityCurve.back().value));
+            : toQString(store::formatSignedPercent(stats.equityCurve.back().value));
     caption_->setText(QStringLiteral("样本日期 ") + QString::number(stats.equityCurve.size()) +
                       QStringLiteral(" 个 · 最新 ") + latest);
   }
@@ -50,7 +51,7 @@ void CurveSection::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> s
   curve_->setEvidence(std::shared_ptr<const effectiveness::EffectivenessEvidence>(
       snapshot, &snapshot->effectiveness.evidence));
   const auto& risk = stats.evidence.curveRisk;
-  risk_->setText(risk ? QString::fromStdString(risk->captionText()) : QString());
+  risk_->setText(risk ? toQString(risk->captionText()) : QString());
 }
 
 }  // namespace zorvane::screens

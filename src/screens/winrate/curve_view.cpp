@@ -1,6 +1,7 @@
 #include "screens/winrate/curve_view.h"
 
 #include "store/text_formats.h"
+#include "screens/page/qt_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +27,8 @@ void CurveView::setEvidence(std::shared_ptr<const effectiveness::EffectivenessEv
   evidence_ = std::move(evidence);
   std::optional<std::pair<QString, QString>> drawdown;
   if (evidence_ && evidence_->curveRisk && evidence_->curveRisk->troughDate) {
-    drawdown = std::pair(QString::fromStdString(evidence_->curveRisk->peakDate.value_or("起点")),
-                         QString::fromStdString(*evidence_->curveRisk->troughDate));
+    drawdown = std::pair(toQString(evidence_->curveRisk->peakDate.value_or("起点")),
+                         toQString(*evidence_->curveRisk->troughDate));
   }
   if (drawdown != painter_.drawdown) {
     painter_.drawdown = std::move(drawdown);
@@ -40,11 +41,11 @@ QString CurveView::hoverText(std::size_t index) const {
     return {};
   }
   const auto& point = (*painter_.points)[index];
-  QString text = QString::fromStdString(point.label) + QStringLiteral("\n累计 ") +
-                 QString::fromStdString(store::formatSignedPercent(point.value));
+  QString text = toQString(point.label) + QStringLiteral("\n累计 ") +
+                 toQString(store::formatSignedPercent(point.value));
   const effectiveness::CurveDay* day = evidence_ ? evidence_->curveDay(point.label) : nullptr;
   if (day != nullptr) {
-    text += QStringLiteral("\n当日均值 ") + QString::fromStdString(store::formatSignedPercent(day->mean)) +
+    text += QStringLiteral("\n当日均值 ") + toQString(store::formatSignedPercent(day->mean)) +
             QStringLiteral(" · ") + QString::number(day->rows) + QStringLiteral(" 条");
   }
   return text;

@@ -13,6 +13,7 @@
 #include "screens/kit/palette.h"
 #include "screens/history/return_text.h"
 #include "screens/history/review_records_panel.h"
+#include "screens/page/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(HistoryPeriodRow, CellTexts) {
   EXPECT_EQ(HistoryPeriodRow::averageCell(period(2, 50, 0)), QStringLiteral("0.00%"));
   EXPECT_EQ(HistoryPeriodRow::averageCell(period(2, 50, -1.234)), QStringLiteral("-1.23%"));
   // A zero win rate over samples reads "-%".
-  EXPECT_EQ(QString::fromStdString(period(3, 0, -1).winText()), QStringLiteral("-%"));
+  EXPECT_EQ(toQString(period(3, 0, -1).winText()), QStringLiteral("-%"));
 
   EXPECT_EQ(ReturnText::text(0, true), QStringLiteral("0.00%"));
   EXPECT_EQ(ReturnText::color(0, true), Palette::red());

@@ -10,6 +10,7 @@
 #include "screens/settings/windows_packaging_panel.h"
 #include "screens/kit/palette.h"
 #include "store/json_file.h"
+#include "screens/page/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(SettingsPageTest, StateStartsFromTheSnapshot) {
   EXPECT_EQ(page.riskStyleField()->value(), "均衡");
   EXPECT_EQ(page.productPanel()->shownCaption(), "版本 0.3.0");
   EXPECT_EQ(page.packagingPanel()->shownProjectLine(),
-            "工程目录：" + QString::fromStdString(folder_.root()) + "/zorvane_desktop");
+            "工程目录：" + toQString(folder_.root()) + "/zorvane_desktop");
 }
 
 TEST_F(SettingsPageTest, BlankClientNameIsSavedAsTonghuashunAndOtherKeysStay) {
@@ -328,7 +329,7 @@ TEST_F(SettingsPageTest, LeavingThePageDropsTheToolsMessage) {
   const QString prefix = QStringLiteral("已创建备份：");
   ASSERT_TRUE(notices_[0].startsWith(prefix)) << notices_[0].toStdString();
   const QString path = notices_[0].mid(prefix.size());
-  EXPECT_TRUE(path.startsWith(QString::fromStdString(folder_.root()) +
+  EXPECT_TRUE(path.startsWith(toQString(folder_.root()) +
                               "/data-cache/app/backups/zorvane_backup_"));
   EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
 }

@@ -8,6 +8,7 @@
 #include "screens/status/system_issue_panel.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(SystemStatusPage, ProjectWithoutPipelineStatusFile) {
   EXPECT_EQ(rows[0].statusLabel, "正常");
   EXPECT_EQ(rows[0].color, Palette::red());
   EXPECT_EQ(rows[0].path,
-            QString::fromStdString(folder.root()) + "/reports/latest/market_scan_shadow.json");
+            toQString(folder.root()) + "/reports/latest/market_scan_shadow.json");
   EXPECT_EQ(rows[2].label, "刷新状态");
   EXPECT_EQ(rows[2].statusLabel, "缺失");
   EXPECT_EQ(rows[2].color, Palette::green());
@@ -118,7 +119,7 @@ TEST(SystemStatusPage, OnlyTheLatestFileCheckIsShown) {
   page.setSnapshot(second.load());
   ASSERT_TRUE(testing::waitFor([&] { return !page.hasPendingWork(); }));
   ASSERT_EQ(page.healthPanel()->rows().size(), 7u);
-  EXPECT_TRUE(page.healthPanel()->rows()[0].path.startsWith(QString::fromStdString(second.root())));
+  EXPECT_TRUE(page.healthPanel()->rows()[0].path.startsWith(toQString(second.root())));
 }
 
 }  // namespace
