@@ -9,8 +9,49 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace zorvane::host {
 namespace {
+
+// Whether another process has read a file through to its close since the watch began
+// (inotify).
+class FileReads {
+ public:
+  explicit FileReads(const QString& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE) < 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FileReads() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileReads(const FileReads&) = delete;
+  FileReads& operator=(const FileReads&) = delete;
+
+  bool watching() const { return fd_ >= 0; }
+
+  // True once a close after reading has been seen.
+  bool read() const {
+    alignas(inotify_event) char buffer[4096];
+    while (!closed_ && fd_ >= 0) {
+      const ssize_t size = ::read(fd_, buffer, sizeof buffer);
+      if (size <= 0) break;
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        closed_ = closed_ || (event->mask & IN_CLOSE_NOWRITE) != 0;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+    return closed_;
+  }
+
+ private:
+  int fd_;
+  mutable bool closed_ = false;
+};
 
 TEST(WindowFrame, TheInitialPlacementFitsTheScreen) {
   struct Case {
@@ -63,6 +104,11 @@ TEST(ProgramStart, OpensOnTheDemoProjectOffscreen) {
                                      {QStringLiteral(ZORVANE_SOURCE_DIR "/scripts/make_demo_project.py"), demo.path()});
   ASSERT_EQ(made, 0);
 
+  // A load reads the shadow history last: once the program has closed it, its first load of the
+  // demo folder is through.
+  const FileReads history(demo.path() + QStringLiteral("/data-cache/market-scan-shadow/recommendations.jsonl"));
+  ASSERT_TRUE(history.watching());
+
   QProcess zorvane;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("KOVEX_BASE"), demo.path());
@@ -71,11 +117,17 @@ TEST(ProgramStart, OpensOnTheDemoProjectOffscreen) {
   zorvane.setProcessChannelMode(QProcess::MergedChannels);
   zorvane.start(program, {});
   ASSERT_TRUE(zorvane.waitForStarted(10000));
-  // It loads the demo folder and keeps running until it is closed.
-  EXPECT_FALSE(zorvane.waitForFinished(4000)) << zorvane.readAll().toStdString();
-  EXPECT_EQ(zorvane.state(), QProcess::Running);
+  // It loads the demo folder and keeps running until it is closed. The deadline only bounds a
+  // failure.
+  const bool loaded =
+      QTest::qWaitFor([&] { return history.read() || zorvane.state() == QProcess::NotRunning; }, 60000);
+  EXPECT_TRUE(loaded && history.read()) << zorvane.readAll().toStdString();
+  EXPECT_EQ(zorvane.state(), QProcess::Running) << zorvane.readAll().toStdString();
   zorvane.terminate();
-  zorvane.waitForFinished(5000);
+  // SIGTERM closes the window as the user would: the program ends by itself, in order.
+  EXPECT_TRUE(zorvane.waitForFinished(30000));
+  EXPECT_EQ(zorvane.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(zorvane.exitCode(), 0) << zorvane.readAll().toStdString();
   // Starting it wrote nothing of its own into the project.
   const QByteArray accounts = [&] {
     QFile file(demo.path() + QStringLiteral("/data-cache/app/user_accounts.json"));
