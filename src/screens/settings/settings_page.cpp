@@ -2,6 +2,7 @@
 
 #include "screens/kit/holding_choice_field.h"
 #include "screens/kit/holding_text_field.h"
+#include "screens/settings/background_outcome.h"
 #include "screens/settings/product_ops_panel.h"
 #include "screens/settings/setting_info_tile.h"
 #include "screens/settings/windows_packaging_panel.h"
@@ -38,39 +39,6 @@
 namespace zorvane::screens {
 
 using screens::Palette;
-
-namespace {
-
-// The outcome of work done off the UI thread: its text, or the error's text.
-struct Outcome {
-  bool ok = true;
-  QString text;
-};
-
-template <typename Work>
-Outcome _capture(const Work& work) {
-  try {
-    return {true, work()};
-  } catch (const std::exception& error) {
-    return {false, errorText(error)};
-  } catch (...) {
-    return {false, QStringLiteral("未知错误")};
-  }
-}
-
-// Runs `work` off the UI thread and hands its outcome to `done` on `owner`'s thread, unless
-// `owner` is gone by then.
-template <typename Work, typename Done>
-void _runOffUiThread(QObject* owner, Work work, Done done) {
-  auto* watcher = new QFutureWatcher<Outcome>(owner);
-  QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
-    watcher->deleteLater();
-    done(watcher->result());
-  });
-  watcher->setFuture(QtConcurrent::run([work] { return _capture(work); }));
-}
-
-}  // namespace
 
 QString SettingsPage::notificationsToolTip(bool sessionBusAvailable) {
   QString text = QStringLiteral("重新读取报告后出现新的提醒时，发送一条桌面通知");
@@ -308,7 +276,7 @@ void SettingsPage::save() {
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);
-  const auto finish = [self, session](const Outcome& outcome) {
+  const auto finish = [self, session](const BackgroundOutcome& outcome) {
     if (!self || !self->_stillShown(session)) {
       return;
     }
@@ -324,7 +292,7 @@ void SettingsPage::save() {
   // (without a window) writes it off the UI thread itself.
   if (actions_.saveConfig) {
     actions_.saveConfig(config, [finish](const QString& error) {
-      finish(error.isNull() ? Outcome{} : Outcome{false, error});
+      finish(error.isNull() ? BackgroundOutcome{} : BackgroundOutcome{false, error});
     });
     return;
   }
