@@ -28,7 +28,7 @@ std::string _price(double value) { return store::formatNumber(value, 2); }
 
 }  // namespace
 
-std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
+std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot) {
   const std::string time = store::_clockText(snapshot.loadedAt);
   const auto byCode = _shadowByCode(snapshot.shadowRows);
   std::vector<AlertRow> alerts;

@@ -3,7 +3,7 @@
 // The alert list: open positions that crossed a price line or lost their shadow price, and top
 // shadow candidates at or below their buy point.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,6 @@ struct AlertRow {
 
 // At most 12 alerts: position alerts first (in position order), then top-ten candidates; the
 // pool's first row as a fallback when nothing else applies.
-std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot);
+std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

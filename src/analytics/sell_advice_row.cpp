@@ -46,7 +46,7 @@ SellAdviceRow SellAdviceRow::fromHolding(const store::HoldingRow& holding,
                        pnl,          action,       reason,  color};
 }
 
-std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot) {
+std::vector<SellAdviceRow> sellAdviceRows(const snapshot::DashboardSnapshot& snapshot) {
   std::unordered_map<std::string, const store::ShadowRow*> byCode;
   for (const auto& row : snapshot.shadowRows) {
     byCode[row.code] = &row;

@@ -3,7 +3,7 @@
 // Sell advice for one open manual position, judged against its own price lines and the shadow
 // plan of the same stock.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
 
@@ -33,6 +33,6 @@ struct SellAdviceRow {
 
 // One row per open position (side not "CLOSED" in any case), in file order; each position is
 // paired with the last pool row of its code.
-std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot);
+std::vector<SellAdviceRow> sellAdviceRows(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

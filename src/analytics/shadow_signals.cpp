@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t _topRowCount = 10;
 
 template <typename Predicate>
-int _countTopRows(const store::DashboardSnapshot& snapshot, Predicate predicate) {
+int _countTopRows(const snapshot::DashboardSnapshot& snapshot, Predicate predicate) {
   const auto& rows = snapshot.shadowRows;
   const std::size_t end = std::min(rows.size(), _topRowCount);
   int count = 0;
@@ -28,25 +28,25 @@ ExecutionSignal _shadowSignal(const store::ShadowRow& row) {
                                      row.noChaseAbove, row.price);
 }
 
-std::vector<store::ShadowRow> shadowTopRows(const store::DashboardSnapshot& snapshot) {
+std::vector<store::ShadowRow> shadowTopRows(const snapshot::DashboardSnapshot& snapshot) {
   const auto& rows = snapshot.shadowRows;
   const std::size_t end = std::min(rows.size(), _topRowCount);
   return std::vector<store::ShadowRow>(rows.begin(), rows.begin() + static_cast<long>(end));
 }
 
-int shadowInEntryCount(const store::DashboardSnapshot& snapshot) {
+int shadowInEntryCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
     return signal.label == "买点内";
   });
 }
 
-int shadowWaitCount(const store::DashboardSnapshot& snapshot) {
+int shadowWaitCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
     return signal.label == "等回踩" || signal.label == "低于买点";
   });
 }
 
-int shadowRiskCount(const store::DashboardSnapshot& snapshot) {
+int shadowRiskCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow& row, const ExecutionSignal& signal) {
     return signal.label == "已追高" || signal.label == "已失效" || !row.flags.empty();
   });

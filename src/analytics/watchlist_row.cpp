@@ -25,7 +25,7 @@ std::string WatchlistRow::rankText() const {
   return code + " · #" + std::to_string(*shadowRank);
 }
 
-std::vector<WatchlistRow> watchlistRows(const store::DashboardSnapshot& snapshot) {
+std::vector<WatchlistRow> watchlistRows(const snapshot::DashboardSnapshot& snapshot) {
   std::unordered_map<std::string, std::pair<const store::ShadowRow*, int>> byCode;
   const auto& pool = snapshot.shadowRows;
   for (std::size_t i = 0; i < pool.size(); ++i) {
@@ -45,7 +45,7 @@ std::vector<WatchlistRow> watchlistRows(const store::DashboardSnapshot& snapshot
   return rows;
 }
 
-bool isWatchlisted(const store::DashboardSnapshot& snapshot, std::string_view code) {
+bool isWatchlisted(const snapshot::DashboardSnapshot& snapshot, std::string_view code) {
   for (const auto& item : snapshot.activeAccount().watchlist) {
     if (item.code == code) {
       return true;
@@ -54,7 +54,7 @@ bool isWatchlisted(const store::DashboardSnapshot& snapshot, std::string_view co
   return false;
 }
 
-std::optional<store::HoldingRow> holdingForCode(const store::DashboardSnapshot& snapshot,
+std::optional<store::HoldingRow> holdingForCode(const snapshot::DashboardSnapshot& snapshot,
                                                 std::string_view code) {
   for (const auto& position : snapshot.positions) {
     if (position.code == code && !position.isClosed()) {

@@ -6,7 +6,7 @@
 #include "analytics/shadow_signals.h"
 #include "analytics/system_health.h"
 #include "analytics/watchlist_row.h"
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "store/text_formats.h"
 
 #include <array>
@@ -38,7 +38,7 @@ Json _signalJson(const analytics::ExecutionSignal& signal) {
   return out;
 }
 
-Json _shadowRowJson(const store::DashboardSnapshot& snapshot, const store::ShadowRow& row) {
+Json _shadowRowJson(const snapshot::DashboardSnapshot& snapshot, const store::ShadowRow& row) {
   Json out = Json::object();
   out["code"] = row.code;
   out["name"] = row.name;
@@ -52,7 +52,7 @@ Json _shadowRowJson(const store::DashboardSnapshot& snapshot, const store::Shado
   out["flags"] = _textList(row.flags);
   out["scanReasons"] = _textList(row.scanReasons);
   out["signal"] = _signalJson(analytics::_shadowSignal(row));
-  const auto history = effectiveness::historyForCode(snapshot, row.code);
+  const auto history = snapshot::historyForCode(snapshot, row.code);
   Json historyJson = Json::object();
   historyJson["count"] = history.count;
   historyJson["bestRank"] = history.bestRank;
@@ -225,7 +225,7 @@ Json _decayJson(const effectiveness::EdgeDecay& decay) {
   return out;
 }
 
-Json _evidenceJson(const store::DashboardSnapshot& snapshot) {
+Json _evidenceJson(const snapshot::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
   const auto& evidence = stats.evidence;
   Json periods = Json::array();
@@ -257,8 +257,8 @@ Json _evidenceJson(const store::DashboardSnapshot& snapshot) {
     groups.push_back(std::move(groupJson));
   }
   Json factors = Json::array();
-  const auto insights = effectiveness::factorInsights(snapshot);
-  const auto intervals = effectiveness::factorEvidence(snapshot);
+  const auto insights = snapshot::factorInsights(snapshot);
+  const auto intervals = snapshot::factorEvidence(snapshot);
   for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
     Json factor = Json::object();
     factor["reason"] = insights[i].reason;
@@ -323,7 +323,7 @@ std::string colorText(uint32_t argb) {
   return buffer;
 }
 
-Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   Json out = Json::object();
   out["root"] = snapshot.root;
   out["reportDate"] = snapshot.reportDate;
@@ -391,7 +391,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
   out["watchlistRows"] = std::move(watchlist);
 
   Json insights = Json::array();
-  for (const auto& insight : effectiveness::factorInsights(snapshot)) {
+  for (const auto& insight : snapshot::factorInsights(snapshot)) {
     Json insightJson = Json::object();
     insightJson["reason"] = insight.reason;
     insightJson["count"] = insight.count;
@@ -401,7 +401,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
     insights.push_back(std::move(insightJson));
   }
   out["factorInsights"] = std::move(insights);
-  out["strategyVersion"] = effectiveness::strategyVersion(snapshot);
+  out["strategyVersion"] = snapshot::strategyVersion(snapshot);
 
   const auto generated = analytics::dataGeneratedAt(snapshot);
   out["dataGeneratedAt"] = generated ? Json(store::isoTimeText(*generated)) : Json(nullptr);
@@ -438,7 +438,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
   return out;
 }
 
-std::string snapshotJsonText(const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+std::string snapshotJsonText(const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   // nlohmann writes non-finite numbers as null; invalid UTF-8 (only possible in a root given on
   // the command line) is replaced rather than failing the whole document.
   return snapshotJson(snapshot, clock).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -1,7 +1,6 @@
 #include "effectiveness/effectiveness_views.h"
 
 #include "effectiveness/effectiveness_evidence.h"
-#include "store/dashboard_snapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,15 +65,6 @@ void _forEachCodeUnit(std::string_view text, Sink&& sink) {
 
 }  // namespace
 
-ShadowHistorySummary historyForCode(const store::DashboardSnapshot& snapshot,
-                                    std::string_view code) {
-  return snapshot.effectiveness.historyForCode(code);
-}
-
-std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapshot) {
-  return _factorInsightsFromRecords(snapshot.effectiveness.recentRecords);
-}
-
 namespace {
 
 // One insight shown and the records (one entry per mention of its reason) that built it.
@@ -120,10 +110,6 @@ std::vector<FactorInsight> _factorInsightsFromRecords(
   return insights;
 }
 
-std::vector<ReturnInterval> factorEvidence(const store::DashboardSnapshot& snapshot) {
-  return _factorEvidenceFromRecords(snapshot.effectiveness.recentRecords);
-}
-
 std::vector<ReturnInterval> _factorEvidenceFromRecords(
     const std::vector<ShadowHistoryRecord>& records) {
   const auto shown = _shownInsights(records);
@@ -133,12 +119,6 @@ std::vector<ReturnInterval> _factorEvidenceFromRecords(
     intervals.push_back(ReturnInterval::fromSamples(_horizonSamples(entry.records, 10), 10, shown.size()));
   }
   return intervals;
-}
-
-std::string strategyVersion(const store::DashboardSnapshot& snapshot) {
-  return _strategyVersionText(snapshot.settings.config.riskStyle,
-                              snapshot.settings.config.defaultShadowLimit, snapshot.reportDate,
-                              snapshot.effectiveness.label);
 }
 
 std::string _strategyVersionText(std::string_view riskStyle, int defaultShadowLimit,

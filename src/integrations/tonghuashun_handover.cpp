@@ -1,6 +1,6 @@
 #include "integrations/tonghuashun_handover.h"
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/text_formats.h"
 
@@ -140,7 +140,7 @@ QString openFailedMessage(const QString& appName, const QString& reason) {
 }
 
 QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
-                                             std::shared_ptr<const store::DashboardSnapshot> snapshot,
+                                             std::shared_ptr<const snapshot::DashboardSnapshot> snapshot,
                                              std::span<const store::ShadowRow> rows,
                                              Notify notify) {
   const QString directory = tonghuashunExportDirectory(snapshot->root);

@@ -42,6 +42,7 @@ DashboardController::DashboardController(QObject* parent) : DashboardController(
 DashboardController::DashboardController(Options options, QObject* parent)
     : QObject(parent),
       repository_(options.root),
+      loader_(repository_),
       clock_(options.clock ? options.clock : store::systemClock()),
       options_(std::move(options)),
       pipeline_({.root = repository_.root(),
@@ -58,10 +59,10 @@ DashboardController::DashboardController(Options options, QObject* parent)
           &DashboardController::_noteSystemRefreshStopForQuit);
   connect(&changes_, &ChangeQueue::failed, this,
           [this](const QString& message) { _setStatus(message); });
-  empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+  empty_ = std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty(clock_));
   // At quit a load still reading a long history stops at its next part instead of holding up
   // the end of the program.
-  repository_.setCancelCheck([quitting = quittingFlag_] { return quitting->load(); });
+  loader_.setCancelCheck([quitting = quittingFlag_] { return quitting->load(); });
   if (QCoreApplication* application = QCoreApplication::instance()) {
     connect(application, &QCoreApplication::aboutToQuit, this, &DashboardController::_stopForQuit);
   }
@@ -86,7 +87,7 @@ void DashboardController::start() {
   _reload(true, Announce::failureOnly);
 }
 
-std::shared_ptr<const store::DashboardSnapshot> DashboardController::snapshot() const {
+std::shared_ptr<const snapshot::DashboardSnapshot> DashboardController::snapshot() const {
   return shown_ && !loadError_ ? shown_ : empty_;
 }
 
@@ -148,11 +149,11 @@ void DashboardController::_reload(bool userTriggered, Announce announce) {
             watcher->deleteLater();
             _onLoadFinished(id, outcome, userTriggered, announce);
           });
-  const store::StockReportRepository repository = repository_;
+  const snapshot::SnapshotLoader loader = loader_;
   const store::Clock clock = clock_;
-  watcher->setFuture(QtConcurrent::run([repository, clock]() -> LoadOutcome {
+  watcher->setFuture(QtConcurrent::run([loader, clock]() -> LoadOutcome {
     try {
-      return {repository.load(clock), QString()};
+      return {loader.load(clock), QString()};
     } catch (const store::UnfinishedLineError& error) {
       return {nullptr, _errorText(error), true};
     } catch (const std::exception& error) {
@@ -189,7 +190,7 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
       loadError_.reset();
     } else {
       loadError_ = outcome.error;
-      empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+      empty_ = std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty(clock_));
     }
   }
   // An older load that completes late still reports its outcome in the status line.
@@ -220,7 +221,7 @@ void DashboardController::_onLoadFinished(quint64 id, const LoadOutcome& outcome
 }
 
 void DashboardController::_scheduleDisclaimerCheck(
-    const std::shared_ptr<const store::DashboardSnapshot>& snapshot) {
+    const std::shared_ptr<const snapshot::DashboardSnapshot>& snapshot) {
   if (!options_.requireDisclaimer || snapshot->settings.disclaimerAccepted()) {
     return;
   }
@@ -308,7 +309,7 @@ void DashboardController::_liveReload() {
   _reload(false, systemRefreshRunning_ ? Announce::none : Announce::all);
 }
 
-void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& current) {
+void DashboardController::_announceNewAlerts(const snapshot::DashboardSnapshot& current) {
   // The announcer notes every shown snapshot, also with notifications off, so switching them on
   // later does not bring old alerts.
   const auto announcement =
@@ -319,7 +320,7 @@ void DashboardController::_announceNewAlerts(const store::DashboardSnapshot& cur
   }
 }
 
-void DashboardController::_announceDecay(const store::DashboardSnapshot& current) {
+void DashboardController::_announceDecay(const snapshot::DashboardSnapshot& current) {
   const auto message = decayAnnouncement_.next(current.effectiveness.evidence);
   if (message && options_.notifier && current.settings.config.desktopNotifications) {
     options_.notifier->notify(message->summary, message->body, QStringLiteral("decay"));
@@ -388,7 +389,7 @@ void DashboardController::_noteSystemRefreshStopForQuit(const QString& status) {
   }
 }
 
-void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
+void DashboardController::_openReportsFolder(const snapshot::DashboardSnapshot& snapshot) {
   const QString folder = screens::toQString(snapshot.root) + QStringLiteral("/reports/latest");
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))

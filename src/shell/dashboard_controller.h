@@ -19,7 +19,8 @@
 #include "shell/pipeline_runner.h"
 #include "store/app_account.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/holding_row.h"
 #include "store/stock_report_repository.h"
 #include "store/watchlist_item.h"
@@ -81,7 +82,7 @@ class DashboardController : public QObject {
   const store::Clock& clock() const { return clock_; }
   // The snapshot to render: the latest successful load, or the empty snapshot before the first
   // success and after a failed load.
-  std::shared_ptr<const store::DashboardSnapshot> snapshot() const;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot() const;
   // True while the current load has not completed.
   bool loading() const { return loading_; }
   // The current load's error text when it failed.
@@ -118,7 +119,7 @@ class DashboardController : public QObject {
   void _setAutoRefreshMode(AutoRefreshMode mode);
   void _handleAutoRefreshTick(AutoRefreshMode mode);
   void _runSystemRefresh();
-  void _openReportsFolder(const store::DashboardSnapshot& snapshot);
+  void _openReportsFolder(const snapshot::DashboardSnapshot& snapshot);
   // The program is quitting (connected to QCoreApplication::aboutToQuit; the destructor runs it
   // too): the refresh timer stops, and a running pipeline is stopped as the time limit stops it
   // (SIGTERM, then SIGKILL after the grace time) instead of being left to die on a broken pipe.
@@ -156,7 +157,7 @@ class DashboardController : public QObject {
 
  private:
   struct LoadOutcome {
-    std::shared_ptr<const store::DashboardSnapshot> snapshot;
+    std::shared_ptr<const snapshot::DashboardSnapshot> snapshot;
     QString error;
     // The failure lies only in a last line without its line end (a writer still appending).
     bool unfinishedLine = false;
@@ -166,7 +167,7 @@ class DashboardController : public QObject {
   void _setStatus(const QString& message, const QString& detail = QString());
   void _onLoadFinished(quint64 id, const LoadOutcome& outcome, bool userTriggered,
                        Announce announce);
-  void _scheduleDisclaimerCheck(const std::shared_ptr<const store::DashboardSnapshot>& snapshot);
+  void _scheduleDisclaimerCheck(const std::shared_ptr<const snapshot::DashboardSnapshot>& snapshot);
   // Queues a write; when it succeeds, `done(true)` runs (by default a user-triggered reload).
   void _runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
                   std::function<void(bool ok)> done = {});
@@ -180,15 +181,16 @@ class DashboardController : public QObject {
   // status stays in the header.
   void _liveReload();
   // One desktop notification for the alerts of `current` not met before today.
-  void _announceNewAlerts(const store::DashboardSnapshot& current);
+  void _announceNewAlerts(const snapshot::DashboardSnapshot& current);
   // One desktop notification when the recent recommendations weakened, once per newest date.
-  void _announceDecay(const store::DashboardSnapshot& current);
+  void _announceDecay(const snapshot::DashboardSnapshot& current);
   void _finishSystemRefresh(const QString& status);
   void _failSystemRefreshStart(const QString& status, const QString& detail);
   void _noteSystemRefreshStopForQuit(const QString& status);
   QString _nowClockText() const;
 
   store::StockReportRepository repository_;
+  snapshot::SnapshotLoader loader_;
   store::Clock clock_;
   Options options_;
   QPointer<QWidget> dialogParent_;
@@ -196,9 +198,9 @@ class DashboardController : public QObject {
   quint64 loadCounter_ = 0;
   quint64 currentLoadId_ = 0;
   bool loading_ = false;
-  std::shared_ptr<const store::DashboardSnapshot> shown_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> shown_;
   AlertAnnouncer alertAnnouncer_;
-  std::shared_ptr<const store::DashboardSnapshot> empty_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> empty_;
   std::optional<QString> loadError_;
   // Since when loads have met an unfinished last line; they are retried for a moment before
   // the failure shows.

@@ -1,15 +1,8 @@
 #include "store/stock_report_repository.h"
 
-#include "effectiveness/shadow_history_cache.h"
-#include "effectiveness/shadow_history_loader.h"
 #include "store/app_settings.h"
-#include "store/dashboard_snapshot.h"
 #include "store/file_update_lock.h"
-#include "store/formal_report.h"
 #include "store/json_file.h"
-#include "store/pipeline_status.h"
-#include "store/pipeline_stop.h"
-#include "store/shadow_row.h"
 #include "store/text_formats.h"
 
 #include <pwd.h>
@@ -45,8 +38,7 @@ Json _positionObjects(const Json& document) {
 
 }  // namespace
 
-StockReportRepository::StockReportRepository(std::optional<std::string> root)
-    : historyCache_(std::make_shared<effectiveness::ShadowHistoryCache>()) {
+StockReportRepository::StockReportRepository(std::optional<std::string> root) {
   if (root) {
     root_ = std::move(*root);
   } else if (const char* base = std::getenv("KOVEX_BASE"); base != nullptr && *base != '\0') {
@@ -97,45 +89,6 @@ std::string StockReportRepository::backupsDir() const { return root_ + "/data-ca
 
 Json StockReportRepository::_readJsonObject(const std::string& path, bool optional) const {
   return ::zorvane::store::_readJsonObject(path, optional);
-}
-
-void StockReportRepository::setCancelCheck(std::function<bool()> cancelled) const {
-  historyCache_->setCancelCheck(std::move(cancelled));
-}
-
-std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock& clock) const {
-  // One file after the other, in this order; the first failure ends the load.
-  const std::string latest = latestDir();
-  const std::string stage = stageDir();
-
-  const Json shadow = _readJsonObject(latest + "/market_scan_shadow.json");
-  std::vector<ShadowRow> shadowRows = _parseShadowRows(_field(shadow, "top_rows"));
-  std::string formalGeneratedAt = _loadFormalRows(root_, stage, clock);
-  std::vector<HoldingRow> positions = _loadPositions(root_);
-  AppSettings settings = _loadAppSettings(root_);
-  const Json pipelineDocument = _readJsonObject(latest + "/pipeline_status.json", true);
-  const Json effectivenessReport =
-      _readJsonObject(latest + "/recommendation_effectiveness.json", true);
-  effectiveness::EffectivenessStats stats =
-      historyCache_->load(effectiveness::shadowHistoryPathFor(root_), effectivenessReport);
-
-  std::string reportDate = _stringValue(_field(shadow, "date"), "-");
-  std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");
-  PipelineStatus pipeline = PipelineStop::applyTo(PipelineStatus::fromJson(pipelineDocument),
-                                                 latest + "/pipeline_status.json", root_);
-
-  return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
-      .root = root_,
-      .formalGeneratedAt = std::move(formalGeneratedAt),
-      .shadowRows = std::move(shadowRows),
-      .reportDate = std::move(reportDate),
-      .generatedAt = std::move(generatedAt),
-      .positions = std::move(positions),
-      .settings = std::move(settings),
-      .pipeline = std::move(pipeline),
-      .effectiveness = std::move(stats),
-      .loadedAt = clock(),
-  });
 }
 
 void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& clock) const {

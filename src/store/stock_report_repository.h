@@ -1,7 +1,7 @@
 #pragma once
 
-// The project folder: where every report and every file of the application lives, the snapshot
-// load and the operations that rewrite the application's own files.
+// The project folder: where every report and every file of the application lives, and the
+// operations that rewrite the application's own files.
 
 #include "store/app_account.h"
 #include "store/app_config.h"
@@ -10,18 +10,11 @@
 #include "store/json_values.h"
 #include "store/watchlist_item.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
-namespace zorvane::effectiveness {
-class ShadowHistoryCache;
-}
-
 namespace zorvane::store {
 
-struct DashboardSnapshot;
 struct AppSettings;
 
 class StockReportRepository {
@@ -55,17 +48,6 @@ class StockReportRepository {
   // decoder's error. A top level that is not an object gives an empty object.
   Json _readJsonObject(const std::string& path, bool optional = false) const;
 
-  // Asked between the parts of a long read (the history file's); when it answers true, the load
-  // fails with LoadCancelled: a program that is ending need not wait for it. Shared by copies
-  // of this repository; set it before loads run.
-  void setCancelCheck(std::function<bool()> cancelled) const;
-
-  // Reads every input file once, in a fixed order, into a new snapshot; the first error ends
-  // the load and propagates. The history file alone is read incrementally: what the previous
-  // load retained from it is kept (shared by copies of this repository, guarded by a lock) and
-  // only the lines appended since are parsed, with the same result as a full read.
-  std::shared_ptr<const DashboardSnapshot> load(const Clock& clock = systemClock()) const;
-
   // Every change below reads its file afresh, edits it and rewrites it whole while holding the
   // file's FileUpdateLock, so concurrent changes (other threads, other processes on the same
   // folder) are applied one after the other and none is lost.
@@ -94,7 +76,6 @@ class StockReportRepository {
 
  private:
   std::string root_;
-  std::shared_ptr<effectiveness::ShadowHistoryCache> historyCache_;
 };
 
 }  // namespace zorvane::store

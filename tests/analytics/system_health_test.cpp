@@ -25,7 +25,7 @@ using testing::snapshotAt;
 
 const store::TimePoint loaded = localTime(2026, 5, 8, 10, 15, 30);
 
-store::DashboardSnapshot generatedBefore(store::TimePoint::duration age) {
+snapshot::DashboardSnapshot generatedBefore(store::TimePoint::duration age) {
   auto snapshot = snapshotAt(loaded);
   snapshot.generatedAt = store::isoTimeText(loaded - age);
   return snapshot;

@@ -1,7 +1,5 @@
 #include "effectiveness/effectiveness_views.h"
 
-#include "store/dashboard_snapshot.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,19 +110,6 @@ TEST(StrategyVersion, HashesUtf16CodeUnits) {
   // A character outside the BMP contributes two code units (a surrogate pair).
   EXPECT_EQ(_strategyVersionText("进取😀", 50, "-", "影子总体"), "shadow-6FB09E63");
   EXPECT_EQ(_strategyVersionText("", 0, "-", ""), "shadow-08E04671");
-}
-
-TEST(StrategyVersion, FollowsTheSnapshot) {
-  auto snapshot = store::DashboardSnapshot::empty();
-  snapshot.reportDate = "2026-05-08";
-  snapshot.settings.config.riskStyle = "稳健";
-  snapshot.settings.config.defaultShadowLimit = 10;
-  snapshot.effectiveness.label = "影子Top10";
-  EXPECT_EQ(strategyVersion(snapshot), "shadow-00BE13D3");
-  snapshot.effectiveness.label = "影子总体";
-  EXPECT_NE(strategyVersion(snapshot), "shadow-00BE13D3");
-  EXPECT_TRUE(factorInsights(snapshot).empty());
-  EXPECT_EQ(historyForCode(snapshot, "600519").summary(), "暂无历史闭合记录");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
 }
 
 std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
-    const store::DashboardSnapshot& snapshot) {
+    const snapshot::DashboardSnapshot& snapshot) {
   std::unordered_map<std::string, const store::ShadowRow*> byCode;
   for (const store::ShadowRow& row : snapshot.shadowRows) {
     byCode[row.code] = &row;
@@ -112,12 +112,12 @@ std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
   return paired;
 }
 
-void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void AlertsPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  const store::DashboardSnapshot& s = *snapshot_;
+  const snapshot::DashboardSnapshot& s = *snapshot_;
 
   const std::vector<analytics::AlertRow> alerts = analytics::alertRows(s);
   alertsCaption_->setText(QStringLiteral("当前 ") + QString::number(alerts.size()) +

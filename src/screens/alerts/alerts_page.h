@@ -9,7 +9,7 @@
 #include "screens/alerts/holding_risk_row.h"
 #include "screens/table/table_sort.h"
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,10 +34,10 @@ class AlertsPage : public QWidget {
  public:
   explicit AlertsPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // Each position with the pool's row of its code (the last one when the code repeats), or null.
-  static std::vector<const store::ShadowRow*> pairedShadowRows(const store::DashboardSnapshot& snapshot);
+  static std::vector<const store::ShadowRow*> pairedShadowRows(const snapshot::DashboardSnapshot& snapshot);
 
   ElidedLabel* alertsCaption() const { return alertsCaption_; }
   QLabel* alertsEmpty() const { return alertsEmpty_; }
@@ -64,7 +64,7 @@ class AlertsPage : public QWidget {
 
  private:
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<HoldingRiskRow::Entry> risk_;
   table::TableSort riskSort_;
   ElidedLabel* alertsCaption_;

@@ -6,7 +6,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/kit/panel_title_bar.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -21,7 +21,7 @@ EntryGroupPanel::EntryGroupPanel(QWidget* parent)
 
 int EntryGroupPanel::shownRows() const { return list()->rowCount(); }
 
-void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void EntryGroupPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

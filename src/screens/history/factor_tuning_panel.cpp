@@ -1,6 +1,6 @@
 #include "screens/history/factor_tuning_panel.h"
 
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "screens/kit/elided_label.h"
 #include "screens/history/evidence_text.h"
 #include "screens/kit/panel_title_bar.h"
@@ -8,7 +8,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <vector>
 
@@ -38,13 +38,13 @@ FactorTuningPanel::FactorTuningPanel(QWidget* parent)
 
 int FactorTuningPanel::shownRows() const { return list()->rowCount(); }
 
-void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void FactorTuningPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  insights_ = effectiveness::factorInsights(*snapshot_);
-  intervals_ = effectiveness::factorEvidence(*snapshot_);
+  insights_ = snapshot::factorInsights(*snapshot_);
+  intervals_ = snapshot::factorEvidence(*snapshot_);
   setSort(sort_);
 }
 

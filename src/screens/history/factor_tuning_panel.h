@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -18,7 +18,7 @@ class FactorTuningPanel : public table::TablePanel {
  public:
   explicit FactorTuningPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // The heading sort; it lives as long as the panel, across reloads.
@@ -27,7 +27,7 @@ class FactorTuningPanel : public table::TablePanel {
   static constexpr int kHeight = 330;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<effectiveness::FactorInsight> insights_;
   std::vector<effectiveness::ReturnInterval> intervals_;
   std::vector<FactorInsightRow::Entry> entries_;

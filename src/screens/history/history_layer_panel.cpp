@@ -6,7 +6,7 @@
 #include "screens/history/history_layer_row.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -20,7 +20,7 @@ HistoryLayerPanel::HistoryLayerPanel(QWidget* parent)
 }
 
 const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
-    const store::DashboardSnapshot& snapshot, int index) {
+    const snapshot::DashboardSnapshot& snapshot, int index) {
   static const effectiveness::LayerEvidence none;
   const auto& layers = snapshot.effectiveness.evidence.layers;
   return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)] : none;
@@ -28,7 +28,7 @@ const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
 
 int HistoryLayerPanel::shownRows() const { return list()->rowCount(); }
 
-void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void HistoryLayerPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

@@ -6,7 +6,7 @@
 #include "screens/history/history_period_row.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
 namespace zorvane::screens {
@@ -21,7 +21,7 @@ HistoryPeriodPanel::HistoryPeriodPanel(QWidget* parent)
 
 int HistoryPeriodPanel::shownRows() const { return list()->rowCount(); }
 
-void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

@@ -5,7 +5,7 @@
 #include "screens/table/table_header.h"
 #include "screens/history/review_record_row.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -23,7 +23,7 @@ ReviewRecordsPanel::ReviewRecordsPanel(QWidget* parent)
 
 int ReviewRecordsPanel::shownRows() const { return list()->rowCount(); }
 
-void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

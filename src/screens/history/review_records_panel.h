@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -18,7 +18,7 @@ class ReviewRecordsPanel : public table::TablePanel {
  public:
   explicit ReviewRecordsPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // The heading sort; it lives as long as the panel, across reloads.
@@ -28,7 +28,7 @@ class ReviewRecordsPanel : public table::TablePanel {
   static constexpr int kHeight = 430;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<ReviewRecordRow::Entry> shown_;
   table::TableSort sort_;
 };

@@ -6,7 +6,7 @@
 #include "screens/pipeline/pipeline_step_row.h"
 #include "screens/table/table_header.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
 #include <QVBoxLayout>
@@ -40,7 +40,7 @@ std::vector<store::PipelineStep> PipelineProgressPanel::shownSteps(
   return {status.steps.end() - static_cast<std::ptrdiff_t>(count), status.steps.end()};
 }
 
-void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void PipelineProgressPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

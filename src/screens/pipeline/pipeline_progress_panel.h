@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
+}
+
+namespace zorvane::store {
 struct PipelineStatus;
 }
 
@@ -26,7 +29,7 @@ class PipelineProgressPanel : public QWidget {
  public:
   explicit PipelineProgressPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // "最近错误：<error>" when there is an error, else "最近成功：<short time>".
   static QString captionText(const store::PipelineStatus& status);

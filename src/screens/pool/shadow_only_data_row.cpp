@@ -5,7 +5,7 @@
 #include "screens/kit/palette.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_tier.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 
 #include <QContextMenuEvent>
@@ -40,7 +40,7 @@ double ShadowOnlyDataRow::barFraction(double score, double referenceScore) {
   return std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
 }
 
-double ShadowOnlyDataRow::referenceScore(const store::DashboardSnapshot& snapshot) {
+double ShadowOnlyDataRow::referenceScore(const snapshot::DashboardSnapshot& snapshot) {
   if (!snapshot.shadowRows.empty() && snapshot.shadowRows.front().score > 0) {
     return snapshot.shadowRows.front().score;
   }
@@ -148,7 +148,7 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
   return declaration;
 }
 
-std::vector<ShadowOnlyEntry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& snapshot,
+std::vector<ShadowOnlyEntry> ShadowOnlyDataRow::entries(const snapshot::DashboardSnapshot& snapshot,
                                               const std::vector<std::size_t>& positions) {
   const double reference = referenceScore(snapshot);
   std::vector<ShadowOnlyEntry> result;

@@ -10,7 +10,7 @@
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_texts.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -55,12 +55,12 @@ table::TableText ShadowOnlyPanel::_tableText() const {
   return table::TableTexts::shadow(*snapshot_, positions);
 }
 
-void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  const store::DashboardSnapshot& s = *snapshot_;
+  const snapshot::DashboardSnapshot& s = *snapshot_;
 
   caption_->setText(QStringLiteral("数据日：") + QString::fromStdString(s.reportDate) +
                     QStringLiteral("    仅影子推荐模式"));

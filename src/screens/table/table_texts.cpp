@@ -3,7 +3,7 @@
 #include "analytics/alert_row.h"
 #include "analytics/sell_advice_row.h"
 #include "analytics/watchlist_row.h"
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "screens/account/account_watchlist_row.h"
 #include "screens/alerts/alert_table.h"
 #include "screens/alerts/alerts_page.h"
@@ -19,7 +19,7 @@
 #include "screens/history/review_records_panel.h"
 #include "screens/alerts/sell_advice_tile.h"
 #include "screens/pool/shadow_only_data_row.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <algorithm>
 #include <functional>
@@ -27,12 +27,12 @@
 
 namespace zorvane::screens::table {
 
-TableText TableTexts::shadow(const store::DashboardSnapshot& snapshot,
+TableText TableTexts::shadow(const snapshot::DashboardSnapshot& snapshot,
                              const std::vector<std::size_t>& positions) {
   return ShadowOnlyDataRow::table().text(ShadowOnlyDataRow::entries(snapshot, positions));
 }
 
-TableText TableTexts::shadowPool(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::shadowPool(const snapshot::DashboardSnapshot& snapshot) {
   std::vector<std::size_t> all(snapshot.shadowRows.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     all[i] = i;
@@ -40,7 +40,7 @@ TableText TableTexts::shadowPool(const store::DashboardSnapshot& snapshot) {
   return shadow(snapshot, all);
 }
 
-std::vector<HoldingRiskRow::Entry> TableTexts::positionEntries(const store::DashboardSnapshot& snapshot) {
+std::vector<HoldingRiskRow::Entry> TableTexts::positionEntries(const snapshot::DashboardSnapshot& snapshot) {
   const auto paired = AlertsPage::pairedShadowRows(snapshot);
   std::vector<HoldingRiskRow::Entry> entries;
   entries.reserve(snapshot.positions.size());
@@ -50,23 +50,23 @@ std::vector<HoldingRiskRow::Entry> TableTexts::positionEntries(const store::Dash
   return entries;
 }
 
-TableText TableTexts::positions(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::positions(const snapshot::DashboardSnapshot& snapshot) {
   return HoldingRiskRow::table().text(positionEntries(snapshot));
 }
 
-TableText TableTexts::alerts(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::alerts(const snapshot::DashboardSnapshot& snapshot) {
   return AlertTable::table().text(analytics::alertRows(snapshot));
 }
 
-TableText TableTexts::sellAdvice(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::sellAdvice(const snapshot::DashboardSnapshot& snapshot) {
   return SellAdviceTile::table().text(analytics::sellAdviceRows(snapshot));
 }
 
-TableText TableTexts::watchlist(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::watchlist(const snapshot::DashboardSnapshot& snapshot) {
   return screens::AccountWatchlistRow::tableText(analytics::watchlistRows(snapshot));
 }
 
-TableText TableTexts::periods(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::periods(const snapshot::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
   const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
   std::vector<HistoryPeriodRow::Entry> entries;
@@ -76,7 +76,7 @@ TableText TableTexts::periods(const store::DashboardSnapshot& snapshot) {
   return HistoryPeriodRow::table().text(entries);
 }
 
-TableText TableTexts::layers(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::layers(const snapshot::DashboardSnapshot& snapshot) {
   const auto& layers = snapshot.effectiveness.layers;
   std::vector<HistoryLayerRow::Entry> entries;
   for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -85,11 +85,11 @@ TableText TableTexts::layers(const store::DashboardSnapshot& snapshot) {
   return HistoryLayerRow::table().text(entries);
 }
 
-TableText TableTexts::entryGroups(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::entryGroups(const snapshot::DashboardSnapshot& snapshot) {
   return EntryGroupRow::table().text(snapshot.effectiveness.evidence.entryGroups);
 }
 
-std::vector<ReviewRecordRow::Entry> TableTexts::recordEntries(const store::DashboardSnapshot& snapshot) {
+std::vector<ReviewRecordRow::Entry> TableTexts::recordEntries(const snapshot::DashboardSnapshot& snapshot) {
   const auto& records = snapshot.effectiveness.recentRecords;
   const std::size_t count = std::min(ReviewRecordsPanel::kMaxRows, records.size());
   std::vector<ReviewRecordRow::Entry> entries;
@@ -100,13 +100,13 @@ std::vector<ReviewRecordRow::Entry> TableTexts::recordEntries(const store::Dashb
   return entries;
 }
 
-TableText TableTexts::records(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::records(const snapshot::DashboardSnapshot& snapshot) {
   return ReviewRecordRow::table().text(recordEntries(snapshot));
 }
 
-TableText TableTexts::factors(const store::DashboardSnapshot& snapshot) {
-  const auto insights = effectiveness::factorInsights(snapshot);
-  const auto intervals = effectiveness::factorEvidence(snapshot);
+TableText TableTexts::factors(const snapshot::DashboardSnapshot& snapshot) {
+  const auto insights = snapshot::factorInsights(snapshot);
+  const auto intervals = snapshot::factorEvidence(snapshot);
   std::vector<FactorInsightRow::Entry> entries;
   for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
     entries.push_back({&insights[i], &intervals[i]});
@@ -114,13 +114,13 @@ TableText TableTexts::factors(const store::DashboardSnapshot& snapshot) {
   return FactorInsightRow::table().text(entries);
 }
 
-TableText TableTexts::steps(const store::DashboardSnapshot& snapshot) {
+TableText TableTexts::steps(const snapshot::DashboardSnapshot& snapshot) {
   return PipelineStepRow::table().text(PipelineProgressPanel::shownSteps(snapshot.pipeline));
 }
 
 namespace {
 
-using TableFunction = TableText (*)(const store::DashboardSnapshot&);
+using TableFunction = TableText (*)(const snapshot::DashboardSnapshot&);
 
 const std::vector<std::pair<QString, TableFunction>>& _namedTables() {
   static const std::vector<std::pair<QString, TableFunction>> tables{
@@ -150,7 +150,7 @@ QStringList TableTexts::names() {
 }
 
 std::optional<TableText> TableTexts::byName(const std::string& name,
-                                            const store::DashboardSnapshot& snapshot) {
+                                            const snapshot::DashboardSnapshot& snapshot) {
   const QString wanted = QString::fromStdString(name);
   for (const auto& [tableName, function] : _namedTables()) {
     if (tableName == wanted) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -24,30 +24,30 @@ namespace zorvane::screens::table {
 class TableTexts {
  public:
   // Shadow table rows at the given 0-based pool positions, each ranked by its position + 1.
-  static TableText shadow(const store::DashboardSnapshot& snapshot,
+  static TableText shadow(const snapshot::DashboardSnapshot& snapshot,
                           const std::vector<std::size_t>& positions);
   // The whole pool in pool order.
-  static TableText shadowPool(const store::DashboardSnapshot& snapshot);
+  static TableText shadowPool(const snapshot::DashboardSnapshot& snapshot);
   // The holdings risk table: every position, closed ones included, in file order.
-  static TableText positions(const store::DashboardSnapshot& snapshot);
+  static TableText positions(const snapshot::DashboardSnapshot& snapshot);
   // Each position with the pool's row of its code, in file order.
-  static std::vector<HoldingRiskRow::Entry> positionEntries(const store::DashboardSnapshot& snapshot);
+  static std::vector<HoldingRiskRow::Entry> positionEntries(const snapshot::DashboardSnapshot& snapshot);
   // The alert list: title, time and detail.
-  static TableText alerts(const store::DashboardSnapshot& snapshot);
-  static TableText sellAdvice(const store::DashboardSnapshot& snapshot);
+  static TableText alerts(const snapshot::DashboardSnapshot& snapshot);
+  static TableText sellAdvice(const snapshot::DashboardSnapshot& snapshot);
   // The active account's watchlist rows as on the account page.
-  static TableText watchlist(const store::DashboardSnapshot& snapshot);
+  static TableText watchlist(const snapshot::DashboardSnapshot& snapshot);
   // T+1, T+3, T+5 and T+10.
-  static TableText periods(const store::DashboardSnapshot& snapshot);
-  static TableText layers(const store::DashboardSnapshot& snapshot);
+  static TableText periods(const snapshot::DashboardSnapshot& snapshot);
+  static TableText layers(const snapshot::DashboardSnapshot& snapshot);
   // The Top10 split by when the buy point was first reached (always four rows for the history).
-  static TableText entryGroups(const store::DashboardSnapshot& snapshot);
+  static TableText entryGroups(const snapshot::DashboardSnapshot& snapshot);
   // The review records shown (the first 80).
-  static TableText records(const store::DashboardSnapshot& snapshot);
-  static std::vector<ReviewRecordRow::Entry> recordEntries(const store::DashboardSnapshot& snapshot);
-  static TableText factors(const store::DashboardSnapshot& snapshot);
+  static TableText records(const snapshot::DashboardSnapshot& snapshot);
+  static std::vector<ReviewRecordRow::Entry> recordEntries(const snapshot::DashboardSnapshot& snapshot);
+  static TableText factors(const snapshot::DashboardSnapshot& snapshot);
   // The pipeline steps shown (the last 8).
-  static TableText steps(const store::DashboardSnapshot& snapshot);
+  static TableText steps(const snapshot::DashboardSnapshot& snapshot);
 
   // The short names of the tables above for the command line, in a fixed order: shadow,
   // positions, alerts, sell-advice, watchlist, periods, layers, entry-groups, records, factors,
@@ -55,7 +55,7 @@ class TableTexts {
   static QStringList names();
   // The table of that name; none for an unknown name.
   static std::optional<TableText> byName(const std::string& name,
-                                         const store::DashboardSnapshot& snapshot);
+                                         const snapshot::DashboardSnapshot& snapshot);
 };
 
 }  // namespace zorvane::screens::table

@@ -82,7 +82,7 @@ TEST(FactorInsightRow, SuggestionColourAndWinCell) {
 }
 
 TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness = effectiveness::EffectivenessStats::fromJson(store::Json::object());
   HistoryPage page{screens::PageActions{}};
   page.setSnapshot(share(snapshot));
@@ -98,7 +98,7 @@ TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
 
 // Thirty Top10 picks on five early dates that gained, thirty on the latest twenty dates that
 // lost: a clear weakening, with every pick's reason "放量突破".
-store::DashboardSnapshot weakeningSnapshot() {
+snapshot::DashboardSnapshot weakeningSnapshot() {
   std::vector<effectiveness::ShadowHistoryRecord> records;
   for (int i = 0; i < 60; ++i) {
     effectiveness::ShadowHistoryRecord r;
@@ -114,7 +114,7 @@ store::DashboardSnapshot weakeningSnapshot() {
     r.buyableSummary = i % 2 == 0 ? "same_day 可买" : "未触发买点";
     records.push_back(r);
   }
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness =
       effectiveness::EffectivenessStats::fromShadowTop10Records("2026-03-20T16:00:00.000", records);
   return snapshot;
@@ -158,7 +158,7 @@ TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
 }
 
 TEST(HistoryPage, RecordsAreCutAtEighty) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness.generatedAt = "2026-05-08T16:20:11.000";
   for (int i = 0; i < 200; ++i) {
     effectiveness::ShadowHistoryRecord r;

@@ -100,7 +100,7 @@ TEST(TableTextTest, TabTextQuotesOnlyFieldsThatWouldSplitACell) {
 }
 
 TEST(TableTextTest, TablesGiveTheShownCellTexts) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {shadowRow("600001", "甲", 88.5, 10.2, 10.0, 10.5, 9.5),
                          shadowRow("000002", "乙", 0, 0)};
   snapshot.shadowRows[0].pctChange = -1.234;
@@ -138,7 +138,7 @@ TEST(TableTextTest, NamesAreTheCommandLineTables) {
   EXPECT_EQ(table::TableTexts::names().join(QLatin1Char(' ')),
             QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
                            "entry-groups records factors steps"));
-  const store::DashboardSnapshot snapshot = baseSnapshot();
+  const snapshot::DashboardSnapshot snapshot = baseSnapshot();
   for (const QString& name : table::TableTexts::names()) {
     EXPECT_TRUE(table::TableTexts::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();
   }
