@@ -4,8 +4,8 @@
 // shadow candidates at or below their buy point.
 
 #include "snapshot/dashboard_snapshot.h"
+#include "store/tone.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ struct AlertRow {
   std::string detail;
   // The snapshot's load time as "HH:MM:SS"; the same for every row of one list.
   std::string time;
-  uint32_t color = 0;
+  store::Tone tone = store::Tone::neutral;
   // The stock the alert is about: with the title (which names the kind), what makes an alert
   // the same one from one re-read to the next while its detail follows the price.
   std::string code;

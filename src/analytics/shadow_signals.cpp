@@ -36,19 +36,21 @@ std::vector<store::ShadowRow> shadowTopRows(const snapshot::DashboardSnapshot& s
 
 int shadowInEntryCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
-    return signal.label == "买点内";
+    return signal.kind == ExecutionSignal::Kind::inBuyZone;
   });
 }
 
 int shadowWaitCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
-    return signal.label == "等回踩" || signal.label == "低于买点";
+    return signal.kind == ExecutionSignal::Kind::awaitingPullback ||
+           signal.kind == ExecutionSignal::Kind::belowBuyPoint;
   });
 }
 
 int shadowRiskCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow& row, const ExecutionSignal& signal) {
-    return signal.label == "已追高" || signal.label == "已失效" || !row.flags.empty();
+    return signal.kind == ExecutionSignal::Kind::chasedHigh ||
+           signal.kind == ExecutionSignal::Kind::invalidated || !row.flags.empty();
   });
 }
 

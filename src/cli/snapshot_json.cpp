@@ -6,6 +6,7 @@
 #include "analytics/shadow_signals.h"
 #include "analytics/system_health.h"
 #include "analytics/watchlist_row.h"
+#include "screens/kit/palette.h"
 #include "snapshot/effectiveness_views.h"
 #include "store/text_formats.h"
 
@@ -31,7 +32,7 @@ Json _signalJson(const analytics::ExecutionSignal& signal) {
   Json out = Json::object();
   out["label"] = signal.label;
   out["reason"] = signal.reason;
-  out["color"] = colorText(signal.color);
+  out["color"] = toneColorText(signal.tone);
   out["entryGapText"] = signal.entryGapText;
   out["invalidGapText"] = signal.invalidGapText;
   out["hasPriceData"] = signal.hasPriceData;
@@ -118,7 +119,7 @@ Json _pipelineJson(const store::PipelineStatus& pipeline) {
     stepJson["elapsedSeconds"] = step.elapsedSeconds;
     stepJson["message"] = step.message;
     stepJson["statusLabel"] = step.statusLabel();
-    stepJson["color"] = colorText(step.color());
+    stepJson["color"] = toneColorText(step.tone());
     stepJson["elapsedText"] = step.elapsedText();
     steps.push_back(std::move(stepJson));
   }
@@ -323,6 +324,8 @@ std::string colorText(uint32_t argb) {
   return buffer;
 }
 
+std::string toneColorText(store::Tone tone) { return colorText(screens::Palette::tone(tone).rgba()); }
+
 Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   Json out = Json::object();
   out["root"] = snapshot.root;
@@ -356,7 +359,7 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
     alertJson["title"] = alert.title;
     alertJson["detail"] = alert.detail;
     alertJson["time"] = alert.time;
-    alertJson["color"] = colorText(alert.color);
+    alertJson["color"] = toneColorText(alert.tone);
     alerts.push_back(std::move(alertJson));
   }
   out["alertRows"] = std::move(alerts);
@@ -371,7 +374,7 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
     rowJson["pnlPercent"] = row.pnlPercent;
     rowJson["action"] = row.action;
     rowJson["reason"] = row.reason;
-    rowJson["color"] = colorText(row.color);
+    rowJson["color"] = toneColorText(row.tone);
     advice.push_back(std::move(rowJson));
   }
   out["sellAdviceRows"] = std::move(advice);
@@ -420,7 +423,7 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
     rowJson["modifiedText"] = row.modifiedText();
     rowJson["stale"] = row.stale(clock);
     rowJson["statusLabel"] = row.statusLabel(clock);
-    rowJson["color"] = colorText(row.color(clock));
+    rowJson["color"] = toneColorText(row.tone(clock));
     health.push_back(std::move(rowJson));
   }
   out["dataSourceHealthRows"] = std::move(health);

@@ -5,6 +5,7 @@
 #include "snapshot/dashboard_snapshot.h"
 #include "store/clock.h"
 #include "store/json_values.h"
+#include "store/tone.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@ namespace zorvane::cli {
 
 // "0xAARRGGBB" with upper-case hex digits.
 std::string colorText(uint32_t argb);
+// The colour text of the palette's colour for `tone`.
+std::string toneColorText(store::Tone tone);
 
 // The whole document. `clock` is "now" for the views that compare with the present time (the
 // freshness of the input files).

@@ -1,5 +1,7 @@
 #include "screens/alerts/alert_table.h"
 
+#include "screens/kit/palette.h"
+
 namespace zorvane::screens {
 
 const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
@@ -13,7 +15,7 @@ const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
            .width = 30,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(QString::fromStdString(r.title), QColor::fromRgba(r.color));
+                 return TableCell::plain(QString::fromStdString(r.title), Palette::tone(r.tone));
                },
            .look = {12, CellWeight::Heavy}},
           {.heading = QStringLiteral("时间"),

@@ -70,7 +70,7 @@ std::pair<QString, QColor> HoldingRiskRow::shadowState(const store::ShadowRow* s
     return {QStringLiteral("未入影子池"), Palette::mutedGrey()};
   }
   const analytics::ExecutionSignal signal = analytics::_shadowSignal(*shadow);
-  return {QString::fromStdString(signal.label), Palette::fromArgb(signal.color)};
+  return {QString::fromStdString(signal.label), Palette::tone(signal.tone)};
 }
 
 QString HoldingRiskRow::noteText(const store::HoldingRow& holding) {

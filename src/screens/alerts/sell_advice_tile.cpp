@@ -52,7 +52,7 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
            .width = 16,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(QString::fromStdString(r.action), Palette::fromArgb(r.color));
+                 return TableCell::plain(QString::fromStdString(r.action), Palette::tone(r.tone));
                },
            .look = {12, CellWeight::Heavy, {}, true},
            .sort = SortFirst::Ascending},

@@ -138,7 +138,7 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
                [](const ShadowOnlyEntry& e) {
                  const analytics::ExecutionSignal signal = analytics::_shadowSignal(*e.row);
                  TableCell cell = TableCell::plain(QString::fromStdString(signal.label),
-                                                   Palette::fromArgb(signal.color));
+                                                   Palette::tone(signal.tone));
                  cell.icon = QString::fromStdString(signal.icon);
                  return cell;
                },

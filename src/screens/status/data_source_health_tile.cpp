@@ -13,7 +13,7 @@ using screens::Palette;
 DataSourceHealthTile::Row DataSourceHealthTile::Row::fromHealthRow(
     const analytics::DataSourceHealthRow& row, const store::Clock& clock) {
   return {QString::fromStdString(row.label), QString::fromStdString(row.statusLabel(clock)),
-          Palette::fromArgb(row.color(clock)), QString::fromStdString(row.modifiedText()),
+          Palette::tone(row.tone(clock)), QString::fromStdString(row.modifiedText()),
           QString::fromStdString(row.path)};
 }
 

@@ -37,7 +37,7 @@ ShadowDetailContent ShadowDetailContent::of(const snapshot::DashboardSnapshot& s
 
   const analytics::ExecutionSignal signal = analytics::ExecutionSignal::fromPrices(
       row.entryTarget, row.entryTarget, row.invalidBelow, row.noChaseAbove, row.price);
-  const QColor signalColor = Palette::fromArgb(signal.color);
+  const QColor signalColor = Palette::tone(signal.tone);
 
   content.metrics = {
       {QStringLiteral("影子评分"), screens::toQString(store::formatNumber(row.score, 2)),

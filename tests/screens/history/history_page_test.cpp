@@ -71,10 +71,11 @@ TEST(HistoryPeriodRow, CellTexts) {
 }
 
 TEST(FactorInsightRow, SuggestionColourAndWinCell) {
-  EXPECT_EQ(FactorInsightRow::suggestionColor("建议加权"), Palette::red());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("建议降权"), Palette::green());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("保持观察"), Palette::amber());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("样本偏少"), Palette::amber());
+  using Verdict = effectiveness::FactorInsight::Verdict;
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::raiseWeight), Palette::red());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::lowerWeight), Palette::green());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::keepWatching), Palette::amber());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::fewSamples), Palette::amber());
   effectiveness::FactorInsight insight = effectiveness::FactorInsight::fromReturns("量价", {-1, -2, -3, -4, -5});
   EXPECT_EQ(FactorInsightRow::winCell(insight), QStringLiteral("-%"));
   insight.winRate = 62.5;
