@@ -1,5 +1,6 @@
 #include "analytics/system_health.h"
 
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <chrono>
@@ -81,20 +82,15 @@ bool _isAshareTradingTime(store::TimePoint time) {
 }
 
 std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot) {
-  const std::string& root = snapshot.root;
+  const store::ProjectLayout layout(snapshot.root);
   return {
-      DataSourceHealthRow::fromPath("影子推荐报告",
-                                    root + "/reports/latest/market_scan_shadow.json"),
-      DataSourceHealthRow::fromPath("终端报告",
-                                    root + "/reports/latest/stock_terminal.latest.json"),
-      DataSourceHealthRow::fromPath("刷新状态", root + "/reports/latest/pipeline_status.json"),
-      DataSourceHealthRow::fromPath("有效性报告",
-                                    root + "/reports/latest/recommendation_effectiveness.json"),
-      DataSourceHealthRow::fromPath("影子推荐历史",
-                                    root + "/data-cache/market-scan-shadow/recommendations.jsonl"),
-      DataSourceHealthRow::fromPath(
-          "手工持仓", root + "/data-cache/manual-trading/manual_positions.json", true),
-      DataSourceHealthRow::fromPath("用户设置", root + "/data-cache/app/user_accounts.json", true),
+      DataSourceHealthRow::fromPath("影子推荐报告", layout.shadowReportPath()),
+      DataSourceHealthRow::fromPath("终端报告", layout.terminalReportPath()),
+      DataSourceHealthRow::fromPath("刷新状态", layout.pipelineStatusPath()),
+      DataSourceHealthRow::fromPath("有效性报告", layout.effectivenessReportPath()),
+      DataSourceHealthRow::fromPath("影子推荐历史", layout.shadowHistoryPath()),
+      DataSourceHealthRow::fromPath("手工持仓", layout.manualPositionsPath(), true),
+      DataSourceHealthRow::fromPath("用户设置", layout.appSettingsPath(), true),
   };
 }
 

@@ -51,11 +51,11 @@ SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
            (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
             sigismember(&pending, SIGHUP) == 1);
   });
-  const store::StockReportRepository& repository = loader_.repository();
-  inputs_ = {repository.shadowReportPath(),      repository.terminalReportPath(),
-             repository.fusedCandidatesPath(),   repository._manualPositionsPath(),
-             repository._appSettingsPath(),      repository.pipelineStatusPath(),
-             repository.effectivenessReportPath(), repository.shadowHistoryPath()};
+  const store::ProjectLayout& layout = loader_.repository().layout();
+  inputs_ = {layout.shadowReportPath(),      layout.terminalReportPath(),
+             layout.fusedCandidatesPath(),   layout.manualPositionsPath(),
+             layout.appSettingsPath(),       layout.pipelineStatusPath(),
+             layout.effectivenessReportPath(), layout.shadowHistoryPath()};
 }
 
 std::vector<SnapshotWatcher::FileState> SnapshotWatcher::_inputStates(long long checkedNs,

@@ -4,7 +4,7 @@
 #include "snapshot/dashboard_snapshot.h"
 #include "snapshot/effectiveness_views.h"
 #include "store/json_file.h"
-#include "store/stock_report_repository.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <filesystem>
@@ -108,7 +108,7 @@ store::Json tuningProposalDocument(const snapshot::DashboardSnapshot& snapshot,
 
 std::string _createLocalBackup(const snapshot::DashboardSnapshot& snapshot,
                                const store::Clock& clock) {
-  const std::string directory = store::StockReportRepository(snapshot.root).backupsDir();
+  const std::string directory = store::ProjectLayout(snapshot.root).backupsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "zorvane_backup_" + _fileTimeStamp(clock()) + ".json";
   return _writeNewFile(snapshot.root, directory, name, backupDocument(snapshot, clock()));
@@ -116,7 +116,7 @@ std::string _createLocalBackup(const snapshot::DashboardSnapshot& snapshot,
 
 std::string _exportTuningProposalFile(const snapshot::DashboardSnapshot& snapshot,
                                       const store::Clock& clock) {
-  const std::string directory = store::StockReportRepository(snapshot.root).exportsDir();
+  const std::string directory = store::ProjectLayout(snapshot.root).exportsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "strategy_tuning_proposal_" + _fileTimeStamp(clock()) + ".json";
   return _writeNewFile(snapshot.root, directory, name, tuningProposalDocument(snapshot, clock()));

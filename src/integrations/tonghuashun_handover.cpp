@@ -2,6 +2,7 @@
 
 #include "snapshot/dashboard_snapshot.h"
 #include "store/json_file.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <QClipboard>
@@ -57,7 +58,7 @@ void _setClipboard(const QString& text) {
 }  // namespace
 
 QString tonghuashunExportDirectory(const std::string& root) {
-  return QString::fromStdString(root) + QStringLiteral("/data-cache/app/exports");
+  return QString::fromStdString(store::ProjectLayout(root).exportsDir());
 }
 
 QString tonghuashunExportFileName(std::size_t rowCount) {

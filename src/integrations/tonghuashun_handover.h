@@ -24,7 +24,7 @@ struct DashboardSnapshot;
 
 namespace zorvane::integrations {
 
-// root + "/data-cache/app/exports".
+// The project layout's exportsDir() under `root`.
 QString tonghuashunExportDirectory(const std::string& root);
 // "tonghuashun_shadow_top" + N + ".txt".
 QString tonghuashunExportFileName(std::size_t rowCount);

@@ -390,7 +390,7 @@ void DashboardController::_noteSystemRefreshStopForQuit(const QString& status) {
 }
 
 void DashboardController::_openReportsFolder(const snapshot::DashboardSnapshot& snapshot) {
-  const QString folder = screens::toQString(snapshot.root) + QStringLiteral("/reports/latest");
+  const QString folder = screens::toQString(store::ProjectLayout(snapshot.root).latestDir());
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));

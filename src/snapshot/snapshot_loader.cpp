@@ -8,6 +8,7 @@
 #include "store/json_values.h"
 #include "store/pipeline_status.h"
 #include "store/pipeline_stop.h"
+#include "store/project_layout.h"
 #include "store/shadow_row.h"
 
 #include <utility>
@@ -30,24 +31,23 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
   using store::Json;
   // One file after the other, in this order; the first failure ends the load.
   const std::string& root = repository_.root();
-  const std::string latest = repository_.latestDir();
-  const std::string stage = repository_.stageDir();
+  const store::ProjectLayout& layout = repository_.layout();
 
-  const Json shadow = repository_._readJsonObject(latest + "/market_scan_shadow.json");
+  const Json shadow = repository_._readJsonObject(layout.shadowReportPath());
   std::vector<store::ShadowRow> shadowRows = store::_parseShadowRows(store::_field(shadow, "top_rows"));
-  std::string formalGeneratedAt = store::_loadFormalRows(root, stage, clock);
+  std::string formalGeneratedAt = store::_loadFormalRows(layout, clock);
   std::vector<store::HoldingRow> positions = store::_loadPositions(root);
   store::AppSettings settings = store::_loadAppSettings(root);
-  const Json pipelineDocument = repository_._readJsonObject(latest + "/pipeline_status.json", true);
+  const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
   const Json effectivenessReport =
-      repository_._readJsonObject(latest + "/recommendation_effectiveness.json", true);
+      repository_._readJsonObject(layout.effectivenessReportPath(), true);
   effectiveness::EffectivenessStats stats =
-      historyCache_->load(effectiveness::shadowHistoryPathFor(root), effectivenessReport);
+      historyCache_->load(layout.shadowHistoryPath(), effectivenessReport);
 
   std::string reportDate = store::_stringValue(store::_field(shadow, "date"), "-");
   std::string generatedAt = store::_stringValue(store::_field(shadow, "generated_at"), "-");
   store::PipelineStatus pipeline = store::PipelineStop::applyTo(
-      store::PipelineStatus::fromJson(pipelineDocument), latest + "/pipeline_status.json", root);
+      store::PipelineStatus::fromJson(pipelineDocument), layout.pipelineStatusPath(), root);
 
   return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
       .root = root,

@@ -8,6 +8,7 @@
 #include "store/clock.h"
 #include "store/holding_row.h"
 #include "store/json_values.h"
+#include "store/project_layout.h"
 #include "store/watchlist_item.h"
 
 #include <optional>
@@ -26,22 +27,9 @@ class StockReportRepository {
   // "kovex" under the user's home folder, as an absolute path.
   static std::string defaultRoot();
 
-  const std::string& root() const { return root_; }
-
-  // Paths are the root followed by a relative path starting with "/", as text.
-  std::string latestDir() const;          // /reports/latest
-  std::string stageDir() const;           // /.pipeline-stage
-  std::string shadowReportPath() const;   // /reports/latest/market_scan_shadow.json
-  std::string terminalReportPath() const; // /reports/latest/stock_terminal.latest.json
-  // /.pipeline-stage/data-cache/candidates/fused_candidates.json
-  std::string fusedCandidatesPath() const;
-  std::string pipelineStatusPath() const;       // /reports/latest/pipeline_status.json
-  std::string effectivenessReportPath() const;  // /reports/latest/recommendation_effectiveness.json
-  std::string shadowHistoryPath() const;  // /data-cache/market-scan-shadow/recommendations.jsonl
-  std::string _manualPositionsPath() const;  // /data-cache/manual-trading/manual_positions.json
-  std::string _appSettingsPath() const;      // /data-cache/app/user_accounts.json
-  std::string exportsDir() const;  // /data-cache/app/exports
-  std::string backupsDir() const;  // /data-cache/app/backups
+  const std::string& root() const { return layout_.root(); }
+  // Where each file under the root lives.
+  const ProjectLayout& layout() const { return layout_; }
 
   // A JSON file as an object. Missing: an empty object when `optional`, else ReportError
   // "未找到报告文件" with the path. Not valid UTF-8 / JSON (a zero-byte file included): the
@@ -75,7 +63,7 @@ class StockReportRepository {
   void _writeAppSettings(const AppSettings& settings, const Clock& clock = systemClock()) const;
 
  private:
-  std::string root_;
+  ProjectLayout layout_;
 };
 
 }  // namespace zorvane::store
