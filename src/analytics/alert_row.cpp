@@ -1,9 +1,8 @@
 #include "analytics/alert_row.h"
 
 #include "analytics/shadow_signals.h"
+#include "store/shadow_pool_index.h"
 #include "store/text_formats.h"
-
-#include <unordered_map>
 
 namespace zorvane::analytics {
 
@@ -11,22 +10,13 @@ namespace {
 
 constexpr std::size_t _alertLimit = 12;
 
-std::unordered_map<std::string, const store::ShadowRow*> _shadowByCode(
-    const std::vector<store::ShadowRow>& rows) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const auto& row : rows) {
-    byCode[row.code] = &row;  // a later row with the same code wins
-  }
-  return byCode;
-}
-
 std::string _price(double value) { return store::formatNumber(value, 2); }
 
 }  // namespace
 
 std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot) {
   const std::string time = store::_clockText(snapshot.loadedAt);
-  const auto byCode = _shadowByCode(snapshot.shadowRows);
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<AlertRow> alerts;
   auto add = [&](const std::string& code, const char* icon, std::string title, std::string detail,
                  store::Tone tone) {
@@ -37,8 +27,7 @@ std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot) {
     if (position.isClosed()) {
       continue;
     }
-    const auto found = byCode.find(position.code);
-    const store::ShadowRow* shadow = found == byCode.end() ? nullptr : found->second;
+    const store::ShadowRow* shadow = pool.rowFor(position.code);
     if (shadow == nullptr || !(shadow->price > 0)) {
       add(position.code, "info", position.name + " 缺少最新影子价格",
           position.code + " 暂未进入当前影子池，先按持仓纪律观察。", store::Tone::neutral);

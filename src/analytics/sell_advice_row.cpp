@@ -1,6 +1,6 @@
 #include "analytics/sell_advice_row.h"
 
-#include <unordered_map>
+#include "store/shadow_pool_index.h"
 
 namespace zorvane::analytics {
 
@@ -47,18 +47,13 @@ SellAdviceRow SellAdviceRow::fromHolding(const store::HoldingRow& holding,
 }
 
 std::vector<SellAdviceRow> sellAdviceRows(const snapshot::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const auto& row : snapshot.shadowRows) {
-    byCode[row.code] = &row;
-  }
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<SellAdviceRow> rows;
   for (const auto& position : snapshot.positions) {
     if (position.isClosed()) {
       continue;
     }
-    const auto found = byCode.find(position.code);
-    rows.push_back(
-        SellAdviceRow::fromHolding(position, found == byCode.end() ? nullptr : found->second));
+    rows.push_back(SellAdviceRow::fromHolding(position, pool.rowFor(position.code)));
   }
   return rows;
 }

@@ -1,6 +1,7 @@
 #include "analytics/watchlist_row.h"
 
-#include <unordered_map>
+#include "store/shadow_pool_index.h"
+
 #include <utility>
 
 namespace zorvane::analytics {
@@ -26,20 +27,16 @@ std::string WatchlistRow::rankText() const {
 }
 
 std::vector<WatchlistRow> watchlistRows(const snapshot::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, std::pair<const store::ShadowRow*, int>> byCode;
-  const auto& pool = snapshot.shadowRows;
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    byCode[pool[i].code] = {&pool[i], static_cast<int>(i + 1)};
-  }
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   const store::AppAccount account = snapshot.activeAccount();
   std::vector<WatchlistRow> rows;
   rows.reserve(account.watchlist.size());
   for (const auto& item : account.watchlist) {
-    const auto found = byCode.find(item.code);
-    if (found == byCode.end()) {
+    const store::ShadowPoolIndex::Match match = pool.find(item.code);
+    if (match.row == nullptr) {
       rows.push_back(WatchlistRow::fromItem(item, std::nullopt, nullptr));
     } else {
-      rows.push_back(WatchlistRow::fromItem(item, found->second.second, found->second.first));
+      rows.push_back(WatchlistRow::fromItem(item, match.rank, match.row));
     }
   }
   return rows;

@@ -13,14 +13,13 @@
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
 #include "screens/table/table_texts.h"
+#include "store/shadow_pool_index.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <unordered_map>
 
 namespace zorvane::screens {
 
@@ -99,15 +98,11 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
 
 std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
     const snapshot::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const store::ShadowRow& row : snapshot.shadowRows) {
-    byCode[row.code] = &row;
-  }
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<const store::ShadowRow*> paired;
   paired.reserve(snapshot.positions.size());
   for (const store::HoldingRow& holding : snapshot.positions) {
-    const auto found = byCode.find(holding.code);
-    paired.push_back(found == byCode.end() ? nullptr : found->second);
+    paired.push_back(pool.rowFor(holding.code));
   }
   return paired;
 }
