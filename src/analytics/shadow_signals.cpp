@@ -1,12 +1,15 @@
 #include "analytics/shadow_signals.h"
 
+#include "effectiveness/rank_window.h"
+
 #include <algorithm>
 
 namespace zorvane::analytics {
 
 namespace {
 
-constexpr std::size_t _topRowCount = 10;
+// Rows 1 to 10 of the pool: a row's rank is its position.
+constexpr std::size_t _topRowCount = effectiveness::top10Ranks.last;
 
 template <typename Predicate>
 int _countTopRows(const snapshot::DashboardSnapshot& snapshot, Predicate predicate) {

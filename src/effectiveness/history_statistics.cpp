@@ -110,7 +110,7 @@ std::vector<ShadowHistoryRecord> _recentRecordsFromRows(const std::vector<store:
   std::vector<ShadowHistoryRecord> records;
   for (const auto& row : rows) {
     const auto rank = _rowRank(row);
-    if (!rank || *rank < 1 || *rank > 20) continue;
+    if (!rank || !top20Ranks.contains(*rank)) continue;
     records.push_back(ShadowHistoryRecord::fromJson(row));
   }
   return _recentRecordsFromRecords(records);
