@@ -9,7 +9,7 @@
 // throughput and the child's peak resident memory (getrusage). With --python it also runs the
 // Python baseline (bench/python_baseline.py) on the same file and prints the speed ratio.
 //
-// With --reload it measures the snapshot load with a kept repository instead (medians of wall
+// With --reload it measures the snapshot load with a kept loader instead (medians of wall
 // and CPU time): a full read, a re-read with the history unchanged, a re-read after 1,000
 // appended lines, the history part of a full read against simdjson parsing every line and
 // nothing else, the memory over 100 incremental re-reads, and (with --cli) the CPU that
@@ -21,9 +21,9 @@
 
 #include "effectiveness/effectiveness_stats.h"
 #include "effectiveness/shadow_history_loader.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/json_values.h"
-#include "store/stock_report_repository.h"
 
 #include <simdjson.h>
 
@@ -234,7 +234,7 @@ Measurement measureInChild(const std::string& root) {
     const double cpuStart = cpuSeconds(usage);
     const auto start = std::chrono::steady_clock::now();
     // The whole snapshot, as `zorvane-cli snapshot` loads it.
-    const auto snapshot = zorvane::store::StockReportRepository(root).load();
+    const auto snapshot = zorvane::snapshot::SnapshotLoader(root).load();
     const auto& stats = snapshot->effectiveness;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ::getrusage(RUSAGE_SELF, &usage);
@@ -402,15 +402,15 @@ double processCpu(pid_t pid) {
 
 void reloadBench(const std::string& root, std::size_t lines, int repeats, const std::string& cli,
                  int idleSeconds) {
-  using zorvane::store::StockReportRepository;
+  using zorvane::snapshot::SnapshotLoader;
   const std::string history = root + kHistory;
   std::size_t total = lines;
 
   Medians full, unchanged, appended, historyPart, bare;
   for (int r = 0; r < repeats; ++r) {
-    full.add(timed([&] { StockReportRepository(root).load(); }));
+    full.add(timed([&] { SnapshotLoader(root).load(); }));
   }
-  StockReportRepository kept(root);
+  SnapshotLoader kept(root);
   kept.load();
   for (int r = 0; r < repeats; ++r) unchanged.add(timed([&] { kept.load(); }));
   for (int r = 0; r < repeats; ++r) {
@@ -418,7 +418,7 @@ void reloadBench(const std::string& root, std::size_t lines, int repeats, const 
     total += 1000;
     appended.add(timed([&] { kept.load(); }));
   }
-  const bool same = kept.load()->effectiveness == StockReportRepository(root).load()->effectiveness;
+  const bool same = kept.load()->effectiveness == SnapshotLoader(root).load()->effectiveness;
   for (int r = 0; r < repeats; ++r) {
     historyPart.add(timed([&] {
       zorvane::effectiveness::_loadShadowTop10EffectivenessFrom(history, Json::object());
@@ -442,14 +442,14 @@ void reloadBench(const std::string& root, std::size_t lines, int repeats, const 
   // Memory over 100 incremental re-reads, in a child so the figures are its own.
   const pid_t child = ::fork();
   if (child == 0) {
-    StockReportRepository repository(root);
-    repository.load();
+    SnapshotLoader loader(root);
+    loader.load();
     std::size_t count = total;
     long rss[101] = {};
     for (int i = 1; i <= 100; ++i) {
       appendHistory(root, count, 10);
       count += 10;
-      repository.load();
+      loader.load();
       rss[i] = statusKb("VmRSS:");
     }
     std::printf("  100 incremental re-reads: RSS %.1f MB after 1, %.1f MB after 10, %.1f MB after 50, "

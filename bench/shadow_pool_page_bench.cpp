@@ -6,7 +6,7 @@
 #include "screens/table/table_header.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +25,8 @@ namespace {
 
 using namespace zorvane;
 
-std::shared_ptr<const store::DashboardSnapshot> _pool(int count) {
-  store::DashboardSnapshot snapshot = store::DashboardSnapshot::empty();
+std::shared_ptr<const snapshot::DashboardSnapshot> _pool(int count) {
+  snapshot::DashboardSnapshot snapshot = snapshot::DashboardSnapshot::empty();
   snapshot.reportDate = "2026-05-08";
   for (int i = 0; i < count; ++i) {
     store::ShadowRow row;
@@ -43,7 +43,7 @@ std::shared_ptr<const store::DashboardSnapshot> _pool(int count) {
     }
     snapshot.shadowRows.push_back(std::move(row));
   }
-  return std::make_shared<const store::DashboardSnapshot>(std::move(snapshot));
+  return std::make_shared<const snapshot::DashboardSnapshot>(std::move(snapshot));
 }
 
 struct Fixture {

@@ -6,8 +6,8 @@
 
 #include "fuzz_scratch.h"
 
+#include "snapshot/snapshot_loader.h"
 #include "store/report_error.h"
-#include "store/stock_report_repository.h"
 
 #include <array>
 #include <filesystem>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const store::Clock clock = [] { return store::_timeFromEpoch(1'778'220'235); };
   try {
-    (void)store::StockReportRepository(root.string()).load(clock);
+    (void)snapshot::SnapshotLoader(root.string()).load(clock);
   } catch (const store::ReportError&) {
   }
   return 0;

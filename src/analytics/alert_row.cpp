@@ -1,73 +1,59 @@
 #include "analytics/alert_row.h"
 
 #include "analytics/shadow_signals.h"
+#include "store/shadow_pool_index.h"
 #include "store/text_formats.h"
-
-#include <unordered_map>
 
 namespace zorvane::analytics {
 
 namespace {
 
 constexpr std::size_t _alertLimit = 12;
-constexpr uint32_t _red = 0xFFD92D2Du;
-constexpr uint32_t _green = 0xFF0A8F5Au;
-constexpr uint32_t _amber = 0xFFF59E0Bu;
-constexpr uint32_t _blue = 0xFF1D4ED8u;
-
-std::unordered_map<std::string, const store::ShadowRow*> _shadowByCode(
-    const std::vector<store::ShadowRow>& rows) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const auto& row : rows) {
-    byCode[row.code] = &row;  // a later row with the same code wins
-  }
-  return byCode;
-}
 
 std::string _price(double value) { return store::formatNumber(value, 2); }
 
 }  // namespace
 
-std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
+std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot) {
   const std::string time = store::_clockText(snapshot.loadedAt);
-  const auto byCode = _shadowByCode(snapshot.shadowRows);
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<AlertRow> alerts;
   auto add = [&](const std::string& code, const char* icon, std::string title, std::string detail,
-                 uint32_t color) {
-    alerts.push_back(AlertRow{icon, std::move(title), std::move(detail), time, color, code});
+                 store::Tone tone) {
+    alerts.push_back(AlertRow{icon, std::move(title), std::move(detail), time, tone, code});
   };
 
   for (const auto& position : snapshot.positions) {
     if (position.isClosed()) {
       continue;
     }
-    const auto found = byCode.find(position.code);
-    const store::ShadowRow* shadow = found == byCode.end() ? nullptr : found->second;
+    const store::ShadowRow* shadow = pool.rowFor(position.code);
     if (shadow == nullptr || !(shadow->price > 0)) {
       add(position.code, "info", position.name + " 缺少最新影子价格",
-          position.code + " 暂未进入当前影子池，先按持仓纪律观察。", _blue);
+          position.code + " 暂未进入当前影子池，先按持仓纪律观察。", store::Tone::neutral);
       continue;
     }
     const double price = shadow->price;
     if (position.hardStop > 0 && price <= position.hardStop) {
       add(position.code, "warning", position.name + " 跌破硬止损",
           "现价 " + _price(price) + " <= 止损 " + store::formatNumber(position.hardStop, 3),
-          _green);
+          store::Tone::negative);
     }
     if (position.targetPrice > 0 && price >= position.targetPrice) {
       add(position.code, "flag", position.name + " 到达目标价",
           "现价 " + _price(price) + " >= 目标 " + store::formatNumber(position.targetPrice, 3),
-          _red);
+          store::Tone::positive);
     }
     if (shadow->invalidBelow > 0 && price <= shadow->invalidBelow) {
       add(position.code, "block", position.name + " 跌破影子失效价",
-          "现价 " + _price(price) + " <= 失效价 " + _price(shadow->invalidBelow), _green);
+          "现价 " + _price(price) + " <= 失效价 " + _price(shadow->invalidBelow),
+          store::Tone::negative);
     }
     if (shadow->noChaseAbove > 0 && price > shadow->noChaseAbove) {
       add(position.code, "trending_up", position.name + " 高于不追高线",
           "现价 " + _price(price) + " > 不追高 " + _price(shadow->noChaseAbove) +
               "，不适合加仓追。",
-          _amber);
+          store::Tone::caution);
     }
   }
 
@@ -75,19 +61,20 @@ std::vector<AlertRow> alertRows(const store::DashboardSnapshot& snapshot) {
   for (std::size_t i = 0; i < top.size(); ++i) {
     const auto& row = top[i];
     const ExecutionSignal signal = _shadowSignal(row);
-    const bool inZone = signal.label == "买点内";
-    if (!inZone && signal.label != "低于买点") {
+    const bool inZone = signal.kind == ExecutionSignal::Kind::inBuyZone;
+    if (!inZone && signal.kind != ExecutionSignal::Kind::belowBuyPoint) {
       continue;
     }
     add(row.code, inZone ? "stars" : "info", row.name + " " + signal.label,
         "#" + std::to_string(i + 1) + " " + row.code + " 评分 " + _price(row.score) + " · " +
             signal.reason,
-        signal.color);
+        signal.tone);
   }
 
   if (alerts.empty() && !snapshot.shadowRows.empty()) {
     const auto& first = snapshot.shadowRows.front();
-    add(first.code, "stars", "影子首位", first.name + " " + first.code + " 评分 " + _price(first.score), _red);
+    add(first.code, "stars", "影子首位", first.name + " " + first.code + " 评分 " + _price(first.score),
+        store::Tone::positive);
   }
 
   if (alerts.size() > _alertLimit) {

@@ -53,11 +53,11 @@ std::string DataSourceHealthRow::statusLabel(const store::Clock& clock) const {
   return stale(clock) ? "可能过期" : "正常";
 }
 
-uint32_t DataSourceHealthRow::color(const store::Clock& clock) const {
+store::Tone DataSourceHealthRow::tone(const store::Clock& clock) const {
   if (!exists) {
-    return optional ? 0xFFF59E0Bu : 0xFF0A8F5Au;
+    return optional ? store::Tone::caution : store::Tone::negative;
   }
-  return stale(clock) ? 0xFFF59E0Bu : 0xFFD92D2Du;
+  return stale(clock) ? store::Tone::caution : store::Tone::positive;
 }
 
 std::string DataSourceHealthRow::modifiedText() const {

@@ -3,8 +3,8 @@
 // Whether one input file of the project folder exists and how fresh it is.
 
 #include "store/clock.h"
+#include "store/tone.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,8 +28,8 @@ struct DataSourceHealthRow {
   bool stale(const store::Clock& clock) const;
   // "可选缺失" / "缺失" for a missing file; "可能过期" / "正常" for a present one.
   std::string statusLabel(const store::Clock& clock) const;
-  // Missing: amber when optional, else green. Present: amber when stale, else red.
-  uint32_t color(const store::Clock& clock) const;
+  // Missing: caution when optional, else negative. Present: caution when stale, else positive.
+  store::Tone tone(const store::Clock& clock) const;
   // "YYYY-MM-DD HH:MM" of the modification time in local time, or "-".
   std::string modifiedText() const;
 };

@@ -8,17 +8,18 @@ namespace zorvane::analytics {
 
 namespace {
 
-ExecutionSignal _signal(const char* label, const char* reason, uint32_t color, const char* icon,
-                        std::string entryGap, std::string invalidGap) {
-  return ExecutionSignal{label, reason, color, std::move(entryGap), std::move(invalidGap),
-                         true,  icon};
+ExecutionSignal _signal(ExecutionSignal::Kind kind, const char* label, const char* reason,
+                        store::Tone tone, const char* icon, std::string entryGap,
+                        std::string invalidGap) {
+  return ExecutionSignal{kind, label, reason, tone, std::move(entryGap), std::move(invalidGap),
+                         true, icon};
 }
 
 }  // namespace
 
 const ExecutionSignal& ExecutionSignal::observe() {
-  static const ExecutionSignal value{
-      "观察", "缺少现价或买点数据，先按观察处理。", 0xFF1D4ED8u, "-", "-", false, "visibility"};
+  static const ExecutionSignal value{Kind::observe, "观察", "缺少现价或买点数据，先按观察处理。",
+                                     store::Tone::neutral, "-", "-", false, "visibility"};
   return value;
 }
 
@@ -45,23 +46,25 @@ ExecutionSignal ExecutionSignal::fromPrices(double zoneTop, double zoneBottom, d
   std::string entryText = store::formatSignedPercent(zoneGap);
 
   if (hasInvalidation && current <= invalidation) {
-    return _signal("已失效", "现价已跌破失效价，先不执行。", 0xFF0A8F5Au, "block",
-                   std::move(entryText), std::move(invalidText));
+    return _signal(Kind::invalidated, "已失效", "现价已跌破失效价，先不执行。",
+                   store::Tone::negative, "block", std::move(entryText), std::move(invalidText));
   }
   if (noChaseAbove > 0 && current > noChaseAbove) {
-    return _signal("已追高", "现价高于不追高线，等待回踩。", 0xFFF59E0Bu, "trending_up",
-                   std::move(entryText), std::move(invalidText));
+    return _signal(Kind::chasedHigh, "已追高", "现价高于不追高线，等待回踩。",
+                   store::Tone::caution, "trending_up", std::move(entryText),
+                   std::move(invalidText));
   }
   if (low <= current && current <= high) {
-    return _signal("买点内", "现价处于参考买点区间，可继续看盘中承接。", 0xFFD92D2Du,
-                   "check_circle", "0.00%", std::move(invalidText));
+    return _signal(Kind::inBuyZone, "买点内", "现价处于参考买点区间，可继续看盘中承接。",
+                   store::Tone::positive, "check_circle", "0.00%", std::move(invalidText));
   }
   if (current > high) {
-    return _signal("等回踩", "现价高于买点但未越过不追高线，等待回踩更稳。", 0xFF1D4ED8u,
-                   "schedule", std::move(entryText), std::move(invalidText));
+    return _signal(Kind::awaitingPullback, "等回踩",
+                   "现价高于买点但未越过不追高线，等待回踩更稳。", store::Tone::neutral, "schedule",
+                   std::move(entryText), std::move(invalidText));
   }
-  return _signal("低于买点", "现价低于参考买点，需确认不是破位下跌。", 0xFF0A8F5Au, "warning",
-                 std::move(entryText), std::move(invalidText));
+  return _signal(Kind::belowBuyPoint, "低于买点", "现价低于参考买点，需确认不是破位下跌。",
+                 store::Tone::negative, "warning", std::move(entryText), std::move(invalidText));
 }
 
 }  // namespace zorvane::analytics

@@ -1,17 +1,28 @@
 #pragma once
 
-#include <cstdint>
+#include "store/tone.h"
+
 #include <string>
 
 namespace zorvane::analytics {
 
 // The execution state of one candidate: where its current price stands against the entry plan
-// (reference buy point, no-chase line, invalidation price). The label doubles as the state's
-// identifier; other views compare against it.
+// (reference buy point, no-chase line, invalidation price). Views tell the states apart by
+// their kind; the label is the state's shown text.
 struct ExecutionSignal {
+  enum class Kind {
+    observe,           // "观察": no current price or buy point
+    invalidated,       // "已失效": at or below the invalidation price
+    chasedHigh,        // "已追高": above the no-chase line
+    inBuyZone,         // "买点内"
+    awaitingPullback,  // "等回踩": above the buy point, not past the no-chase line
+    belowBuyPoint,     // "低于买点"
+  };
+
+  Kind kind = Kind::observe;
   std::string label;
   std::string reason;
-  uint32_t color = 0;
+  store::Tone tone = store::Tone::neutral;
   std::string entryGapText;    // distance from the buy zone, signed percent ("距买点")
   std::string invalidGapText;  // distance above the invalidation price ("距失效价")
   bool hasPriceData = false;

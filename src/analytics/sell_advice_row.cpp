@@ -1,6 +1,6 @@
 #include "analytics/sell_advice_row.h"
 
-#include <unordered_map>
+#include "store/shadow_pool_index.h"
 
 namespace zorvane::analytics {
 
@@ -16,49 +16,44 @@ SellAdviceRow SellAdviceRow::fromHolding(const store::HoldingRow& holding,
 
   const char* action = nullptr;
   const char* reason = nullptr;
-  uint32_t color = 0;
+  store::Tone tone = store::Tone::neutral;
   if (holding.hardStop > 0 && current <= holding.hardStop) {
     action = "执行止损";
     reason = "现价跌破硬止损。";
-    color = 0xFF0A8F5Au;
+    tone = store::Tone::negative;
   } else if (shadow != nullptr && shadow->invalidBelow > 0 && current <= shadow->invalidBelow) {
     action = "减仓/退出";
     reason = "现价跌破影子失效价。";
-    color = 0xFF0A8F5Au;
+    tone = store::Tone::negative;
   } else if (holding.targetPrice > 0 && current >= holding.targetPrice) {
     action = "分批止盈";
     reason = "现价达到第一目标价。";
-    color = 0xFFD92D2Du;
+    tone = store::Tone::positive;
   } else if (shadow != nullptr && shadow->noChaseAbove > 0 && current > shadow->noChaseAbove) {
     action = "不加仓";
     reason = "高于不追高线，只管理已有仓位。";
-    color = 0xFFF59E0Bu;
+    tone = store::Tone::caution;
   } else if (pnl > -3.5) {
     action = "持有观察";
     reason = "未触发止损/止盈条件。";
-    color = 0xFF1D4ED8u;
+    tone = store::Tone::neutral;
   } else {
     action = "风险复核";
     reason = "持仓浮亏超过 3.5%。";
-    color = 0xFFF59E0Bu;
+    tone = store::Tone::caution;
   }
   return SellAdviceRow{holding.code, holding.name, current, holding.buyPrice,
-                       pnl,          action,       reason,  color};
+                       pnl,          action,       reason,  tone};
 }
 
-std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const auto& row : snapshot.shadowRows) {
-    byCode[row.code] = &row;
-  }
+std::vector<SellAdviceRow> sellAdviceRows(const snapshot::DashboardSnapshot& snapshot) {
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<SellAdviceRow> rows;
   for (const auto& position : snapshot.positions) {
     if (position.isClosed()) {
       continue;
     }
-    const auto found = byCode.find(position.code);
-    rows.push_back(
-        SellAdviceRow::fromHolding(position, found == byCode.end() ? nullptr : found->second));
+    rows.push_back(SellAdviceRow::fromHolding(position, pool.rowFor(position.code)));
   }
   return rows;
 }

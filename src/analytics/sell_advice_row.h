@@ -3,11 +3,11 @@
 // Sell advice for one open manual position, judged against its own price lines and the shadow
 // plan of the same stock.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
+#include "store/tone.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ struct SellAdviceRow {
   // "执行止损", "减仓/退出", "分批止盈", "不加仓", "持有观察" or "风险复核".
   std::string action;
   std::string reason;
-  uint32_t color = 0;
+  store::Tone tone = store::Tone::neutral;
 
   // `shadow` is the pool's row of the position's code, or null.
   static SellAdviceRow fromHolding(const store::HoldingRow& holding,
@@ -33,6 +33,6 @@ struct SellAdviceRow {
 
 // One row per open position (side not "CLOSED" in any case), in file order; each position is
 // paired with the last pool row of its code.
-std::vector<SellAdviceRow> sellAdviceRows(const store::DashboardSnapshot& snapshot);
+std::vector<SellAdviceRow> sellAdviceRows(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

@@ -1,15 +1,18 @@
 #include "analytics/shadow_signals.h"
 
+#include "effectiveness/rank_window.h"
+
 #include <algorithm>
 
 namespace zorvane::analytics {
 
 namespace {
 
-constexpr std::size_t _topRowCount = 10;
+// Rows 1 to 10 of the pool: a row's rank is its position.
+constexpr std::size_t _topRowCount = effectiveness::top10Ranks.last;
 
 template <typename Predicate>
-int _countTopRows(const store::DashboardSnapshot& snapshot, Predicate predicate) {
+int _countTopRows(const snapshot::DashboardSnapshot& snapshot, Predicate predicate) {
   const auto& rows = snapshot.shadowRows;
   const std::size_t end = std::min(rows.size(), _topRowCount);
   int count = 0;
@@ -28,27 +31,29 @@ ExecutionSignal _shadowSignal(const store::ShadowRow& row) {
                                      row.noChaseAbove, row.price);
 }
 
-std::vector<store::ShadowRow> shadowTopRows(const store::DashboardSnapshot& snapshot) {
+std::vector<store::ShadowRow> shadowTopRows(const snapshot::DashboardSnapshot& snapshot) {
   const auto& rows = snapshot.shadowRows;
   const std::size_t end = std::min(rows.size(), _topRowCount);
   return std::vector<store::ShadowRow>(rows.begin(), rows.begin() + static_cast<long>(end));
 }
 
-int shadowInEntryCount(const store::DashboardSnapshot& snapshot) {
+int shadowInEntryCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
-    return signal.label == "买点内";
+    return signal.kind == ExecutionSignal::Kind::inBuyZone;
   });
 }
 
-int shadowWaitCount(const store::DashboardSnapshot& snapshot) {
+int shadowWaitCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow&, const ExecutionSignal& signal) {
-    return signal.label == "等回踩" || signal.label == "低于买点";
+    return signal.kind == ExecutionSignal::Kind::awaitingPullback ||
+           signal.kind == ExecutionSignal::Kind::belowBuyPoint;
   });
 }
 
-int shadowRiskCount(const store::DashboardSnapshot& snapshot) {
+int shadowRiskCount(const snapshot::DashboardSnapshot& snapshot) {
   return _countTopRows(snapshot, [](const store::ShadowRow& row, const ExecutionSignal& signal) {
-    return signal.label == "已追高" || signal.label == "已失效" || !row.flags.empty();
+    return signal.kind == ExecutionSignal::Kind::chasedHigh ||
+           signal.kind == ExecutionSignal::Kind::invalidated || !row.flags.empty();
   });
 }
 

@@ -3,7 +3,7 @@
 // Execution signals of the shadow pool and the counts the dashboard's metric strip shows.
 
 #include "analytics/execution_signal.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/shadow_row.h"
 
 #include <vector>
@@ -15,13 +15,13 @@ namespace zorvane::analytics {
 ExecutionSignal _shadowSignal(const store::ShadowRow& row);
 
 // The first ten rows of the pool, in pool order (fewer when the pool is shorter).
-std::vector<store::ShadowRow> shadowTopRows(const store::DashboardSnapshot& snapshot);
+std::vector<store::ShadowRow> shadowTopRows(const snapshot::DashboardSnapshot& snapshot);
 
 // Top-ten rows in the "买点内" state.
-int shadowInEntryCount(const store::DashboardSnapshot& snapshot);
+int shadowInEntryCount(const snapshot::DashboardSnapshot& snapshot);
 // Top-ten rows in the "等回踩" or "低于买点" state.
-int shadowWaitCount(const store::DashboardSnapshot& snapshot);
+int shadowWaitCount(const snapshot::DashboardSnapshot& snapshot);
 // Top-ten rows in the "已追高" or "已失效" state or carrying anomaly flags (each row once).
-int shadowRiskCount(const store::DashboardSnapshot& snapshot);
+int shadowRiskCount(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

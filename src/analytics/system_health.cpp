@@ -1,5 +1,6 @@
 #include "analytics/system_health.h"
 
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <chrono>
@@ -18,21 +19,21 @@ std::tm _localTime(store::TimePoint time) {
 
 int _minuteOfDay(const std::tm& local) { return local.tm_hour * 60 + local.tm_min; }
 
-const std::string& _dataTimeSource(const store::DashboardSnapshot& snapshot) {
+const std::string& _dataTimeSource(const snapshot::DashboardSnapshot& snapshot) {
   return snapshot.generatedAt == "-" ? snapshot.formalGeneratedAt : snapshot.generatedAt;
 }
 
 }  // namespace
 
-std::optional<store::TimePoint> dataGeneratedAt(const store::DashboardSnapshot& snapshot) {
+std::optional<store::TimePoint> dataGeneratedAt(const snapshot::DashboardSnapshot& snapshot) {
   return store::_parseDateTime(_dataTimeSource(snapshot));
 }
 
-std::string displayDataTime(const store::DashboardSnapshot& snapshot) {
+std::string displayDataTime(const snapshot::DashboardSnapshot& snapshot) {
   return store::_shortDateTime(_dataTimeSource(snapshot));
 }
 
-std::optional<store::TimePoint::duration> reportAge(const store::DashboardSnapshot& snapshot) {
+std::optional<store::TimePoint::duration> reportAge(const snapshot::DashboardSnapshot& snapshot) {
   const auto generated = dataGeneratedAt(snapshot);
   if (!generated) {
     return std::nullopt;
@@ -40,12 +41,12 @@ std::optional<store::TimePoint::duration> reportAge(const store::DashboardSnapsh
   return snapshot.loadedAt - *generated;
 }
 
-bool reportStale(const store::DashboardSnapshot& snapshot) {
+bool reportStale(const snapshot::DashboardSnapshot& snapshot) {
   const auto age = reportAge(snapshot);
   return age && std::chrono::duration_cast<std::chrono::minutes>(*age).count() >= 30;
 }
 
-std::string reportAgeLabel(const store::DashboardSnapshot& snapshot) {
+std::string reportAgeLabel(const snapshot::DashboardSnapshot& snapshot) {
   const auto age = reportAge(snapshot);
   if (!age) {
     return "报告时间未知";
@@ -66,7 +67,7 @@ std::string reportAgeLabel(const store::DashboardSnapshot& snapshot) {
   return std::to_string(hours) + "小时前";
 }
 
-std::string marketState(const store::DashboardSnapshot& snapshot) {
+std::string marketState(const snapshot::DashboardSnapshot& snapshot) {
   const int minute = _minuteOfDay(_localTime(snapshot.loadedAt));
   return minute < 570 || minute > 900 ? "A股休市" : "A股开盘中";
 }
@@ -80,25 +81,20 @@ bool _isAshareTradingTime(store::TimePoint time) {
   return (minute >= 570 && minute <= 690) || (minute >= 780 && minute <= 900);
 }
 
-std::vector<DataSourceHealthRow> dataSourceHealthRows(const store::DashboardSnapshot& snapshot) {
-  const std::string& root = snapshot.root;
+std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot) {
+  const store::ProjectLayout layout(snapshot.root);
   return {
-      DataSourceHealthRow::fromPath("影子推荐报告",
-                                    root + "/reports/latest/market_scan_shadow.json"),
-      DataSourceHealthRow::fromPath("终端报告",
-                                    root + "/reports/latest/stock_terminal.latest.json"),
-      DataSourceHealthRow::fromPath("刷新状态", root + "/reports/latest/pipeline_status.json"),
-      DataSourceHealthRow::fromPath("有效性报告",
-                                    root + "/reports/latest/recommendation_effectiveness.json"),
-      DataSourceHealthRow::fromPath("影子推荐历史",
-                                    root + "/data-cache/market-scan-shadow/recommendations.jsonl"),
-      DataSourceHealthRow::fromPath(
-          "手工持仓", root + "/data-cache/manual-trading/manual_positions.json", true),
-      DataSourceHealthRow::fromPath("用户设置", root + "/data-cache/app/user_accounts.json", true),
+      DataSourceHealthRow::fromPath("影子推荐报告", layout.shadowReportPath()),
+      DataSourceHealthRow::fromPath("终端报告", layout.terminalReportPath()),
+      DataSourceHealthRow::fromPath("刷新状态", layout.pipelineStatusPath()),
+      DataSourceHealthRow::fromPath("有效性报告", layout.effectivenessReportPath()),
+      DataSourceHealthRow::fromPath("影子推荐历史", layout.shadowHistoryPath()),
+      DataSourceHealthRow::fromPath("手工持仓", layout.manualPositionsPath(), true),
+      DataSourceHealthRow::fromPath("用户设置", layout.appSettingsPath(), true),
   };
 }
 
-std::vector<SystemIssue> systemIssues(const store::DashboardSnapshot& snapshot) {
+std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapshot) {
   std::vector<SystemIssue> issues;
   if (snapshot.shadowRows.empty()) {
     issues.push_back(

@@ -5,8 +5,8 @@
 
 #include "analytics/data_source_health_row.h"
 #include "analytics/system_issue.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
 
 #include <optional>
 #include <string>
@@ -16,31 +16,31 @@ namespace zorvane::analytics {
 
 // The shadow report's "generated_at" (the formal report's when that is "-"), parsed; none when
 // missing or unparseable.
-std::optional<store::TimePoint> dataGeneratedAt(const store::DashboardSnapshot& snapshot);
+std::optional<store::TimePoint> dataGeneratedAt(const snapshot::DashboardSnapshot& snapshot);
 
 // The same source text shortened for display ("2024-05-06 14:35", or "-").
-std::string displayDataTime(const store::DashboardSnapshot& snapshot);
+std::string displayDataTime(const snapshot::DashboardSnapshot& snapshot);
 
 // From the generation time to the snapshot's load time; none without a generation time.
-std::optional<store::TimePoint::duration> reportAge(const store::DashboardSnapshot& snapshot);
+std::optional<store::TimePoint::duration> reportAge(const snapshot::DashboardSnapshot& snapshot);
 
 // The report is 30 whole minutes old or older.
-bool reportStale(const store::DashboardSnapshot& snapshot);
+bool reportStale(const snapshot::DashboardSnapshot& snapshot);
 
 // "报告时间未知", "刚刚更新", "N分钟前", "N小时前" or "N天前".
-std::string reportAgeLabel(const store::DashboardSnapshot& snapshot);
+std::string reportAgeLabel(const snapshot::DashboardSnapshot& snapshot);
 
 // "A股开盘中" from 09:30 to 15:00 (clock time of the load only), else "A股休市".
-std::string marketState(const store::DashboardSnapshot& snapshot);
+std::string marketState(const snapshot::DashboardSnapshot& snapshot);
 
 // A-share continuous trading: Monday to Friday, 09:30-11:30 and 13:00-15:00 local time, both
 // end minutes included; seconds are ignored; no holiday calendar.
 bool _isAshareTradingTime(store::TimePoint time);
 
 // The seven input files in fixed order, checked on the file system now.
-std::vector<DataSourceHealthRow> dataSourceHealthRows(const store::DashboardSnapshot& snapshot);
+std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot);
 
 // Empty pool, unhealthy pipeline, stale report, no review samples; or one all-clear entry.
-std::vector<SystemIssue> systemIssues(const store::DashboardSnapshot& snapshot);
+std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

@@ -1,6 +1,7 @@
 #include "analytics/watchlist_row.h"
 
-#include <unordered_map>
+#include "store/shadow_pool_index.h"
+
 #include <utility>
 
 namespace zorvane::analytics {
@@ -25,27 +26,23 @@ std::string WatchlistRow::rankText() const {
   return code + " · #" + std::to_string(*shadowRank);
 }
 
-std::vector<WatchlistRow> watchlistRows(const store::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, std::pair<const store::ShadowRow*, int>> byCode;
-  const auto& pool = snapshot.shadowRows;
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    byCode[pool[i].code] = {&pool[i], static_cast<int>(i + 1)};
-  }
+std::vector<WatchlistRow> watchlistRows(const snapshot::DashboardSnapshot& snapshot) {
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   const store::AppAccount account = snapshot.activeAccount();
   std::vector<WatchlistRow> rows;
   rows.reserve(account.watchlist.size());
   for (const auto& item : account.watchlist) {
-    const auto found = byCode.find(item.code);
-    if (found == byCode.end()) {
+    const store::ShadowPoolIndex::Match match = pool.find(item.code);
+    if (match.row == nullptr) {
       rows.push_back(WatchlistRow::fromItem(item, std::nullopt, nullptr));
     } else {
-      rows.push_back(WatchlistRow::fromItem(item, found->second.second, found->second.first));
+      rows.push_back(WatchlistRow::fromItem(item, match.rank, match.row));
     }
   }
   return rows;
 }
 
-bool isWatchlisted(const store::DashboardSnapshot& snapshot, std::string_view code) {
+bool isWatchlisted(const snapshot::DashboardSnapshot& snapshot, std::string_view code) {
   for (const auto& item : snapshot.activeAccount().watchlist) {
     if (item.code == code) {
       return true;
@@ -54,7 +51,7 @@ bool isWatchlisted(const store::DashboardSnapshot& snapshot, std::string_view co
   return false;
 }
 
-std::optional<store::HoldingRow> holdingForCode(const store::DashboardSnapshot& snapshot,
+std::optional<store::HoldingRow> holdingForCode(const snapshot::DashboardSnapshot& snapshot,
                                                 std::string_view code) {
   for (const auto& position : snapshot.positions) {
     if (position.code == code && !position.isClosed()) {

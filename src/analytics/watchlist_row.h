@@ -3,7 +3,7 @@
 // The active account's watchlist enriched with today's shadow pool, and the look-ups the detail
 // dialogs use.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
 #include "store/watchlist_item.h"
@@ -36,13 +36,13 @@ struct WatchlistRow {
 
 // One row per entry of the active account's watchlist, in watchlist order. A code that occurs
 // more than once in the pool takes the row and rank of its last occurrence.
-std::vector<WatchlistRow> watchlistRows(const store::DashboardSnapshot& snapshot);
+std::vector<WatchlistRow> watchlistRows(const snapshot::DashboardSnapshot& snapshot);
 
 // Whether an entry of the active account's watchlist has exactly this code.
-bool isWatchlisted(const store::DashboardSnapshot& snapshot, std::string_view code);
+bool isWatchlisted(const snapshot::DashboardSnapshot& snapshot, std::string_view code);
 
 // The first open position (file order) with exactly this code.
-std::optional<store::HoldingRow> holdingForCode(const store::DashboardSnapshot& snapshot,
+std::optional<store::HoldingRow> holdingForCode(const snapshot::DashboardSnapshot& snapshot,
                                                 std::string_view code);
 
 }  // namespace zorvane::analytics

@@ -4,7 +4,8 @@
 #include "cli/snapshot_command.h"
 #include "screens/desktop/named_tables.h"
 #include "screens/table/table_workbook.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/json_file.h"
 #include "store/stock_report_repository.h"
 #include "screens/page/qt_text.h"
@@ -80,8 +81,8 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const store::Clock clock = _commandClock(now);
   std::string bytes;
   try {
-    const store::StockReportRepository repository(root);
-    const auto snapshot = repository.load(clock);
+    const snapshot::SnapshotLoader loader(root);
+    const auto snapshot = loader.load(clock);
     const screens::table::TableText text = *screens::NamedTables::byName(*table, *snapshot);
     bytes = format == "xlsx" ? screens::table::TableWorkbook::bytes(text) : text.csv().toStdString();
     if (target) {

@@ -2,8 +2,8 @@
 #include "cli/command_options.h"
 
 #include "cli/snapshot_json.h"
-#include "store/dashboard_snapshot.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/text_formats.h"
 
 #include <exception>
@@ -62,8 +62,8 @@ int runSnapshotCommand(const std::vector<std::string>& args, std::ostream& out, 
   const store::Clock clock = _commandClock(now);
   std::string document;
   try {
-    const store::StockReportRepository repository(root);
-    const auto snapshot = repository.load(clock);
+    const snapshot::SnapshotLoader loader(root);
+    const auto snapshot = loader.load(clock);
     document = snapshotJsonText(*snapshot, clock);
   } catch (const std::exception& error) {
     err << error.what() << "\n";

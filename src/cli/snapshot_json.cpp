@@ -6,7 +6,8 @@
 #include "analytics/shadow_signals.h"
 #include "analytics/system_health.h"
 #include "analytics/watchlist_row.h"
-#include "effectiveness/effectiveness_views.h"
+#include "screens/kit/palette.h"
+#include "snapshot/effectiveness_views.h"
 #include "store/text_formats.h"
 
 #include <array>
@@ -31,14 +32,14 @@ Json _signalJson(const analytics::ExecutionSignal& signal) {
   Json out = Json::object();
   out["label"] = signal.label;
   out["reason"] = signal.reason;
-  out["color"] = colorText(signal.color);
+  out["color"] = toneColorText(signal.tone);
   out["entryGapText"] = signal.entryGapText;
   out["invalidGapText"] = signal.invalidGapText;
   out["hasPriceData"] = signal.hasPriceData;
   return out;
 }
 
-Json _shadowRowJson(const store::DashboardSnapshot& snapshot, const store::ShadowRow& row) {
+Json _shadowRowJson(const snapshot::DashboardSnapshot& snapshot, const store::ShadowRow& row) {
   Json out = Json::object();
   out["code"] = row.code;
   out["name"] = row.name;
@@ -52,7 +53,7 @@ Json _shadowRowJson(const store::DashboardSnapshot& snapshot, const store::Shado
   out["flags"] = _textList(row.flags);
   out["scanReasons"] = _textList(row.scanReasons);
   out["signal"] = _signalJson(analytics::_shadowSignal(row));
-  const auto history = effectiveness::historyForCode(snapshot, row.code);
+  const auto history = snapshot::historyForCode(snapshot, row.code);
   Json historyJson = Json::object();
   historyJson["count"] = history.count;
   historyJson["bestRank"] = history.bestRank;
@@ -118,7 +119,7 @@ Json _pipelineJson(const store::PipelineStatus& pipeline) {
     stepJson["elapsedSeconds"] = step.elapsedSeconds;
     stepJson["message"] = step.message;
     stepJson["statusLabel"] = step.statusLabel();
-    stepJson["color"] = colorText(step.color());
+    stepJson["color"] = toneColorText(step.tone());
     stepJson["elapsedText"] = step.elapsedText();
     steps.push_back(std::move(stepJson));
   }
@@ -225,7 +226,7 @@ Json _decayJson(const effectiveness::EdgeDecay& decay) {
   return out;
 }
 
-Json _evidenceJson(const store::DashboardSnapshot& snapshot) {
+Json _evidenceJson(const snapshot::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
   const auto& evidence = stats.evidence;
   Json periods = Json::array();
@@ -257,8 +258,8 @@ Json _evidenceJson(const store::DashboardSnapshot& snapshot) {
     groups.push_back(std::move(groupJson));
   }
   Json factors = Json::array();
-  const auto insights = effectiveness::factorInsights(snapshot);
-  const auto intervals = effectiveness::factorEvidence(snapshot);
+  const auto insights = snapshot::factorInsights(snapshot);
+  const auto intervals = snapshot::factorEvidence(snapshot);
   for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
     Json factor = Json::object();
     factor["reason"] = insights[i].reason;
@@ -323,7 +324,9 @@ std::string colorText(uint32_t argb) {
   return buffer;
 }
 
-Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+std::string toneColorText(store::Tone tone) { return colorText(screens::Palette::tone(tone).rgba()); }
+
+Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   Json out = Json::object();
   out["root"] = snapshot.root;
   out["reportDate"] = snapshot.reportDate;
@@ -356,7 +359,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
     alertJson["title"] = alert.title;
     alertJson["detail"] = alert.detail;
     alertJson["time"] = alert.time;
-    alertJson["color"] = colorText(alert.color);
+    alertJson["color"] = toneColorText(alert.tone);
     alerts.push_back(std::move(alertJson));
   }
   out["alertRows"] = std::move(alerts);
@@ -371,7 +374,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
     rowJson["pnlPercent"] = row.pnlPercent;
     rowJson["action"] = row.action;
     rowJson["reason"] = row.reason;
-    rowJson["color"] = colorText(row.color);
+    rowJson["color"] = toneColorText(row.tone);
     advice.push_back(std::move(rowJson));
   }
   out["sellAdviceRows"] = std::move(advice);
@@ -391,7 +394,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
   out["watchlistRows"] = std::move(watchlist);
 
   Json insights = Json::array();
-  for (const auto& insight : effectiveness::factorInsights(snapshot)) {
+  for (const auto& insight : snapshot::factorInsights(snapshot)) {
     Json insightJson = Json::object();
     insightJson["reason"] = insight.reason;
     insightJson["count"] = insight.count;
@@ -401,7 +404,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
     insights.push_back(std::move(insightJson));
   }
   out["factorInsights"] = std::move(insights);
-  out["strategyVersion"] = effectiveness::strategyVersion(snapshot);
+  out["strategyVersion"] = snapshot::strategyVersion(snapshot);
 
   const auto generated = analytics::dataGeneratedAt(snapshot);
   out["dataGeneratedAt"] = generated ? Json(store::isoTimeText(*generated)) : Json(nullptr);
@@ -420,7 +423,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
     rowJson["modifiedText"] = row.modifiedText();
     rowJson["stale"] = row.stale(clock);
     rowJson["statusLabel"] = row.statusLabel(clock);
-    rowJson["color"] = colorText(row.color(clock));
+    rowJson["color"] = toneColorText(row.tone(clock));
     health.push_back(std::move(rowJson));
   }
   out["dataSourceHealthRows"] = std::move(health);
@@ -438,7 +441,7 @@ Json snapshotJson(const store::DashboardSnapshot& snapshot, const store::Clock& 
   return out;
 }
 
-std::string snapshotJsonText(const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+std::string snapshotJsonText(const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   // nlohmann writes non-finite numbers as null; invalid UTF-8 (only possible in a root given on
   // the command line) is replaced rather than failing the whole document.
   return snapshotJson(snapshot, clock).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -2,7 +2,7 @@
 
 #include "cli/snapshot_command.h"
 #include "cli/snapshot_json.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/load_cancelled.h"
 #include "store/text_formats.h"
 #include "store/unfinished_line_error.h"
@@ -41,20 +41,21 @@ bool _isRacyFileTime(long long fileNs, long long checkedNs) {
 
 SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
                                  std::optional<store::TimePoint> now)
-    : repository_(std::move(root)), now_(now) {
+    : loader_(std::move(root)), now_(now) {
   // `watch` keeps its stop signals blocked and waits for them between checks; one that arrives
   // during a long load ends the load at its next part.
-  repository_.setCancelCheck([] {
+  loader_.setCancelCheck([] {
     sigset_t pending;
     sigemptyset(&pending);
     return ::sigpending(&pending) == 0 &&
            (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
             sigismember(&pending, SIGHUP) == 1);
   });
-  inputs_ = {repository_.shadowReportPath(),      repository_.terminalReportPath(),
-             repository_.fusedCandidatesPath(),   repository_._manualPositionsPath(),
-             repository_._appSettingsPath(),      repository_.pipelineStatusPath(),
-             repository_.effectivenessReportPath(), repository_.shadowHistoryPath()};
+  const store::ProjectLayout& layout = loader_.repository().layout();
+  inputs_ = {layout.shadowReportPath(),      layout.terminalReportPath(),
+             layout.fusedCandidatesPath(),   layout.manualPositionsPath(),
+             layout.appSettingsPath(),       layout.pipelineStatusPath(),
+             layout.effectivenessReportPath(), layout.shadowHistoryPath()};
 }
 
 std::vector<SnapshotWatcher::FileState> SnapshotWatcher::_inputStates(long long checkedNs,
@@ -86,7 +87,7 @@ std::optional<std::string> SnapshotWatcher::_render(bool reload, long long check
   const store::Clock clock = _commandClock(now_);
   if (reload) {
     try {
-      snapshot_ = repository_.load(clock);
+      snapshot_ = loader_.load(clock);
       loadError_.reset();
       unfinishedSinceNs_.reset();
     } catch (const store::LoadCancelled&) {
@@ -117,7 +118,7 @@ std::optional<std::string> SnapshotWatcher::_render(bool reload, long long check
 
 std::string SnapshotWatcher::_comparable(const std::string& line, const store::Clock& clock) const {
   if (now_ || !snapshot_) return line;
-  store::DashboardSnapshot timeless = *snapshot_;
+  snapshot::DashboardSnapshot timeless = *snapshot_;
   timeless.loadedAt = store::TimePoint{};
   return snapshotJson(timeless, clock).dump(-1, ' ', false, store::Json::error_handler_t::replace);
 }

@@ -3,8 +3,8 @@
 // Watches a project folder for `zorvane-cli watch`: cheap status checks of the input files,
 // a reload when one changed, and the snapshot line to print when it differs from the last.
 
+#include "snapshot/snapshot_loader.h"
 #include "store/clock.h"
-#include "store/stock_report_repository.h"
 
 #include <optional>
 #include <string>
@@ -53,12 +53,12 @@ class SnapshotWatcher {
   // it alone (the alerts' times), unless the clock is fixed.
   std::string _comparable(const std::string& line, const store::Clock& clock) const;
 
-  store::StockReportRepository repository_;
+  snapshot::SnapshotLoader loader_;
   std::optional<store::TimePoint> now_;
   std::vector<std::string> inputs_;
   std::optional<std::vector<FileState>> lastStates_;
   bool recheck_ = true;  // a file changed too recently to trust its unchanged status next time
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::optional<std::string> loadError_;
   std::optional<std::string> lastCompared_;
   long long lastRenderNs_ = 0;

@@ -1,7 +1,7 @@
 #include "effectiveness/effectiveness_views.h"
 
 #include "effectiveness/effectiveness_evidence.h"
-#include "store/dashboard_snapshot.h"
+#include "store/utf8_char.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,34 +27,14 @@ int _compareReals(double a, double b) {
   return 0;
 }
 
-// Appends the UTF-16 code units of a UTF-8 text (a malformed byte counts as U+FFFD).
+// Passes on the UTF-16 code units of a UTF-8 text.
 template <typename Sink>
 void _forEachCodeUnit(std::string_view text, Sink&& sink) {
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-                                       : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-    std::uint32_t cp = 0xFFFD;
-    if (length == 1) {
-      cp = b0;
-    } else if (length > 1 && i + length <= text.size()) {
-      std::uint32_t value = b0 & (0x7F >> length);
-      bool wellFormed = true;
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-          wellFormed = false;
-          break;
-        }
-        value = (value << 6) | (b & 0x3F);
-      }
-      if (wellFormed) cp = value;
-      else length = 1;
-    } else {
-      length = 1;
-    }
-    i += length;
+    const store::Utf8Char c = store::Utf8Char::at(text, i);
+    i += c.length;
+    const std::uint32_t cp = c.codePoint;
     if (cp >= 0x10000) {
       sink(static_cast<std::uint32_t>(0xD800 + ((cp - 0x10000) >> 10)));
       sink(static_cast<std::uint32_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -65,15 +45,6 @@ void _forEachCodeUnit(std::string_view text, Sink&& sink) {
 }
 
 }  // namespace
-
-ShadowHistorySummary historyForCode(const store::DashboardSnapshot& snapshot,
-                                    std::string_view code) {
-  return snapshot.effectiveness.historyForCode(code);
-}
-
-std::vector<FactorInsight> factorInsights(const store::DashboardSnapshot& snapshot) {
-  return _factorInsightsFromRecords(snapshot.effectiveness.recentRecords);
-}
 
 namespace {
 
@@ -120,10 +91,6 @@ std::vector<FactorInsight> _factorInsightsFromRecords(
   return insights;
 }
 
-std::vector<ReturnInterval> factorEvidence(const store::DashboardSnapshot& snapshot) {
-  return _factorEvidenceFromRecords(snapshot.effectiveness.recentRecords);
-}
-
 std::vector<ReturnInterval> _factorEvidenceFromRecords(
     const std::vector<ShadowHistoryRecord>& records) {
   const auto shown = _shownInsights(records);
@@ -133,12 +100,6 @@ std::vector<ReturnInterval> _factorEvidenceFromRecords(
     intervals.push_back(ReturnInterval::fromSamples(_horizonSamples(entry.records, 10), 10, shown.size()));
   }
   return intervals;
-}
-
-std::string strategyVersion(const store::DashboardSnapshot& snapshot) {
-  return _strategyVersionText(snapshot.settings.config.riskStyle,
-                              snapshot.settings.config.defaultShadowLimit, snapshot.reportDate,
-                              snapshot.effectiveness.label);
 }
 
 std::string _strategyVersionText(std::string_view riskStyle, int defaultShadowLimit,

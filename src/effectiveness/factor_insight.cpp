@@ -6,6 +6,20 @@
 
 namespace zorvane::effectiveness {
 
+namespace {
+
+const char* _suggestionText(FactorInsight::Verdict verdict) {
+  switch (verdict) {
+    case FactorInsight::Verdict::fewSamples: return "样本偏少";
+    case FactorInsight::Verdict::raiseWeight: return "建议加权";
+    case FactorInsight::Verdict::lowerWeight: return "建议降权";
+    case FactorInsight::Verdict::keepWatching: return "保持观察";
+  }
+  return "保持观察";
+}
+
+}  // namespace
+
 FactorInsight FactorInsight::fromReturns(std::string reason, const std::vector<double>& returns) {
   FactorInsight insight;
   insight.reason = std::move(reason);
@@ -15,14 +29,15 @@ FactorInsight FactorInsight::fromReturns(std::string reason, const std::vector<d
   insight.winRate = stats.winRate;
   insight.avgReturn = stats.avgReturn;
   if (insight.count < 10) {
-    insight.suggestion = "样本偏少";
+    insight.verdict = Verdict::fewSamples;
   } else if (insight.avgReturn > 1.2 && insight.winRate >= 55) {
-    insight.suggestion = "建议加权";
+    insight.verdict = Verdict::raiseWeight;
   } else if (insight.avgReturn < -1 || insight.winRate < 45) {
-    insight.suggestion = "建议降权";
+    insight.verdict = Verdict::lowerWeight;
   } else {
-    insight.suggestion = "保持观察";
+    insight.verdict = Verdict::keepWatching;
   }
+  insight.suggestion = _suggestionText(insight.verdict);
   return insight;
 }
 

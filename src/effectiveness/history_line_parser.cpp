@@ -3,6 +3,7 @@
 #include "effectiveness/history_parse_buffer.h"
 #include "effectiveness/history_row_fields.h"
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/rank_window.h"
 #include "store/json_values.h"
 #include "store/lenient_token.h"
 
@@ -121,7 +122,7 @@ void HistoryLineParser::fail(std::string reason) {
 void HistoryLineParser::offer(dom::element value) {
   const HistoryRowFields<DomRowAccess> row(value);
   const auto rank = row.rank();
-  if (!rank || *rank < 1 || *rank > 20) return;
+  if (!rank || !top20Ranks.contains(*rank)) return;
   row.tradeDateInto(tradeDate_);
   if (tradeDate_.empty()) return;
   HistoryRowBatch::Row& candidate = rows_.next();

@@ -4,6 +4,7 @@
 
 #include "effectiveness/history_row_batch.h"
 #include "effectiveness/history_statistics.h"
+#include "effectiveness/rank_window.h"
 #include "effectiveness/shadow_history_record.h"
 
 #include <array>
@@ -25,7 +26,7 @@ namespace zorvane::effectiveness {
 // once per run of rows with the same date, and the rank picks the slot directly.
 class HistoryRowSelection {
  public:
-  static constexpr int maxRank = 20;
+  static constexpr int maxRank = top20Ranks.last;
 
   // Takes over the rows of a later part of the file; the batch is left empty, holding storage
   // of the rows it replaced for its next use.

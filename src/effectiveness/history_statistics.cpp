@@ -3,6 +3,7 @@
 #include "effectiveness/history_row_fields.h"
 
 #include "store/lenient_scalar.h"
+#include "store/utf8_char.h"
 
 #include <algorithm>
 #include <array>
@@ -15,27 +16,9 @@ namespace zorvane::effectiveness {
 
 namespace {
 
-// The code point starting at `i` (a malformed byte reads as itself).
-std::uint32_t _codePointAt(std::string_view text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t length = b0 < 0x80             ? 1
-                       : (b0 & 0xE0) == 0xC0 ? 2
-                       : (b0 & 0xF0) == 0xE0 ? 3
-                       : (b0 & 0xF8) == 0xF0 ? 4
-                                             : 0;
-  if (length <= 1 || i + length > text.size()) return b0;
-  std::uint32_t cp = b0 & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return b0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return cp;
-}
-
 // A key that orders code points the way their UTF-16 forms order: the BMP below the
 // surrogates, then the supplementary planes (high surrogates), then U+E000..U+FFFF.
-std::uint32_t _utf16OrderKey(std::uint32_t cp) {
+std::uint32_t _utf16OrderKey(char32_t cp) {
   if (cp < 0xD800) return cp;
   if (cp >= 0x10000) return 0xD800 + (cp - 0x10000);
   return cp + 0x100000;
@@ -68,8 +51,8 @@ int _compareCodeUnits(std::string_view a, std::string_view b) {
   }
   // Back up to the first byte of the code point that differs.
   while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
-  const auto ka = _utf16OrderKey(_codePointAt(a, i));
-  const auto kb = _utf16OrderKey(_codePointAt(b, i));
+  const auto ka = _utf16OrderKey(store::Utf8Char::at(a, i).codePoint);
+  const auto kb = _utf16OrderKey(store::Utf8Char::at(b, i).codePoint);
   if (ka != kb) return ka < kb ? -1 : 1;
   // Same code point decoded from different bytes can only come from malformed text.
   return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
@@ -127,7 +110,7 @@ std::vector<ShadowHistoryRecord> _recentRecordsFromRows(const std::vector<store:
   std::vector<ShadowHistoryRecord> records;
   for (const auto& row : rows) {
     const auto rank = _rowRank(row);
-    if (!rank || *rank < 1 || *rank > 20) continue;
+    if (!rank || !top20Ranks.contains(*rank)) continue;
     records.push_back(ShadowHistoryRecord::fromJson(row));
   }
   return _recentRecordsFromRecords(records);

@@ -24,7 +24,7 @@ struct RankLayer {
 
 // "Top1-3", "Top4-10", "Top11-20", always these three in this order.
 inline constexpr std::array<RankLayer, 3> _rankLayers{{
-    {"Top1-3", {1, 3}},
+    {"Top1-3", top3Ranks},
     {"Top4-10", {4, 10}},
     {"Top11-20", {11, 20}},
 }};

@@ -16,6 +16,18 @@ namespace {
 constexpr double _nan = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t _minimumJudgedSamples = 10;
 
+// Sets the interval's verdict and its shown text together.
+void _judge(ReturnInterval& interval, ReturnInterval::Verdict verdict) {
+  interval.verdict = verdict;
+  switch (verdict) {
+    case ReturnInterval::Verdict::tooFewSamples: interval.significance = "样本不足"; return;
+    case ReturnInterval::Verdict::undecidable: interval.significance = "无法判断"; return;
+    case ReturnInterval::Verdict::positive: interval.significance = "显著为正"; return;
+    case ReturnInterval::Verdict::negative: interval.significance = "显著为负"; return;
+    case ReturnInterval::Verdict::notSignificant: interval.significance = "未显著"; return;
+  }
+}
+
 // Σ over dates of the residual sums, with the sums of the `lags` earlier dates (in date order)
 // weighted down linearly: the long-run variance of a sum whose neighbouring dates overlap.
 // `value(i)` is the value of sample i.
@@ -223,13 +235,13 @@ ReturnInterval ReturnInterval::fromSamples(const std::vector<ReturnSample>& samp
   }
 
   if (interval.count < _minimumJudgedSamples) {
-    interval.significance = "样本不足";
+    _judge(interval, Verdict::tooFewSamples);
   } else if (!interval.pValue) {
-    interval.significance = "无法判断";
+    _judge(interval, Verdict::undecidable);
   } else if (*interval.pValue < 0.05 / static_cast<double>(std::max<std::size_t>(1, comparisons))) {
-    interval.significance = mean > 0 ? "显著为正" : "显著为负";
+    _judge(interval, mean > 0 ? Verdict::positive : Verdict::negative);
   } else {
-    interval.significance = "未显著";
+    _judge(interval, Verdict::notSignificant);
   }
   return interval;
 }
@@ -243,7 +255,8 @@ ReturnInterval ReturnInterval::fromSummary(const PeriodStats& period) {
     interval.winLow = 100 * low;
     interval.winHigh = 100 * high;
   }
-  interval.significance = period.count < _minimumJudgedSamples ? "样本不足" : "无法判断";
+  _judge(interval,
+         period.count < _minimumJudgedSamples ? Verdict::tooFewSamples : Verdict::undecidable);
   return interval;
 }
 

@@ -20,6 +20,14 @@ namespace zorvane::effectiveness {
 inline constexpr double intervalZ = 1.959963984540054;
 
 struct ReturnInterval {
+  enum class Verdict {
+    tooFewSamples,   // "样本不足"
+    undecidable,     // "无法判断"
+    positive,        // "显著为正"
+    negative,        // "显著为负"
+    notSignificant,  // "未显著"
+  };
+
   std::int64_t count = 0;
   // Win rate interval in percent (Wilson score with an effective sample size).
   std::optional<double> winLow;
@@ -29,7 +37,9 @@ struct ReturnInterval {
   std::optional<double> meanHigh;
   // Two-sided p-value of the mean against 0.
   std::optional<double> pValue;
-  // "样本不足", "无法判断", "显著为正", "显著为负" or "未显著".
+  // What the mean's interval says against 0; views tell verdicts apart by it.
+  Verdict verdict = Verdict::tooFewSamples;
+  // The verdict's shown text: "样本不足", "无法判断", "显著为正", "显著为负" or "未显著".
   std::string significance = "样本不足";
 
   // From the samples of one horizon (`horizonDays` 1, 3, 5 or 10); `comparisons` figures judged
@@ -44,7 +54,7 @@ struct ReturnInterval {
   // "-0.65%–+0.65%", or "-" without an interval.
   std::string meanIntervalText() const;
   // Whether the mean differs from 0 beyond chance.
-  bool significant() const { return significance == "显著为正" || significance == "显著为负"; }
+  bool significant() const { return verdict == Verdict::positive || verdict == Verdict::negative; }
 
   bool operator==(const ReturnInterval&) const = default;
 };

@@ -9,11 +9,8 @@
 
 namespace zorvane::effectiveness {
 
-// root + "/data-cache/market-scan-shadow/recommendations.jsonl"
-std::string shadowHistoryPathFor(const std::string& root);
-
-// The statistics for the snapshot: from the history file under `root` when it holds usable
-// rows (ranks 1 to 20 with a trade date; one per day and rank, the latest "created_at"
+// The statistics for the snapshot: from the history file of the project at `root` when it holds
+// usable rows (ranks 1 to 20 with a trade date; one per day and rank, the latest "created_at"
 // winning), else from `report` (the summary report object; empty when it is missing).
 // Throws store::ReportError (Kind::Format) naming the file, the line and the decoder's reason
 // when a line is not valid JSON or not valid UTF-8; the platform's error when it cannot be read.

@@ -1,10 +1,10 @@
 #include "integrations/local_backup.h"
 
-#include "effectiveness/effectiveness_views.h"
 #include "integrations/app_version.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/effectiveness_views.h"
 #include "store/json_file.h"
-#include "store/stock_report_repository.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <filesystem>
@@ -40,7 +40,7 @@ std::string _fileTimeStamp(store::TimePoint t) {
   return stamp;
 }
 
-store::Json backupDocument(const store::DashboardSnapshot& snapshot, store::TimePoint createdAt) {
+store::Json backupDocument(const snapshot::DashboardSnapshot& snapshot, store::TimePoint createdAt) {
   const store::Clock clock = _fixedClock(createdAt);
   store::Json positions = store::Json::array();
   for (const store::HoldingRow& row : snapshot.positions) {
@@ -65,7 +65,7 @@ store::Json backupDocument(const store::DashboardSnapshot& snapshot, store::Time
   return document;
 }
 
-store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
+store::Json tuningProposalDocument(const snapshot::DashboardSnapshot& snapshot,
                                    store::TimePoint generatedAt) {
   const effectiveness::EffectivenessStats& stats = snapshot.effectiveness;
   store::Json top10 = store::Json::object();
@@ -85,7 +85,7 @@ store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
   }
 
   store::Json insights = store::Json::array();
-  for (const effectiveness::FactorInsight& insight : effectiveness::factorInsights(snapshot)) {
+  for (const effectiveness::FactorInsight& insight : snapshot::factorInsights(snapshot)) {
     store::Json entry = store::Json::object();
     entry["label"] = insight.reason;
     entry["sample_count"] = insight.count;
@@ -98,7 +98,7 @@ store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
   store::Json document = store::Json::object();
   document["app_version"] = _appVersion();
   document["generated_at"] = store::isoTimeText(generatedAt);
-  document["strategy_version"] = effectiveness::strategyVersion(snapshot);
+  document["strategy_version"] = snapshot::strategyVersion(snapshot);
   document["shadow_date"] = snapshot.reportDate;
   document["top10"] = std::move(top10);
   document["layers"] = std::move(layers);
@@ -106,17 +106,17 @@ store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
   return document;
 }
 
-std::string _createLocalBackup(const store::DashboardSnapshot& snapshot,
+std::string _createLocalBackup(const snapshot::DashboardSnapshot& snapshot,
                                const store::Clock& clock) {
-  const std::string directory = store::StockReportRepository(snapshot.root).backupsDir();
+  const std::string directory = store::ProjectLayout(snapshot.root).backupsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "zorvane_backup_" + _fileTimeStamp(clock()) + ".json";
   return _writeNewFile(snapshot.root, directory, name, backupDocument(snapshot, clock()));
 }
 
-std::string _exportTuningProposalFile(const store::DashboardSnapshot& snapshot,
+std::string _exportTuningProposalFile(const snapshot::DashboardSnapshot& snapshot,
                                       const store::Clock& clock) {
-  const std::string directory = store::StockReportRepository(snapshot.root).exportsDir();
+  const std::string directory = store::ProjectLayout(snapshot.root).exportsDir();
   std::filesystem::create_directories(std::filesystem::path(directory));
   const std::string name = "strategy_tuning_proposal_" + _fileTimeStamp(clock()) + ".json";
   return _writeNewFile(snapshot.root, directory, name, tuningProposalDocument(snapshot, clock()));

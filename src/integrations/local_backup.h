@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -22,19 +22,19 @@ std::string _fileTimeStamp(store::TimePoint t);
 
 // {"app_version", "created_at", "settings", "positions", "shadow_date", "effectiveness"};
 // `createdAt` also stamps the settings' and positions' "updated_at".
-store::Json backupDocument(const store::DashboardSnapshot& snapshot, store::TimePoint createdAt);
+store::Json backupDocument(const snapshot::DashboardSnapshot& snapshot, store::TimePoint createdAt);
 
 // {"app_version", "generated_at", "strategy_version", "shadow_date", "top10", "layers",
 // "factor_insights"}.
-store::Json tuningProposalDocument(const store::DashboardSnapshot& snapshot,
+store::Json tuningProposalDocument(const snapshot::DashboardSnapshot& snapshot,
                                    store::TimePoint generatedAt);
 
 // root + "/data-cache/app/backups/zorvane_backup_<stamp>.json"; returns the full path.
-std::string _createLocalBackup(const store::DashboardSnapshot& snapshot,
+std::string _createLocalBackup(const snapshot::DashboardSnapshot& snapshot,
                                const store::Clock& clock = store::systemClock());
 
 // root + "/data-cache/app/exports/strategy_tuning_proposal_<stamp>.json"; returns the full path.
-std::string _exportTuningProposalFile(const store::DashboardSnapshot& snapshot,
+std::string _exportTuningProposalFile(const snapshot::DashboardSnapshot& snapshot,
                                       const store::Clock& clock = store::systemClock());
 
 }  // namespace zorvane::integrations

@@ -1,8 +1,9 @@
 #include "integrations/tonghuashun_handover.h"
 
 #include "screens/page/error_text.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/json_file.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -59,7 +60,7 @@ void _setClipboard(const QString& text) {
 }  // namespace
 
 QString tonghuashunExportDirectory(const std::string& root) {
-  return screens::toQString(root) + QStringLiteral("/data-cache/app/exports");
+  return screens::toQString(store::ProjectLayout(root).exportsDir());
 }
 
 QString tonghuashunExportFileName(std::size_t rowCount) {
@@ -142,7 +143,7 @@ QString openFailedMessage(const QString& appName, const QString& reason) {
 }
 
 QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
-                                             std::shared_ptr<const store::DashboardSnapshot> snapshot,
+                                             std::shared_ptr<const snapshot::DashboardSnapshot> snapshot,
                                              std::span<const store::ShadowRow> rows,
                                              Notify notify) {
   const QString directory = tonghuashunExportDirectory(snapshot->root);

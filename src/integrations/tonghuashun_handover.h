@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
 namespace zorvane::integrations {
 
-// root + "/data-cache/app/exports".
+// The project layout's exportsDir() under `root`.
 QString tonghuashunExportDirectory(const std::string& root);
 // "tonghuashun_shadow_top" + N + ".txt".
 QString tonghuashunExportFileName(std::size_t rowCount);
@@ -62,7 +62,7 @@ QString openFailedMessage(const QString& appName, const QString& reason);
 // A failed write leaves the clipboard alone and shows "导出同花顺自选文件失败：" + reason.
 // The future finishes once the outcome has been reported (or dropped for a closed screen).
 QFuture<void> exportShadowRowsForTonghuashun(QObject* screen,
-                                             std::shared_ptr<const store::DashboardSnapshot> snapshot,
+                                             std::shared_ptr<const snapshot::DashboardSnapshot> snapshot,
                                              std::span<const store::ShadowRow> rows,
                                              Notify notify);
 

@@ -1,5 +1,7 @@
 #include "shell/dashboard_controller.h"
 
+#include "store/project_layout.h"
+
 #include "integrations/failure_text.h"
 #include "screens/page/qt_text.h"
 #include "shell/folder_open_command.h"
@@ -20,7 +22,7 @@ DashboardController::DashboardController(Options options, QObject* parent)
       clock_(options.clock ? options.clock : store::systemClock()),
       options_(std::move(options)),
       notifications_(options_.notifier),
-      loads_(repository_, clock_),
+      loads_(snapshot::SnapshotLoader(repository_), clock_),
       systemRefresh_({.root = repository_.root(),
                       .program = options_.refreshProgram,
                       .arguments = options_.refreshArguments,
@@ -163,8 +165,8 @@ void DashboardController::_setAutoRefreshMode(AutoRefreshMode mode) {
   emit stateChanged();
 }
 
-void DashboardController::_openReportsFolder(const store::DashboardSnapshot& snapshot) {
-  const QString folder = screens::toQString(snapshot.root) + QStringLiteral("/reports/latest");
+void DashboardController::_openReportsFolder(const snapshot::DashboardSnapshot& snapshot) {
+  const QString folder = screens::toQString(store::ProjectLayout(snapshot.root).latestDir());
   const integrations::FailureText error =
       options_.launcher ? options_.launcher(folderOpenCommand(folder))
                         : integrations::FailureText(QStringLiteral("无法打开"));

@@ -21,7 +21,7 @@
 #include "shell/system_refresh.h"
 #include "store/app_account.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/stock_report_repository.h"
 #include "store/watchlist_item.h"
@@ -80,7 +80,7 @@ class DashboardController : public QObject {
   const store::Clock& clock() const { return clock_; }
   // The snapshot to render: the latest successful load, or the empty snapshot before the first
   // success and after a failed load.
-  std::shared_ptr<const store::DashboardSnapshot> snapshot() const { return loads_.snapshot(); }
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot() const { return loads_.snapshot(); }
   // True while the current load has not completed.
   bool loading() const { return loads_.loading(); }
   // The current load's error text when it failed.
@@ -113,7 +113,7 @@ class DashboardController : public QObject {
   void _setAutoRefreshMode(AutoRefreshMode mode);
   void _handleAutoRefreshTick(AutoRefreshMode mode) { autoRefresh_.tick(mode); }
   void _runSystemRefresh() { systemRefresh_.run(); }
-  void _openReportsFolder(const store::DashboardSnapshot& snapshot);
+  void _openReportsFolder(const snapshot::DashboardSnapshot& snapshot);
   // The program is quitting (connected to QCoreApplication::aboutToQuit; the destructor runs it
   // too): the refresh timer stops, and a running pipeline is stopped as the time limit stops it
   // (SIGTERM, then SIGKILL after the grace time) instead of being left to die on a broken pipe.

@@ -116,7 +116,7 @@ void DashboardScreen::_buildFrame() {
     if (controller) controller->_setAutoRefreshMode(mode);
   };
   callbacks.runSystemRefresh = [controller] { if (controller) controller->_runSystemRefresh(); };
-  callbacks.openReportsFolder = [controller](const store::DashboardSnapshot& snapshot) {
+  callbacks.openReportsFolder = [controller](const snapshot::DashboardSnapshot& snapshot) {
     if (controller) controller->_openReportsFolder(snapshot);
   };
   callbacks.selectPage = [controller](screens::AppPage page) { if (controller) controller->selectPage(page); };

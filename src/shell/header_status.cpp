@@ -41,27 +41,27 @@ HeaderStatus::HeaderStatus(QWidget* parent) : QWidget(parent) {
   column->addStretch(1);
 }
 
-QString HeaderStatus::firstLine(const store::DashboardSnapshot& snapshot) {
+QString HeaderStatus::firstLine(const snapshot::DashboardSnapshot& snapshot) {
   if (analytics::reportStale(snapshot)) {
     return QStringLiteral("报告过期  ") + screens::toQString(analytics::reportAgeLabel(snapshot));
   }
   return QStringLiteral("数据时间  ") + screens::toQString(analytics::displayDataTime(snapshot));
 }
 
-QString HeaderStatus::secondLine(const store::DashboardSnapshot& snapshot,
+QString HeaderStatus::secondLine(const snapshot::DashboardSnapshot& snapshot,
                                  const std::optional<QString>& statusMessage) {
   const QString tail = statusMessage ? *statusMessage : screens::toQString(snapshot.pipeline.summary());
   return screens::toQString(analytics::marketState(snapshot)) + QStringLiteral(" · ") + tail;
 }
 
-QColor HeaderStatus::statusColor(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning) {
+QColor HeaderStatus::statusColor(const snapshot::DashboardSnapshot& snapshot, bool systemRefreshRunning) {
   if (systemRefreshRunning || analytics::reportStale(snapshot)) {
     return Palette::amber();
   }
   return snapshot.pipeline.isHealthy() ? Palette::red() : Palette::green();
 }
 
-void HeaderStatus::setState(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning,
+void HeaderStatus::setState(const snapshot::DashboardSnapshot& snapshot, bool systemRefreshRunning,
                             const std::optional<QString>& statusMessage) {
   stale_ = analytics::reportStale(snapshot);
   first_->setText(firstLine(snapshot));

@@ -3,7 +3,7 @@
 // Two lines of small text in the header: the data time (or the report's age when it is stale),
 // and a coloured dot with the market state and the status message (or the pipeline summary).
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QColor>
 #include <QString>
@@ -24,17 +24,17 @@ class HeaderStatus : public QWidget {
  public:
   explicit HeaderStatus(QWidget* parent = nullptr);
 
-  void setState(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning,
+  void setState(const snapshot::DashboardSnapshot& snapshot, bool systemRefreshRunning,
                 const std::optional<QString>& statusMessage);
 
   // "数据时间  " + the data time, or "报告过期  " + the age when the report is stale.
-  static QString firstLine(const store::DashboardSnapshot& snapshot);
+  static QString firstLine(const snapshot::DashboardSnapshot& snapshot);
   // The market state, " · ", then the status message or the pipeline summary.
-  static QString secondLine(const store::DashboardSnapshot& snapshot,
+  static QString secondLine(const snapshot::DashboardSnapshot& snapshot,
                             const std::optional<QString>& statusMessage);
   // Amber while a full refresh runs or the report is stale; red when the pipeline is healthy;
   // green otherwise.
-  static QColor statusColor(const store::DashboardSnapshot& snapshot, bool systemRefreshRunning);
+  static QColor statusColor(const snapshot::DashboardSnapshot& snapshot, bool systemRefreshRunning);
 
   QString firstLineText() const;
   QString secondLineText() const;

@@ -2,6 +2,7 @@
 
 #include "store/stock_report_repository.h"
 #include "screens/page/qt_text.h"
+#include "store/project_layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,10 +52,10 @@ QString _nearestExistingFolder(QString folder) {
 }  // namespace
 
 QStringList ReportChangeWatcher::pipelineFiles(const std::string& root) {
-  const store::StockReportRepository repository{std::optional<std::string>(root)};
-  return {_cleanPath(repository.shadowReportPath()),        _cleanPath(repository.terminalReportPath()),
-          _cleanPath(repository.pipelineStatusPath()),      _cleanPath(repository.effectivenessReportPath()),
-          _cleanPath(repository.fusedCandidatesPath()),     _cleanPath(repository.shadowHistoryPath())};
+  const store::ProjectLayout layout(root);
+  return {_cleanPath(layout.shadowReportPath()),        _cleanPath(layout.terminalReportPath()),
+          _cleanPath(layout.pipelineStatusPath()),      _cleanPath(layout.effectivenessReportPath()),
+          _cleanPath(layout.fusedCandidatesPath()),     _cleanPath(layout.shadowHistoryPath())};
 }
 
 ReportChangeWatcher::ReportChangeWatcher(const std::string& root, QObject* parent)

@@ -12,7 +12,7 @@ RequiredDisclaimer::RequiredDisclaimer(bool required, store::Clock clock, EditFl
                                        QObject* parent)
     : QObject(parent), required_(required), clock_(std::move(clock)), edits_(edits), status_(status) {}
 
-void RequiredDisclaimer::checkAfterLoad(const store::DashboardSnapshot& snapshot) {
+void RequiredDisclaimer::checkAfterLoad(const snapshot::DashboardSnapshot& snapshot) {
   if (!required_ || snapshot.settings.disclaimerAccepted()) {
     return;
   }

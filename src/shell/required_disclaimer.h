@@ -7,7 +7,7 @@
 #include "shell/edit_flows.h"
 #include "shell/status_line.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QObject>
 
@@ -24,7 +24,7 @@ class RequiredDisclaimer : public QObject {
   bool dialogOpen() const { return dialogOpen_; }
   // A load has shown `snapshot`: the dialog opens after the new frame has been drawn when the
   // disclaimer is not accepted there.
-  void checkAfterLoad(const store::DashboardSnapshot& snapshot);
+  void checkAfterLoad(const snapshot::DashboardSnapshot& snapshot);
   // Opens the required dialog unless it is open.
   void show();
 

@@ -11,19 +11,19 @@
 
 namespace zorvane::shell {
 
-SnapshotLoads::SnapshotLoads(store::StockReportRepository repository, store::Clock clock, QObject* parent)
+SnapshotLoads::SnapshotLoads(snapshot::SnapshotLoader loader, store::Clock clock, QObject* parent)
     : QObject(parent),
-      repository_(std::move(repository)),
+      loader_(std::move(loader)),
       clock_(std::move(clock)),
-      empty_(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_))) {
-  repository_.setCancelCheck([quitting = quitting_] { return quitting->load(); });
+      empty_(std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty(clock_))) {
+  loader_.setCancelCheck([quitting = quitting_] { return quitting->load(); });
 }
 
 void SnapshotLoads::cancelForQuit() {
   quitting_->store(true);
 }
 
-std::shared_ptr<const store::DashboardSnapshot> SnapshotLoads::snapshot() const {
+std::shared_ptr<const snapshot::DashboardSnapshot> SnapshotLoads::snapshot() const {
   return shown_ && !error_ ? shown_ : empty_;
 }
 
@@ -39,9 +39,9 @@ void SnapshotLoads::start(Request request) {
     watcher->deleteLater();
     _finish(id, outcome, request);
   });
-  watcher->setFuture(QtConcurrent::run([repository = repository_, clock = clock_]() -> Outcome {
+  watcher->setFuture(QtConcurrent::run([loader = loader_, clock = clock_]() -> Outcome {
     try {
-      return {repository.load(clock), QString()};
+      return {loader.load(clock), QString()};
     } catch (const store::UnfinishedLineError& error) {
       return {nullptr, screens::errorText(error), true};
     } catch (const std::exception& error) {
@@ -79,7 +79,7 @@ void SnapshotLoads::_finish(quint64 id, const Outcome& outcome, Request request)
       error_.reset();
     } else {
       error_ = outcome.error;
-      empty_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty(clock_));
+      empty_ = std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty(clock_));
     }
   }
   emit completed(completion);

@@ -8,8 +8,8 @@
 // still unfinished after a grace time.
 
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -42,7 +42,7 @@ class SnapshotLoads : public QObject {
   struct Completion {
     Request request;
     // Null when it failed.
-    std::shared_ptr<const store::DashboardSnapshot> snapshot;
+    std::shared_ptr<const snapshot::DashboardSnapshot> snapshot;
     QString error;
     // The latest load started: the shown snapshot and the error are now its.
     bool current = false;
@@ -52,7 +52,7 @@ class SnapshotLoads : public QObject {
     bool ok() const { return snapshot != nullptr; }
   };
 
-  SnapshotLoads(store::StockReportRepository repository, store::Clock clock, QObject* parent = nullptr);
+  SnapshotLoads(snapshot::SnapshotLoader loader, store::Clock clock, QObject* parent = nullptr);
 
   // Starts a load; `started` comes before this returns, `completed` later.
   void start(Request request);
@@ -64,7 +64,7 @@ class SnapshotLoads : public QObject {
   bool loading() const { return loading_; }
   // The latest successful load's snapshot, or the empty one before the first success and after
   // a failed load.
-  std::shared_ptr<const store::DashboardSnapshot> snapshot() const;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot() const;
   // The latest load's error text when it failed.
   const std::optional<QString>& error() const { return error_; }
 
@@ -74,7 +74,7 @@ class SnapshotLoads : public QObject {
 
  private:
   struct Outcome {
-    std::shared_ptr<const store::DashboardSnapshot> snapshot;
+    std::shared_ptr<const snapshot::DashboardSnapshot> snapshot;
     QString error;
     // The failure lies only in a last line without its line end (a writer still appending).
     bool unfinishedLine = false;
@@ -82,13 +82,13 @@ class SnapshotLoads : public QObject {
 
   void _finish(quint64 id, const Outcome& outcome, Request request);
 
-  store::StockReportRepository repository_;
+  snapshot::SnapshotLoader loader_;
   store::Clock clock_;
   quint64 counter_ = 0;
   quint64 currentId_ = 0;
   bool loading_ = false;
-  std::shared_ptr<const store::DashboardSnapshot> shown_;
-  std::shared_ptr<const store::DashboardSnapshot> empty_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> shown_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> empty_;
   std::optional<QString> error_;
   // Since when loads have met an unfinished last line.
   QElapsedTimer unfinishedSince_;

@@ -8,7 +8,7 @@ namespace zorvane::shell {
 SnapshotNotifications::SnapshotNotifications(std::shared_ptr<integrations::DesktopNotifier> notifier)
     : notifier_(std::move(notifier)) {}
 
-void SnapshotNotifications::noteShown(const store::DashboardSnapshot& snapshot, bool first) {
+void SnapshotNotifications::noteShown(const snapshot::DashboardSnapshot& snapshot, bool first) {
   _announceNewAlerts(snapshot);
   if (first) {
     decay_.baseline(snapshot.effectiveness.evidence);
@@ -17,11 +17,11 @@ void SnapshotNotifications::noteShown(const store::DashboardSnapshot& snapshot, 
   }
 }
 
-bool SnapshotNotifications::_wanted(const store::DashboardSnapshot& snapshot) const {
+bool SnapshotNotifications::_wanted(const snapshot::DashboardSnapshot& snapshot) const {
   return notifier_ && snapshot.settings.config.desktopNotifications;
 }
 
-void SnapshotNotifications::_announceNewAlerts(const store::DashboardSnapshot& snapshot) {
+void SnapshotNotifications::_announceNewAlerts(const snapshot::DashboardSnapshot& snapshot) {
   const auto announcement =
       alerts_.next(analytics::alertRows(snapshot), store::_dateText(snapshot.loadedAt));
   if (announcement && _wanted(snapshot)) {
@@ -29,7 +29,7 @@ void SnapshotNotifications::_announceNewAlerts(const store::DashboardSnapshot& s
   }
 }
 
-void SnapshotNotifications::_announceDecay(const store::DashboardSnapshot& snapshot) {
+void SnapshotNotifications::_announceDecay(const snapshot::DashboardSnapshot& snapshot) {
   const auto message = decay_.next(snapshot.effectiveness.evidence);
   if (message && _wanted(snapshot)) {
     notifier_->notify(message->summary, message->body, QStringLiteral("decay"));

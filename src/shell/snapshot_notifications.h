@@ -8,7 +8,7 @@
 #include "integrations/desktop_notifier.h"
 #include "shell/alert_announcer.h"
 #include "shell/decay_announcement.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <memory>
 
@@ -20,12 +20,12 @@ class SnapshotNotifications {
   explicit SnapshotNotifications(std::shared_ptr<integrations::DesktopNotifier> notifier);
 
   // `snapshot` is now shown; `first` when it is the first one of the run.
-  void noteShown(const store::DashboardSnapshot& snapshot, bool first);
+  void noteShown(const snapshot::DashboardSnapshot& snapshot, bool first);
 
  private:
-  void _announceNewAlerts(const store::DashboardSnapshot& snapshot);
-  void _announceDecay(const store::DashboardSnapshot& snapshot);
-  bool _wanted(const store::DashboardSnapshot& snapshot) const;
+  void _announceNewAlerts(const snapshot::DashboardSnapshot& snapshot);
+  void _announceDecay(const snapshot::DashboardSnapshot& snapshot);
+  bool _wanted(const snapshot::DashboardSnapshot& snapshot) const;
 
   std::shared_ptr<integrations::DesktopNotifier> notifier_;
   AlertAnnouncer alerts_;

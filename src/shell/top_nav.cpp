@@ -94,7 +94,7 @@ TopNav::TopNav(Callbacks callbacks, QWidget* parent) : QWidget(parent), callback
   }
 }
 
-void TopNav::setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, screens::AppPage page,
+void TopNav::setState(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot, screens::AppPage page,
                       bool loading, AutoRefreshMode mode, bool systemRefreshRunning,
                       const std::optional<QString>& statusMessage) {
   snapshot_ = std::move(snapshot);

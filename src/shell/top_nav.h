@@ -6,7 +6,7 @@
 
 #include "screens/page/app_page.h"
 #include "shell/auto_refresh_mode.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,13 +31,13 @@ class TopNav : public QWidget {
     std::function<void()> reload;
     std::function<void(AutoRefreshMode)> setAutoRefreshMode;
     std::function<void()> runSystemRefresh;
-    std::function<void(const store::DashboardSnapshot&)> openReportsFolder;
+    std::function<void(const snapshot::DashboardSnapshot&)> openReportsFolder;
     std::function<void(screens::AppPage)> selectPage;
   };
 
   explicit TopNav(Callbacks callbacks, QWidget* parent = nullptr);
 
-  void setState(std::shared_ptr<const store::DashboardSnapshot> snapshot, screens::AppPage page, bool loading,
+  void setState(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot, screens::AppPage page, bool loading,
                 AutoRefreshMode mode, bool systemRefreshRunning,
                 const std::optional<QString>& statusMessage);
 
@@ -55,7 +55,7 @@ class TopNav : public QWidget {
 
  private:
   Callbacks callbacks_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<NavItem*> navItems_;
   HeaderStatus* status_;
   AutoRefreshMenuButton* autoRefresh_;

@@ -1,7 +1,7 @@
 #include "store/app_settings.h"
 
 #include "store/json_file.h"
-#include "store/stock_report_repository.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ bool AppSettings::disclaimerAccepted() const {
 
 AppSettings _loadAppSettings(const std::string& root) {
   const Json document =
-      _readJsonObject(StockReportRepository(root)._appSettingsPath(), /*optional=*/true,
+      _readJsonObject(ProjectLayout(root).appSettingsPath(), /*optional=*/true,
                       NumberTexts::Kept);
   if (document.empty()) return AppSettings::empty();
   return AppSettings::fromJson(document);

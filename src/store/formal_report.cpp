@@ -6,11 +6,9 @@
 
 namespace zorvane::store {
 
-std::string _loadFormalRows(const std::string& root, const std::string& stageDir,
-                            const Clock& clock) {
+std::string _loadFormalRows(const ProjectLayout& layout, const Clock& clock) {
   const std::string today = _todayText(clock);
-  const Json fused =
-      _readJsonObject(stageDir + "/data-cache/candidates/fused_candidates.json", true);
+  const Json fused = _readJsonObject(layout.fusedCandidatesPath(), true);
   if (_stringValue(_field(fused, "date")) == today) {
     const Json& focus = _field(fused, "official_focus_list");
     bool namesACode = false;
@@ -24,7 +22,7 @@ std::string _loadFormalRows(const std::string& root, const std::string& stageDir
     }
     if (namesACode) return _stringValue(_field(fused, "generated_at"), "-");
   }
-  const Json terminal = _readJsonObject(root + "/reports/latest/stock_terminal.latest.json", true);
+  const Json terminal = _readJsonObject(layout.terminalReportPath(), true);
   return _stringValue(_field(terminal, "generated_at"), "-");
 }
 

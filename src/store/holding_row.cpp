@@ -1,7 +1,7 @@
 #include "store/holding_row.h"
 
 #include "store/json_file.h"
-#include "store/stock_report_repository.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 namespace zorvane::store {
@@ -147,7 +147,7 @@ std::string HoldingRow::shareText() const {
 
 std::vector<HoldingRow> _loadPositions(const std::string& root) {
   const Json document =
-      _readJsonObject(StockReportRepository(root)._manualPositionsPath(), /*optional=*/true,
+      _readJsonObject(ProjectLayout(root).manualPositionsPath(), /*optional=*/true,
                       NumberTexts::Kept);
   std::vector<HoldingRow> rows;
   for (const Json& element : _listValue(_field(document, "positions"))) {

@@ -3,6 +3,7 @@
 #include "store/json_depth_limit.h"
 #include "store/lenient_token.h"
 #include "store/report_error.h"
+#include "store/utf8_char.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,35 +22,14 @@ namespace {
 std::size_t _invalidUtf8Offset(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   while (i < n) {
-    const unsigned char b = at(i);
-    if (b < 0x80) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    if (i + length > n) return i;
-    if (at(i + 1) < low || at(i + 1) > high) return i;
-    for (std::size_t k = 2; k < length; ++k) {
-      if ((at(i + k) & 0xC0) != 0x80) return i;
-    }
-    i += length;
+    const Utf8Char c = Utf8Char::at(bytes, i);
+    if (!c.wellFormed) return i;
+    i += c.length;
   }
   return std::string_view::npos;
 }

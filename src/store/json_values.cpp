@@ -2,6 +2,7 @@
 
 #include "store/json_file.h"
 #include "store/lenient_scalar.h"
+#include "store/utf8_char.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,41 +14,8 @@ namespace zorvane::store {
 
 namespace {
 
-// Decodes one UTF-8 sequence starting at `i`; returns the code point and its length, or
-// {-1, 1} for a byte that does not start a well-formed sequence.
-struct Decoded {
-  int32_t codePoint;
-  std::size_t length;
-};
-
-Decoded _decodeAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t length = 0;
-  int32_t cp = 0;
-  int32_t minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, cp = b0 & 0x1F, minimum = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, cp = b0 & 0x0F, minimum = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, cp = b0 & 0x07, minimum = 0x10000;
-  } else {
-    return {-1, 1};
-  }
-  if (i + length > text.size()) return {-1, 1};
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char b = byte(i + k);
-    if ((b & 0xC0) != 0x80) return {-1, 1};
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {-1, 1};
-  return {cp, length};
-}
-
 // Unicode White_Space plus the byte order mark.
-bool _isSpace(int32_t cp) {
+bool _isSpace(char32_t cp) {
   switch (cp) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
     case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
@@ -63,8 +31,8 @@ std::size_t _spaceBefore(std::string_view text, std::size_t end) {
   // A code point is at most four bytes; try each possible start.
   for (std::size_t length = 1; length <= 4 && length <= end; ++length) {
     const std::size_t start = end - length;
-    const auto d = _decodeAt(text, start);
-    if (d.codePoint >= 0 && d.length == length) return _isSpace(d.codePoint) ? length : 0;
+    const Utf8Char c = Utf8Char::at(text, start);
+    if (c.wellFormed && c.length == length) return _isSpace(c.codePoint) ? length : 0;
   }
   return 0;
 }
@@ -215,9 +183,9 @@ std::string _textForm(const Json& value) {
 std::string _trim(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const auto d = _decodeAt(text, begin);
-    if (d.codePoint < 0 || !_isSpace(d.codePoint)) break;
-    begin += d.length;
+    const Utf8Char c = Utf8Char::at(text, begin);
+    if (!c.wellFormed || !_isSpace(c.codePoint)) break;
+    begin += c.length;
   }
   std::size_t end = text.size();
   while (end > begin) {

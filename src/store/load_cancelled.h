@@ -1,7 +1,7 @@
 #pragma once
 
 // A load given up between two parts of its work because the program is ending (see
-// StockReportRepository::setCancelCheck); nothing is shown for it.
+// snapshot::SnapshotLoader::setCancelCheck); nothing is shown for it.
 
 #include "store/report_error.h"
 

@@ -4,14 +4,6 @@
 
 namespace zorvane::store {
 
-namespace {
-
-constexpr std::uint32_t kRed = 0xFFD92D2D;
-constexpr std::uint32_t kAmber = 0xFFF59E0B;
-constexpr std::uint32_t kGreen = 0xFF0A8F5A;
-
-}  // namespace
-
 PipelineStep PipelineStep::fromJson(const Json& value) {
   const Json& object = _mapValue(value);
   const Json& error = _field(object, "error");
@@ -31,10 +23,10 @@ std::string PipelineStep::statusLabel() const {
   return status;
 }
 
-std::uint32_t PipelineStep::color() const {
-  if (status == "ok") return kRed;
-  if (status == "running") return kAmber;
-  return kGreen;
+Tone PipelineStep::tone() const {
+  if (status == "ok") return Tone::positive;
+  if (status == "running") return Tone::caution;
+  return Tone::negative;
 }
 
 std::string PipelineStep::elapsedText() const {

@@ -3,8 +3,8 @@
 // One step of the pipeline's last run, from "steps" of pipeline_status.json.
 
 #include "store/json_values.h"
+#include "store/tone.h"
 
-#include <cstdint>
 #include <string>
 
 namespace zorvane::store {
@@ -22,8 +22,8 @@ struct PipelineStep {
 
   // "完成", "运行中", "超时" or "失败" for the known words; any other status unchanged.
   std::string statusLabel() const;
-  // 0xAARRGGBB: red for "ok", amber for "running", green for everything else.
-  std::uint32_t color() const;
+  // Positive for "ok", caution for "running", negative for everything else.
+  Tone tone() const;
   // The elapsed time with one decimal and "s" (12.34 gives "12.3s"); "-" when not above 0.
   std::string elapsedText() const;
 

@@ -2,6 +2,7 @@
 
 #include "store/json_file.h"
 #include "store/json_values.h"
+#include "store/project_layout.h"
 #include "store/text_formats.h"
 
 #include <sys/stat.h>
@@ -20,20 +21,16 @@ std::optional<TimePoint> _modifiedAt(const std::string& path) {
 
 }  // namespace
 
-std::string PipelineStop::path(const std::string& root) {
-  return root + "/data-cache/app/pipeline_stop.json";
-}
-
 void PipelineStop::record(const std::string& root, const std::string& reason, TimePoint at) {
   Json note = Json::object();
   note["stopped_at"] = isoTimeText(at, /*utc=*/true);
   note["reason"] = reason;
-  writeJsonFile(path(root), note, {.linksWithin = root});
+  writeJsonFile(ProjectLayout(root).pipelineStopPath(), note, {.linksWithin = root});
 }
 
 std::optional<PipelineStop> PipelineStop::read(const std::string& root) {
   try {
-    const Json note = _readJsonObject(path(root), /*optional=*/true);
+    const Json note = _readJsonObject(ProjectLayout(root).pipelineStopPath(), /*optional=*/true);
     const std::optional<TimePoint> at = _parseDateTime(_stringValue(_field(note, "stopped_at")));
     if (!at) {
       return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's own note that it stopped the pipeline's full refresh itself (at the time limit
-// or when the program quit), kept in "/data-cache/app/pipeline_stop.json" as
+// or when the program quit), kept in the project layout's pipelineStopPath() as
 // {"stopped_at": UTC ISO time, "reason": text}. A well-behaved pipeline records its own end when
 // it is stopped; one that is killed first leaves its status file saying "running" for good. A
 // "running" status file last written no later than the note describes that stopped run, and is
@@ -19,8 +19,6 @@ struct PipelineStop {
   TimePoint stoppedAt;
   std::string reason;
 
-  // root + "/data-cache/app/pipeline_stop.json".
-  static std::string path(const std::string& root);
   // Writes the note (whole file, replacing an earlier one). Throws on write errors.
   static void record(const std::string& root, const std::string& reason, TimePoint at);
   // The note; none when it is missing or unreadable.

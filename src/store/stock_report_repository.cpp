@@ -1,15 +1,8 @@
 #include "store/stock_report_repository.h"
 
-#include "effectiveness/shadow_history_cache.h"
-#include "effectiveness/shadow_history_loader.h"
 #include "store/app_settings.h"
-#include "store/dashboard_snapshot.h"
 #include "store/file_update_lock.h"
-#include "store/formal_report.h"
 #include "store/json_file.h"
-#include "store/pipeline_status.h"
-#include "store/pipeline_stop.h"
-#include "store/shadow_row.h"
 #include "store/text_formats.h"
 
 #include <pwd.h>
@@ -43,18 +36,16 @@ Json _positionObjects(const Json& document) {
   return positions;
 }
 
+std::string _resolvedRoot(std::optional<std::string> root) {
+  if (root) return std::move(*root);
+  if (const char* base = std::getenv("KOVEX_BASE"); base != nullptr && *base != '\0') return base;
+  return StockReportRepository::defaultRoot();
+}
+
 }  // namespace
 
 StockReportRepository::StockReportRepository(std::optional<std::string> root)
-    : historyCache_(std::make_shared<effectiveness::ShadowHistoryCache>()) {
-  if (root) {
-    root_ = std::move(*root);
-  } else if (const char* base = std::getenv("KOVEX_BASE"); base != nullptr && *base != '\0') {
-    root_ = base;
-  } else {
-    root_ = defaultRoot();
-  }
-}
+    : layout_(_resolvedRoot(std::move(root))) {}
 
 std::string StockReportRepository::defaultRoot() {
   std::filesystem::path folder = std::filesystem::path(_homeFolder()) / "kovex";
@@ -66,84 +57,16 @@ std::string StockReportRepository::defaultRoot() {
   return folder.string();
 }
 
-std::string StockReportRepository::latestDir() const { return root_ + "/reports/latest"; }
-std::string StockReportRepository::stageDir() const { return root_ + "/.pipeline-stage"; }
-std::string StockReportRepository::shadowReportPath() const {
-  return latestDir() + "/market_scan_shadow.json";
-}
-std::string StockReportRepository::terminalReportPath() const {
-  return latestDir() + "/stock_terminal.latest.json";
-}
-std::string StockReportRepository::fusedCandidatesPath() const {
-  return stageDir() + "/data-cache/candidates/fused_candidates.json";
-}
-std::string StockReportRepository::pipelineStatusPath() const {
-  return latestDir() + "/pipeline_status.json";
-}
-std::string StockReportRepository::effectivenessReportPath() const {
-  return latestDir() + "/recommendation_effectiveness.json";
-}
-std::string StockReportRepository::shadowHistoryPath() const {
-  return root_ + "/data-cache/market-scan-shadow/recommendations.jsonl";
-}
-std::string StockReportRepository::_manualPositionsPath() const {
-  return root_ + "/data-cache/manual-trading/manual_positions.json";
-}
-std::string StockReportRepository::_appSettingsPath() const {
-  return root_ + "/data-cache/app/user_accounts.json";
-}
-std::string StockReportRepository::exportsDir() const { return root_ + "/data-cache/app/exports"; }
-std::string StockReportRepository::backupsDir() const { return root_ + "/data-cache/app/backups"; }
-
 Json StockReportRepository::_readJsonObject(const std::string& path, bool optional) const {
   return ::zorvane::store::_readJsonObject(path, optional);
-}
-
-void StockReportRepository::setCancelCheck(std::function<bool()> cancelled) const {
-  historyCache_->setCancelCheck(std::move(cancelled));
-}
-
-std::shared_ptr<const DashboardSnapshot> StockReportRepository::load(const Clock& clock) const {
-  // One file after the other, in this order; the first failure ends the load.
-  const std::string latest = latestDir();
-  const std::string stage = stageDir();
-
-  const Json shadow = _readJsonObject(latest + "/market_scan_shadow.json");
-  std::vector<ShadowRow> shadowRows = _parseShadowRows(_field(shadow, "top_rows"));
-  std::string formalGeneratedAt = _loadFormalRows(root_, stage, clock);
-  std::vector<HoldingRow> positions = _loadPositions(root_);
-  AppSettings settings = _loadAppSettings(root_);
-  const Json pipelineDocument = _readJsonObject(latest + "/pipeline_status.json", true);
-  const Json effectivenessReport =
-      _readJsonObject(latest + "/recommendation_effectiveness.json", true);
-  effectiveness::EffectivenessStats stats =
-      historyCache_->load(effectiveness::shadowHistoryPathFor(root_), effectivenessReport);
-
-  std::string reportDate = _stringValue(_field(shadow, "date"), "-");
-  std::string generatedAt = _stringValue(_field(shadow, "generated_at"), "-");
-  PipelineStatus pipeline = PipelineStop::applyTo(PipelineStatus::fromJson(pipelineDocument),
-                                                 latest + "/pipeline_status.json", root_);
-
-  return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
-      .root = root_,
-      .formalGeneratedAt = std::move(formalGeneratedAt),
-      .shadowRows = std::move(shadowRows),
-      .reportDate = std::move(reportDate),
-      .generatedAt = std::move(generatedAt),
-      .positions = std::move(positions),
-      .settings = std::move(settings),
-      .pipeline = std::move(pipeline),
-      .effectiveness = std::move(stats),
-      .loadedAt = clock(),
-  });
 }
 
 void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& clock) const {
   // The position's and the file's "updated_at" are the same moment.
   const TimePoint now = clock();
   const Clock moment = [now] { return now; };
-  const std::string file = _manualPositionsPath();
-  const FileUpdateLock lock(file, root_);
+  const std::string file = layout_.manualPositionsPath();
+  const FileUpdateLock lock(file, root());
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
   const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json positions = _positionObjects(document);
@@ -160,8 +83,8 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
 }
 
 void StockReportRepository::deleteHolding(const std::string& code, const Clock& clock) const {
-  const std::string file = _manualPositionsPath();
-  const FileUpdateLock lock(file, root_);
+  const std::string file = layout_.manualPositionsPath();
+  const FileUpdateLock lock(file, root());
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
   const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
   Json kept = Json::array();
@@ -177,25 +100,25 @@ void StockReportRepository::_writePositionsPayload(const std::string& file, cons
   Json payload = _mapValue(document);
   payload["updated_at"] = isoTimeText(clock());
   payload["positions"] = positions;
-  writeJsonFile(file, payload, {.linksWithin = root_});
+  writeJsonFile(file, payload, {.linksWithin = root()});
 }
 
 void StockReportRepository::upsertAccount(const AppAccount& account, bool makeActive,
                                           const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  AppSettings settings = _loadAppSettings(root_).replaceAccount(account);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  AppSettings settings = _loadAppSettings(root()).replaceAccount(account);
   if (makeActive) settings = settings.copyWith({.activeAccountId = account.id});
   _writeAppSettings(settings, clock);
 }
 
 void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  _writeAppSettings(_loadAppSettings(root_).copyWith({.activeAccountId = id}), clock);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  _writeAppSettings(_loadAppSettings(root()).copyWith({.activeAccountId = id}), clock);
 }
 
 void StockReportRepository::deleteAccount(const std::string& id, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  const AppSettings settings = _loadAppSettings(root_);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  const AppSettings settings = _loadAppSettings(root());
   if (id == settings.activeAccountId) {
     throw std::invalid_argument("当前账号不能删除");
   }
@@ -209,8 +132,8 @@ void StockReportRepository::deleteAccount(const std::string& id, const Clock& cl
 
 void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
                                                 const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  const AppSettings settings = _loadAppSettings(root_);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  const AppSettings settings = _loadAppSettings(root());
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist = account.watchlist;
   auto match = std::find_if(watchlist.begin(), watchlist.end(),
@@ -226,8 +149,8 @@ void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
 
 void StockReportRepository::deleteWatchlistItem(const std::string& code,
                                                 const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  const AppSettings settings = _loadAppSettings(root_);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  const AppSettings settings = _loadAppSettings(root());
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist;
   for (const WatchlistItem& entry : account.watchlist) {
@@ -238,15 +161,15 @@ void StockReportRepository::deleteWatchlistItem(const std::string& code,
 }
 
 void StockReportRepository::updateAppConfig(const AppConfig& config, const Clock& clock) const {
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  _writeAppSettings(_loadAppSettings(root_).copyWith({.config = config}), clock);
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  _writeAppSettings(_loadAppSettings(root()).copyWith({.config = config}), clock);
 }
 
 void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
   // The acceptance time and the file's "updated_at" are the same moment.
   const TimePoint now = clock();
-  const FileUpdateLock lock(_appSettingsPath(), root_);
-  const AppSettings settings = _loadAppSettings(root_).copyWith({
+  const FileUpdateLock lock(layout_.appSettingsPath(), root());
+  const AppSettings settings = _loadAppSettings(root()).copyWith({
       .disclaimerAcceptedVersion = std::string(currentDisclaimerVersion),
       .disclaimerAcceptedAt = isoTimeText(now),
   });
@@ -255,7 +178,7 @@ void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
 
 void StockReportRepository::_writeAppSettings(const AppSettings& settings,
                                               const Clock& clock) const {
-  writeJsonFile(_appSettingsPath(), settings.toJson(clock), {.linksWithin = root_});
+  writeJsonFile(layout_.appSettingsPath(), settings.toJson(clock), {.linksWithin = root()});
 }
 
 }  // namespace zorvane::store

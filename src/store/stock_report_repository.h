@@ -1,27 +1,21 @@
 #pragma once
 
-// The project folder: where every report and every file of the application lives, the snapshot
-// load and the operations that rewrite the application's own files.
+// The project folder: where every report and every file of the application lives, and the
+// operations that rewrite the application's own files.
 
 #include "store/app_account.h"
 #include "store/app_config.h"
 #include "store/clock.h"
 #include "store/holding_row.h"
 #include "store/json_values.h"
+#include "store/project_layout.h"
 #include "store/watchlist_item.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
-namespace zorvane::effectiveness {
-class ShadowHistoryCache;
-}
-
 namespace zorvane::store {
 
-struct DashboardSnapshot;
 struct AppSettings;
 
 class StockReportRepository {
@@ -33,38 +27,14 @@ class StockReportRepository {
   // "kovex" under the user's home folder, as an absolute path.
   static std::string defaultRoot();
 
-  const std::string& root() const { return root_; }
-
-  // Paths are the root followed by a relative path starting with "/", as text.
-  std::string latestDir() const;          // /reports/latest
-  std::string stageDir() const;           // /.pipeline-stage
-  std::string shadowReportPath() const;   // /reports/latest/market_scan_shadow.json
-  std::string terminalReportPath() const; // /reports/latest/stock_terminal.latest.json
-  // /.pipeline-stage/data-cache/candidates/fused_candidates.json
-  std::string fusedCandidatesPath() const;
-  std::string pipelineStatusPath() const;       // /reports/latest/pipeline_status.json
-  std::string effectivenessReportPath() const;  // /reports/latest/recommendation_effectiveness.json
-  std::string shadowHistoryPath() const;  // /data-cache/market-scan-shadow/recommendations.jsonl
-  std::string _manualPositionsPath() const;  // /data-cache/manual-trading/manual_positions.json
-  std::string _appSettingsPath() const;      // /data-cache/app/user_accounts.json
-  std::string exportsDir() const;  // /data-cache/app/exports
-  std::string backupsDir() const;  // /data-cache/app/backups
+  const std::string& root() const { return layout_.root(); }
+  // Where each file under the root lives.
+  const ProjectLayout& layout() const { return layout_; }
 
   // A JSON file as an object. Missing: an empty object when `optional`, else ReportError
   // "未找到报告文件" with the path. Not valid UTF-8 / JSON (a zero-byte file included): the
   // decoder's error. A top level that is not an object gives an empty object.
   Json _readJsonObject(const std::string& path, bool optional = false) const;
-
-  // Asked between the parts of a long read (the history file's); when it answers true, the load
-  // fails with LoadCancelled: a program that is ending need not wait for it. Shared by copies
-  // of this repository; set it before loads run.
-  void setCancelCheck(std::function<bool()> cancelled) const;
-
-  // Reads every input file once, in a fixed order, into a new snapshot; the first error ends
-  // the load and propagates. The history file alone is read incrementally: what the previous
-  // load retained from it is kept (shared by copies of this repository, guarded by a lock) and
-  // only the lines appended since are parsed, with the same result as a full read.
-  std::shared_ptr<const DashboardSnapshot> load(const Clock& clock = systemClock()) const;
 
   // Every change below reads its file afresh, edits it and rewrites it whole while holding the
   // file's FileUpdateLock, so concurrent changes (other threads, other processes on the same
@@ -93,8 +63,7 @@ class StockReportRepository {
   void _writeAppSettings(const AppSettings& settings, const Clock& clock = systemClock()) const;
 
  private:
-  std::string root_;
-  std::shared_ptr<effectiveness::ShadowHistoryCache> historyCache_;
+  ProjectLayout layout_;
 };
 
 }  // namespace zorvane::store

@@ -1,6 +1,7 @@
 #include "store/text_formats.h"
 
 #include "store/json_values.h"
+#include "store/utf8_char.h"
 
 #include <charconv>
 #include <cmath>
@@ -268,13 +269,7 @@ std::string _shortDateTime(std::string_view text) {
   std::size_t characters = 0;
   std::size_t i = 0;
   while (i < text.size() && characters < 16) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const std::size_t length = b < 0x80           ? 1
-                               : (b >> 5) == 0x6  ? 2
-                               : (b >> 4) == 0xE  ? 3
-                               : (b >> 3) == 0x1E ? 4
-                                                  : 1;
-    i += std::min(length, text.size() - i);
+    i += Utf8Char::at(text, i).length;
     ++characters;
   }
   if (characters < 16) return std::string(text);

@@ -31,7 +31,7 @@ TEST(AlertRowsTest, FallsBackToThePoolsFirstRow) {
   EXPECT_EQ(rows[0].title, "影子首位");
   EXPECT_EQ(rows[0].detail, "贵州茅台 600519 评分 88.46");
   EXPECT_EQ(rows[0].icon, "stars");
-  EXPECT_EQ(rows[0].color, 0xFFD92D2Du);
+  EXPECT_EQ(rows[0].tone, store::Tone::positive);
   EXPECT_EQ(rows[0].time, "10:15:30");
 }
 
@@ -44,7 +44,7 @@ TEST(AlertRowsTest, PositionWithoutShadowPriceOnlyGetsTheMissingPriceAlert) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].title, "持000001 缺少最新影子价格");
   EXPECT_EQ(rows[0].detail, "000001 暂未进入当前影子池，先按持仓纪律观察。");
-  EXPECT_EQ(rows[0].color, 0xFF1D4ED8u);
+  EXPECT_EQ(rows[0].tone, store::Tone::neutral);
   EXPECT_EQ(rows[0].icon, "info");
   EXPECT_EQ(rows[1].title, "持000002 缺少最新影子价格");
 }
@@ -58,7 +58,7 @@ TEST(AlertRowsTest, PositionAlertsInFixedOrderWithTheirNumbers) {
   ASSERT_EQ(rows.size(), 2u);  // the candidate itself is invalid: no candidate alert
   EXPECT_EQ(rows[0].title, "持600000 跌破硬止损");
   EXPECT_EQ(rows[0].detail, "现价 9.00 <= 止损 9.200");
-  EXPECT_EQ(rows[0].color, 0xFF0A8F5Au);
+  EXPECT_EQ(rows[0].tone, store::Tone::negative);
   EXPECT_EQ(rows[1].title, "持600000 跌破影子失效价");
   EXPECT_EQ(rows[1].detail, "现价 9.00 <= 失效价 9.10");
   EXPECT_EQ(rows[1].icon, "block");
@@ -81,9 +81,9 @@ TEST(AlertRowsTest, ThresholdsHitExactly) {
                                       "持000003 跌破影子失效价", "持000005 高于不追高线"}));
   EXPECT_EQ(rows[1].detail, "现价 12.50 >= 目标 12.500");
   EXPECT_EQ(rows[1].icon, "flag");
-  EXPECT_EQ(rows[1].color, 0xFFD92D2Du);
+  EXPECT_EQ(rows[1].tone, store::Tone::positive);
   EXPECT_EQ(rows[3].detail, "现价 12.01 > 不追高 12.00，不适合加仓追。");
-  EXPECT_EQ(rows[3].color, 0xFFF59E0Bu);
+  EXPECT_EQ(rows[3].tone, store::Tone::caution);
   EXPECT_EQ(rows[3].icon, "trending_up");
 }
 
@@ -112,11 +112,11 @@ TEST(AlertRowsTest, CandidateAlertsForTopTenInZoneOrBelow) {
   EXPECT_EQ(rows[0].title, "贵州茅台 买点内");
   EXPECT_EQ(rows[0].detail, "#1 600519 评分 - · 现价处于参考买点区间，可继续看盘中承接。");
   EXPECT_EQ(rows[0].icon, "stars");
-  EXPECT_EQ(rows[0].color, 0xFFD92D2Du);
+  EXPECT_EQ(rows[0].tone, store::Tone::positive);
   EXPECT_EQ(rows[1].title, "名000003 低于买点");
   EXPECT_EQ(rows[1].detail.substr(0, 10), "#3 000003 ");
   EXPECT_EQ(rows[1].icon, "info");
-  EXPECT_EQ(rows[1].color, 0xFF0A8F5Au);
+  EXPECT_EQ(rows[1].tone, store::Tone::negative);
   EXPECT_EQ(rows[8].detail.substr(0, 4), "#10 ");
   for (const auto& row : rows) EXPECT_EQ(row.time, "09:05:07");
 }

@@ -2,8 +2,8 @@
 
 // Small builders shared by the analytics tests.
 
+#include "snapshot/dashboard_snapshot.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
 #include "store/holding_row.h"
 #include "store/shadow_row.h"
 #include "support/local_time.h"
@@ -41,9 +41,9 @@ inline store::HoldingRow holding(std::string code, double buyPrice, double hardS
 }
 
 // An empty snapshot loaded at 2026-05-08 (a Friday) 10:15:30 local time.
-inline store::DashboardSnapshot snapshotAt(store::TimePoint loadedAt = localTime(2026, 5, 8, 10, 15,
+inline snapshot::DashboardSnapshot snapshotAt(store::TimePoint loadedAt = localTime(2026, 5, 8, 10, 15,
                                                                                  30)) {
-  return store::DashboardSnapshot::empty(fixedClock(loadedAt));
+  return snapshot::DashboardSnapshot::empty(fixedClock(loadedAt));
 }
 
 }  // namespace zorvane::analytics::testing

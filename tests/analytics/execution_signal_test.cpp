@@ -11,9 +11,12 @@ namespace {
 using testing::shadowRow;
 using testing::snapshotAt;
 
+using Kind = ExecutionSignal::Kind;
+
 struct SignalCase {
   const char* name;
   double entry, invalid, noChase, current;
+  Kind kind;
   const char* label;
   const char* entryGap;
   const char* invalidGap;
@@ -21,25 +24,30 @@ struct SignalCase {
 
 TEST(ExecutionSignalTest, ClassifiesByInvalidationThenNoChaseThenZone) {
   const SignalCase cases[] = {
-      {"no current price", 10, 9, 12, 0, "观察", "-", "-"},
-      {"negative current price", 10, 9, 12, -1, "观察", "-", "-"},
-      {"no buy point", 0, 9, 12, 10, "观察", "-", "-"},
-      {"at the buy point", 10, 9, 12, 10, "买点内", "0.00%", "+10.00%"},
-      {"a cent above", 10, 0, 12, 10.01, "等回踩", "+0.10%", "-"},
-      {"a cent below", 10, 0, 12, 9.99, "低于买点", "-0.10%", "-"},
-      {"at the invalidation price", 10, 9, 12, 9, "已失效", "-10.00%", "0.00%"},
-      {"at the no-chase line", 10, 9, 12, 12, "等回踩", "+20.00%", "+25.00%"},
-      {"above the no-chase line", 10, 0, 12, 12.5, "已追高", "+25.00%", "-"},
-      {"invalid wins over no-chase", 10, 13, 12, 12.5, "已失效", "+25.00%", "-4.00%"},
-      {"no-chase wins over the zone", 10, 0, 9, 10, "已追高", "0.00%", "-"},
-      {"between buy point and no-chase", 10, 9, 12, 11, "等回踩", "+10.00%", "+18.18%"},
-      {"below the buy point", 10, 9, 0, 9.5, "低于买点", "-5.00%", "+5.26%"},
-      {"without lines, far above", 10, 0, 0, 50, "等回踩", "+400.00%", "-"},
+      {"no current price", 10, 9, 12, 0, Kind::observe, "观察", "-", "-"},
+      {"negative current price", 10, 9, 12, -1, Kind::observe, "观察", "-", "-"},
+      {"no buy point", 0, 9, 12, 10, Kind::observe, "观察", "-", "-"},
+      {"at the buy point", 10, 9, 12, 10, Kind::inBuyZone, "买点内", "0.00%", "+10.00%"},
+      {"a cent above", 10, 0, 12, 10.01, Kind::awaitingPullback, "等回踩", "+0.10%", "-"},
+      {"a cent below", 10, 0, 12, 9.99, Kind::belowBuyPoint, "低于买点", "-0.10%", "-"},
+      {"at the invalidation price", 10, 9, 12, 9, Kind::invalidated, "已失效", "-10.00%", "0.00%"},
+      {"at the no-chase line", 10, 9, 12, 12, Kind::awaitingPullback, "等回踩", "+20.00%",
+       "+25.00%"},
+      {"above the no-chase line", 10, 0, 12, 12.5, Kind::chasedHigh, "已追高", "+25.00%", "-"},
+      {"invalid wins over no-chase", 10, 13, 12, 12.5, Kind::invalidated, "已失效", "+25.00%",
+       "-4.00%"},
+      {"no-chase wins over the zone", 10, 0, 9, 10, Kind::chasedHigh, "已追高", "0.00%", "-"},
+      {"between buy point and no-chase", 10, 9, 12, 11, Kind::awaitingPullback, "等回踩",
+       "+10.00%", "+18.18%"},
+      {"below the buy point", 10, 9, 0, 9.5, Kind::belowBuyPoint, "低于买点", "-5.00%", "+5.26%"},
+      {"without lines, far above", 10, 0, 0, 50, Kind::awaitingPullback, "等回踩", "+400.00%",
+       "-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto signal =
         ExecutionSignal::fromPrices(c.entry, c.entry, c.invalid, c.noChase, c.current);
+    EXPECT_EQ(signal.kind, c.kind);
     EXPECT_EQ(signal.label, c.label);
     EXPECT_EQ(signal.entryGapText, c.entryGap);
     EXPECT_EQ(signal.invalidGapText, c.invalidGap);
@@ -50,30 +58,30 @@ TEST(ExecutionSignalTest, ClassifiesByInvalidationThenNoChaseThenZone) {
 TEST(ExecutionSignalTest, StatesCarryTheirTextsColoursAndIcons) {
   const auto observe = ExecutionSignal::fromPrices(0, 0, 0, 0, 10);
   EXPECT_EQ(observe.reason, "缺少现价或买点数据，先按观察处理。");
-  EXPECT_EQ(observe.color, 0xFF1D4ED8u);
+  EXPECT_EQ(observe.tone, store::Tone::neutral);
   EXPECT_EQ(observe.icon, "visibility");
   EXPECT_EQ(&ExecutionSignal::observe(), &ExecutionSignal::observe());
 
   const auto inZone = ExecutionSignal::fromPrices(10, 10, 0, 0, 10);
   EXPECT_EQ(inZone.reason, "现价处于参考买点区间，可继续看盘中承接。");
-  EXPECT_EQ(inZone.color, 0xFFD92D2Du);
+  EXPECT_EQ(inZone.tone, store::Tone::positive);
 
   const auto invalid = ExecutionSignal::fromPrices(10, 10, 9, 0, 8);
   EXPECT_EQ(invalid.reason, "现价已跌破失效价，先不执行。");
-  EXPECT_EQ(invalid.color, 0xFF0A8F5Au);
+  EXPECT_EQ(invalid.tone, store::Tone::negative);
   EXPECT_EQ(invalid.icon, "block");
 
   const auto chase = ExecutionSignal::fromPrices(10, 10, 0, 11, 12);
   EXPECT_EQ(chase.reason, "现价高于不追高线，等待回踩。");
-  EXPECT_EQ(chase.color, 0xFFF59E0Bu);
+  EXPECT_EQ(chase.tone, store::Tone::caution);
 
   const auto wait = ExecutionSignal::fromPrices(10, 10, 0, 0, 11);
   EXPECT_EQ(wait.reason, "现价高于买点但未越过不追高线，等待回踩更稳。");
-  EXPECT_EQ(wait.color, 0xFF1D4ED8u);
+  EXPECT_EQ(wait.tone, store::Tone::neutral);
 
   const auto below = ExecutionSignal::fromPrices(10, 10, 0, 0, 9);
   EXPECT_EQ(below.reason, "现价低于参考买点，需确认不是破位下跌。");
-  EXPECT_EQ(below.color, 0xFF0A8F5Au);
+  EXPECT_EQ(below.tone, store::Tone::negative);
 }
 
 TEST(ExecutionSignalTest, ZoneBottomWidensTheZoneOnlyWhenGiven) {

@@ -58,25 +58,25 @@ TEST(SellAdviceTest, CarriesReasonColourAndProfit) {
   EXPECT_EQ(advice.name, "持600000");
   EXPECT_NEAR(advice.pnlPercent, -4.0, 1e-9);
   EXPECT_EQ(advice.reason, "持仓浮亏超过 3.5%。");
-  EXPECT_EQ(advice.color, 0xFFF59E0Bu);
+  EXPECT_EQ(advice.tone, store::Tone::caution);
 
   const struct {
     double price, hardStop, target, noChase, invalid;
     const char* reason;
-    uint32_t color;
+    store::Tone tone;
   } texts[] = {
-      {9, 9.5, 0, 0, 0, "现价跌破硬止损。", 0xFF0A8F5Au},
-      {9, 0, 0, 0, 9.5, "现价跌破影子失效价。", 0xFF0A8F5Au},
-      {12, 0, 11, 0, 0, "现价达到第一目标价。", 0xFFD92D2Du},
-      {12, 0, 0, 11, 0, "高于不追高线，只管理已有仓位。", 0xFFF59E0Bu},
-      {10.5, 0, 0, 0, 0, "未触发止损/止盈条件。", 0xFF1D4ED8u},
+      {9, 9.5, 0, 0, 0, "现价跌破硬止损。", store::Tone::negative},
+      {9, 0, 0, 0, 9.5, "现价跌破影子失效价。", store::Tone::negative},
+      {12, 0, 11, 0, 0, "现价达到第一目标价。", store::Tone::positive},
+      {12, 0, 0, 11, 0, "高于不追高线，只管理已有仓位。", store::Tone::caution},
+      {10.5, 0, 0, 0, 0, "未触发止损/止盈条件。", store::Tone::neutral},
   };
   for (const auto& t : texts) {
     const auto row = shadowRow("600000", t.price, 0, t.noChase, t.invalid);
     const auto result =
         SellAdviceRow::fromHolding(holding("600000", 10, t.hardStop, t.target), &row);
     EXPECT_EQ(result.reason, t.reason);
-    EXPECT_EQ(result.color, t.color);
+    EXPECT_EQ(result.tone, t.tone);
   }
 }
 

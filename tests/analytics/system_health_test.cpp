@@ -25,7 +25,7 @@ using testing::snapshotAt;
 
 const store::TimePoint loaded = localTime(2026, 5, 8, 10, 15, 30);
 
-store::DashboardSnapshot generatedBefore(store::TimePoint::duration age) {
+snapshot::DashboardSnapshot generatedBefore(store::TimePoint::duration age) {
   auto snapshot = snapshotAt(loaded);
   snapshot.generatedAt = store::isoTimeText(loaded - age);
   return snapshot;
@@ -209,21 +209,21 @@ TEST_F(DataSourceHealthTest, SevenFilesInFixedOrderWithTheirStates) {
   EXPECT_TRUE(rows[0].exists);
   EXPECT_FALSE(rows[0].stale(clock));
   EXPECT_EQ(rows[0].statusLabel(clock), "正常");
-  EXPECT_EQ(rows[0].color(clock), 0xFFD92D2Du);
+  EXPECT_EQ(rows[0].tone(clock), store::Tone::positive);
   EXPECT_EQ(rows[0].modifiedText(), "2026-05-07 14:36");
 
   EXPECT_FALSE(rows[1].exists);
   EXPECT_FALSE(rows[1].modifiedAt.has_value());
   EXPECT_EQ(rows[1].modifiedText(), "-");
   EXPECT_EQ(rows[1].statusLabel(clock), "缺失");
-  EXPECT_EQ(rows[1].color(clock), 0xFF0A8F5Au);
+  EXPECT_EQ(rows[1].tone(clock), store::Tone::negative);
 
   EXPECT_TRUE(rows[2].stale(clock));
   EXPECT_EQ(rows[2].statusLabel(clock), "可能过期");
-  EXPECT_EQ(rows[2].color(clock), 0xFFF59E0Bu);
+  EXPECT_EQ(rows[2].tone(clock), store::Tone::caution);
 
   EXPECT_EQ(rows[5].statusLabel(clock), "可选缺失");
-  EXPECT_EQ(rows[5].color(clock), 0xFFF59E0Bu);
+  EXPECT_EQ(rows[5].tone(clock), store::Tone::caution);
   EXPECT_FALSE(rows[5].stale(clock));
 
   ASSERT_TRUE(rows[6].modifiedAt.has_value());

@@ -15,7 +15,7 @@ store::WatchlistItem item(std::string code, std::string name, std::string note =
   return store::WatchlistItem{std::move(code), std::move(name), std::move(note)};
 }
 
-store::DashboardSnapshot withWatchlists() {
+snapshot::DashboardSnapshot withWatchlists() {
   auto snapshot = snapshotAt();
   store::AppAccount main{
       "main", "主账号", {item("600519", "茅台自选", "长线"), item("000003", "万科B")}};

@@ -11,20 +11,26 @@ import re
 import sys
 
 # (folder under src/, forbidden include prefixes, why)
+APP = ["shell/", "screens/", "integrations/", "cli/", "host/"]
 RULES = [
-    ("store/", ["shell/", "screens/", "integrations/", "cli/", "host/"],
-     "the core knows nothing of the application"),
-    ("effectiveness/", ["shell/", "screens/", "integrations/", "cli/", "host/"],
-     "the core knows nothing of the application"),
-    ("analytics/", ["shell/", "screens/", "integrations/", "cli/", "host/"],
-     "the core knows nothing of the application"),
+    ("store/", APP, "the core knows nothing of the application"),
+    ("effectiveness/", APP, "the core knows nothing of the application"),
+    ("snapshot/", APP, "the core knows nothing of the application"),
+    ("analytics/", APP, "the core knows nothing of the application"),
+    # Inside the core: store, then effectiveness, then the snapshot that gathers both, then the
+    # analytics over a snapshot.
+    ("store/", ["effectiveness/", "snapshot/", "analytics/"],
+     "the store reads and writes files; what is computed from them sits above it"),
+    ("effectiveness/", ["snapshot/", "analytics/"],
+     "a snapshot holds the statistics, which know nothing of it"),
+    ("snapshot/", ["analytics/"], "the analytics are views of a snapshot, which knows nothing of them"),
     ("screens/", ["shell/", "cli/", "host/"],
      "pages take what they need from the application from screens/page/"),
     ("integrations/", ["shell/", "cli/", "host/"],
      "outside integrations are used by the application, not the other way round"),
     ("shell/", ["cli/", "host/"], "the programs sit on top of the application"),
 ]
-QT_FREE = ["store/", "effectiveness/", "analytics/"]
+QT_FREE = ["store/", "effectiveness/", "snapshot/", "analytics/"]
 
 # Inside screens/, the folders below the pages and the screens folders each may include; every
 # other screens/ folder is a page or panel family, which may include any of them.

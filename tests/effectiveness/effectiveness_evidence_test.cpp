@@ -118,6 +118,40 @@ TEST(ReturnInterval, Cases) {
   }
 }
 
+// The verdict and its shown text are set together, and only a verdict of either sign is
+// significant.
+TEST(ReturnInterval, VerdictsGoWithTheirTexts) {
+  using Verdict = ReturnInterval::Verdict;
+  std::vector<double> lossEdge = _smallEdge;
+  for (double& value : lossEdge) value = -value;
+  const struct {
+    const char* name;
+    ReturnInterval interval;
+    Verdict verdict;
+    const char* significance;
+    bool significant;
+  } cases[] = {
+      {"fewer than ten samples", ReturnInterval::fromSamples(_fromValues({2, -1}).view(), 3),
+       Verdict::tooFewSamples, "样本不足", false},
+      {"a summary of ten", ReturnInterval::fromSummary(PeriodStats{"T+3", 10, 50, 1.5}),
+       Verdict::undecidable, "无法判断", false},
+      {"a small steady gain", ReturnInterval::fromSamples(_fromValues(_smallEdge).view(), 1),
+       Verdict::positive, "显著为正", true},
+      {"a small steady loss", ReturnInterval::fromSamples(_fromValues(lossEdge).view(), 1),
+       Verdict::negative, "显著为负", true},
+      {"the gain among thirteen figures",
+       ReturnInterval::fromSamples(_fromValues(_smallEdge).view(), 1, 13), Verdict::notSignificant,
+       "未显著", false},
+      {"the default", ReturnInterval{}, Verdict::tooFewSamples, "样本不足", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.interval.verdict, c.verdict);
+    EXPECT_EQ(c.interval.significance, c.significance);
+    EXPECT_EQ(c.interval.significant(), c.significant);
+  }
+}
+
 TEST(ReturnInterval, OverlappingWindowsOfNeighbouringDatesWidenTheMean) {
   // The same ten returns, one per date: as T+1 the dates are independent, as T+10 the sums of
   // neighbouring dates are correlated and the interval can only grow.

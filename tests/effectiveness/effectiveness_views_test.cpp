@@ -1,7 +1,5 @@
 #include "effectiveness/effectiveness_views.h"
 
-#include "store/dashboard_snapshot.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,9 +23,11 @@ void addRecords(std::vector<ShadowHistoryRecord>& records, std::vector<std::stri
 }
 
 TEST(FactorInsight, SuggestionThresholds) {
+  using Verdict = FactorInsight::Verdict;
   struct Case {
     std::vector<double> returns;
     const char* suggestion;
+    Verdict verdict;
   };
   // Ten samples with `wins` returns of `up` and the rest `down`.
   const auto ten = [](int wins, double up, double down) {
@@ -36,17 +36,18 @@ TEST(FactorInsight, SuggestionThresholds) {
     return values;
   };
   const Case cases[] = {
-      {std::vector<double>(9, 5.0), "样本偏少"},
-      {{2, 2, 2, 2, 2, 1, 1, 0, 0, 0}, "保持观察"},  // mean exactly 1.2, win rate 70
-      {{1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21}, "建议加权"},
-      {ten(4, 5.0, 0.0), "建议降权"},               // mean 2.0 but win rate 40
-      {ten(5, 1.0, -3.2), "建议降权"},              // mean -1.1
-      {ten(5, 1.0, -1.0), "保持观察"},              // mean 0, win rate 50
-      {ten(6, 0.5, -0.0), "保持观察"},
+      {std::vector<double>(9, 5.0), "样本偏少", Verdict::fewSamples},
+      {{2, 2, 2, 2, 2, 1, 1, 0, 0, 0}, "保持观察", Verdict::keepWatching},  // mean exactly 1.2, win rate 70
+      {{1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21, 1.21}, "建议加权", Verdict::raiseWeight},
+      {ten(4, 5.0, 0.0), "建议降权", Verdict::lowerWeight},    // mean 2.0 but win rate 40
+      {ten(5, 1.0, -3.2), "建议降权", Verdict::lowerWeight},   // mean -1.1
+      {ten(5, 1.0, -1.0), "保持观察", Verdict::keepWatching},  // mean 0, win rate 50
+      {ten(6, 0.5, -0.0), "保持观察", Verdict::keepWatching},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FactorInsight::fromReturns("r", c.returns).suggestion, c.suggestion)
-        << c.returns.size() << " " << c.returns.front();
+    const auto insight = FactorInsight::fromReturns("r", c.returns);
+    EXPECT_EQ(insight.suggestion, c.suggestion) << c.returns.size() << " " << c.returns.front();
+    EXPECT_EQ(insight.verdict, c.verdict) << c.suggestion;
   }
   // Win rate exactly 55 with a mean above 1.2.
   std::vector<double> twenty(20, -0.5);
@@ -112,19 +113,6 @@ TEST(StrategyVersion, HashesUtf16CodeUnits) {
   // A character outside the BMP contributes two code units (a surrogate pair).
   EXPECT_EQ(_strategyVersionText("进取😀", 50, "-", "影子总体"), "shadow-6FB09E63");
   EXPECT_EQ(_strategyVersionText("", 0, "-", ""), "shadow-08E04671");
-}
-
-TEST(StrategyVersion, FollowsTheSnapshot) {
-  auto snapshot = store::DashboardSnapshot::empty();
-  snapshot.reportDate = "2026-05-08";
-  snapshot.settings.config.riskStyle = "稳健";
-  snapshot.settings.config.defaultShadowLimit = 10;
-  snapshot.effectiveness.label = "影子Top10";
-  EXPECT_EQ(strategyVersion(snapshot), "shadow-00BE13D3");
-  snapshot.effectiveness.label = "影子总体";
-  EXPECT_NE(strategyVersion(snapshot), "shadow-00BE13D3");
-  EXPECT_TRUE(factorInsights(snapshot).empty());
-  EXPECT_EQ(historyForCode(snapshot, "600519").summary(), "暂无历史闭合记录");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and where they go.
 
 #include "integrations/local_backup.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/json_file.h"
 
 #include <gtest/gtest.h>
@@ -62,15 +62,15 @@ class LocalBackupTest : public ::testing::Test {
 
   std::string root() const { return dir_.path().toStdString(); }
 
-  store::DashboardSnapshot emptySnapshot() const {
-    store::DashboardSnapshot snapshot =
-        store::DashboardSnapshot::empty([] { return localTime(0); });
+  snapshot::DashboardSnapshot emptySnapshot() const {
+    snapshot::DashboardSnapshot snapshot =
+        snapshot::DashboardSnapshot::empty([] { return localTime(0); });
     snapshot.root = root();
     return snapshot;
   }
 
-  store::DashboardSnapshot smallSnapshot() const {
-    store::DashboardSnapshot snapshot = emptySnapshot();
+  snapshot::DashboardSnapshot smallSnapshot() const {
+    snapshot::DashboardSnapshot snapshot = emptySnapshot();
     snapshot.reportDate = "2026-05-08";
     snapshot.positions = {store::HoldingRow::fromJson(Json::parse(R"({
       "code": "600519", "name": "贵州茅台", "side": "BUY", "buy_price": 1500, "shares": 100,
@@ -230,7 +230,7 @@ TEST_F(LocalBackupTest, TuningProposalOfASmallSnapshot) {
 }
 
 TEST_F(LocalBackupTest, EmptySnapshotWritesEmptyArraysAndZeros) {
-  const store::DashboardSnapshot snapshot = emptySnapshot();
+  const snapshot::DashboardSnapshot snapshot = emptySnapshot();
   const Json backup = backupDocument(snapshot, localTime(5));
   EXPECT_EQ(backup["positions"], Json::array());
   EXPECT_EQ(backup["shadow_date"], "-");
@@ -259,7 +259,7 @@ TEST_F(LocalBackupTest, EmptySnapshotWritesEmptyArraysAndZeros) {
 }
 
 TEST_F(LocalBackupTest, FilesGoToTheirFoldersUnderStampedNames) {
-  const store::DashboardSnapshot snapshot = smallSnapshot();
+  const snapshot::DashboardSnapshot snapshot = smallSnapshot();
   const store::Clock clock = [] { return localTime(120417); };
 
   const std::string backup = _createLocalBackup(snapshot, clock);
@@ -280,7 +280,7 @@ TEST_F(LocalBackupTest, FilesGoToTheirFoldersUnderStampedNames) {
 }
 
 TEST_F(LocalBackupTest, TwoBackupsAMomentApartGetDifferentNames) {
-  const store::DashboardSnapshot snapshot = smallSnapshot();
+  const snapshot::DashboardSnapshot snapshot = smallSnapshot();
   // One microsecond apart is enough for a name of its own.
   const store::TimePoint moment = store::TimePoint(std::chrono::system_clock::now());
   const std::string first = _createLocalBackup(snapshot, [moment] { return moment; });
@@ -294,7 +294,7 @@ TEST_F(LocalBackupTest, TwoBackupsAMomentApartGetDifferentNames) {
 TEST_F(LocalBackupTest, AFolderThatCannotBeCreatedFailsTheOperation) {
   // "data-cache" is a file, so no folder can be created below it.
   std::ofstream(root() + "/data-cache") << "x";
-  const store::DashboardSnapshot snapshot = smallSnapshot();
+  const snapshot::DashboardSnapshot snapshot = smallSnapshot();
   EXPECT_THROW(_createLocalBackup(snapshot), std::exception);
   EXPECT_THROW(_exportTuningProposalFile(snapshot), std::exception);
 }

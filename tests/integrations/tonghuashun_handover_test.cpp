@@ -1,6 +1,6 @@
 #include "integrations/program_launcher.h"
 #include "integrations/tonghuashun_handover.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,19 @@ class HandOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    store::DashboardSnapshot s = store::DashboardSnapshot::empty();
+    snapshot::DashboardSnapshot s = snapshot::DashboardSnapshot::empty();
     s.root = dir.path().toStdString();
     base = s;
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
   }
 
-  std::shared_ptr<const store::DashboardSnapshot> snapshotWith(std::vector<store::ShadowRow> rows) {
-    store::DashboardSnapshot s = base;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshotWith(std::vector<store::ShadowRow> rows) {
+    snapshot::DashboardSnapshot s = base;
     s.shadowRows = std::move(rows);
-    return std::make_shared<const store::DashboardSnapshot>(std::move(s));
+    return std::make_shared<const snapshot::DashboardSnapshot>(std::move(s));
   }
 
-  void runExport(QObject* screen, const std::shared_ptr<const store::DashboardSnapshot>& snapshot,
+  void runExport(QObject* screen, const std::shared_ptr<const snapshot::DashboardSnapshot>& snapshot,
                  std::size_t count) {
     const std::span<const store::ShadowRow> rows(snapshot->shadowRows.data(),
                                                  std::min(count, snapshot->shadowRows.size()));
@@ -52,7 +52,7 @@ class HandOverTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  store::DashboardSnapshot base;
+  snapshot::DashboardSnapshot base;
   std::vector<QString> notices;
   Notify notify = [this](const QString& text) { notices.push_back(text); };
   QObject screen;

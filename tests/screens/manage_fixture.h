@@ -3,8 +3,8 @@
 // A small project folder written by the test itself, and helpers to wait for work that runs off
 // the UI thread.
 
-#include "store/dashboard_snapshot.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,8 +42,8 @@ class ProjectFolder {
               topRows + "}");
   }
 
-  std::shared_ptr<const store::DashboardSnapshot> load() const {
-    return store::StockReportRepository(root()).load();
+  std::shared_ptr<const snapshot::DashboardSnapshot> load() const {
+    return snapshot::SnapshotLoader(root()).load();
   }
 
  private:

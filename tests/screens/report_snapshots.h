@@ -2,7 +2,7 @@
 
 // Small in-memory snapshots for the report screen tests.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +33,8 @@ inline store::HoldingRow holding(std::string code, std::string name, double buyP
   return row;
 }
 
-inline store::DashboardSnapshot baseSnapshot() {
-  store::DashboardSnapshot snapshot = store::DashboardSnapshot::empty();
+inline snapshot::DashboardSnapshot baseSnapshot() {
+  snapshot::DashboardSnapshot snapshot = snapshot::DashboardSnapshot::empty();
   snapshot.root = "/nonexistent-zorvane-root";
   snapshot.reportDate = "2026-05-08";
   snapshot.generatedAt = "2026-05-08T14:03:55";
@@ -51,8 +51,8 @@ inline std::vector<store::ShadowRow> numberedPool(int count) {
   return rows;
 }
 
-inline std::shared_ptr<const store::DashboardSnapshot> share(store::DashboardSnapshot snapshot) {
-  return std::make_shared<const store::DashboardSnapshot>(std::move(snapshot));
+inline std::shared_ptr<const snapshot::DashboardSnapshot> share(snapshot::DashboardSnapshot snapshot) {
+  return std::make_shared<const snapshot::DashboardSnapshot>(std::move(snapshot));
 }
 
 }  // namespace zorvane::screens::testing

@@ -1,7 +1,7 @@
 #include "project_fixture.h"
 
 #include "shell/dashboard_controller.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/snapshot_loader.h"
 
 #include <QFile>
 #include <QProcess>
@@ -76,7 +76,7 @@ TEST_F(DemoPipelineTest, QuitDuringARunLeavesAFailedStatusWithTheStop) {
   controller->_stopForQuit();
   EXPECT_TRUE(statusText().contains(QStringLiteral("已停止：收到终止信号（SIGTERM）"))) << statusText().toStdString();
 
-  const store::PipelineStatus next = store::StockReportRepository(demo_.path().toStdString()).load()->pipeline;
+  const store::PipelineStatus next = snapshot::SnapshotLoader(demo_.path().toStdString()).load()->pipeline;
   EXPECT_EQ(next.status, "failed");
   EXPECT_EQ(next.summary(), "刷新异常");
   EXPECT_EQ(next.lastError, "已停止：收到终止信号（SIGTERM）");

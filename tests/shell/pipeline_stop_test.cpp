@@ -4,7 +4,7 @@
 #include "project_fixture.h"
 
 #include "shell/dashboard_controller.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/snapshot_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ time.sleep(600))");
   controller->_stopForQuit();
   controller.reset();
 
-  const store::PipelineStatus next = store::StockReportRepository(project.rootText()).load()->pipeline;
+  const store::PipelineStatus next = snapshot::SnapshotLoader(project.rootText()).load()->pipeline;
   EXPECT_EQ(next.status, "failed");
   EXPECT_EQ(next.summary(), "刷新异常");
   EXPECT_EQ(next.lastError, "已停止：程序退出");
@@ -48,7 +48,7 @@ time.sleep(600))");
 
   // The pipeline's next run is believed again.
   project.write("/reports/latest/pipeline_status.json", R"({"status": "running", "current_step": "行情同步"})");
-  EXPECT_EQ(store::StockReportRepository(project.rootText()).load()->pipeline.summary(), "运行中 行情同步");
+  EXPECT_EQ(snapshot::SnapshotLoader(project.rootText()).load()->pipeline.summary(), "运行中 行情同步");
 }
 
 }  // namespace

@@ -88,21 +88,21 @@ TEST(PipelineStep, LabelsColoursAndElapsedTexts) {
   const struct {
     const char* status;
     const char* label;
-    std::uint32_t color;
+    Tone tone;
   } cases[] = {
-      {"ok", "完成", 0xFFD92D2D},        {"running", "运行中", 0xFFF59E0B},
-      {"timeout", "超时", 0xFF0A8F5A},   {"failed", "失败", 0xFF0A8F5A},
-      {"unknown", "unknown", 0xFF0A8F5A}, {"skipped", "skipped", 0xFF0A8F5A},
+      {"ok", "完成", Tone::positive},        {"running", "运行中", Tone::caution},
+      {"timeout", "超时", Tone::negative},   {"failed", "失败", Tone::negative},
+      {"unknown", "unknown", Tone::negative}, {"skipped", "skipped", Tone::negative},
   };
   for (const auto& c : cases) {
     const PipelineStep step{"-", c.status, 0, ""};
     EXPECT_EQ(step.statusLabel(), c.label) << c.status;
-    EXPECT_EQ(step.color(), c.color) << c.status;
+    EXPECT_EQ(step.tone(), c.tone) << c.status;
   }
   // A step read without a status shows "unknown" in green.
   const PipelineStep bare = PipelineStep::fromJson(Json::object());
   EXPECT_EQ(bare.statusLabel(), "unknown");
-  EXPECT_EQ(bare.color(), 0xFF0A8F5Au);
+  EXPECT_EQ(bare.tone(), Tone::negative);
 
   const struct {
     double seconds;

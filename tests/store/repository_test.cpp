@@ -75,23 +75,23 @@ TEST(RepositoryRoot, DefaultIsKovexUnderHomeAsAbsolutePath) {
 }
 
 TEST(RepositoryPaths, AreTheRootFollowedByTheRelativePathAsText) {
-  const StockReportRepository repository("/p/");
-  EXPECT_EQ(repository.latestDir(), "/p//reports/latest");
-  EXPECT_EQ(repository.stageDir(), "/p//.pipeline-stage");
-  EXPECT_EQ(repository.shadowReportPath(), "/p//reports/latest/market_scan_shadow.json");
-  EXPECT_EQ(repository.terminalReportPath(), "/p//reports/latest/stock_terminal.latest.json");
-  EXPECT_EQ(repository.fusedCandidatesPath(),
+  const ProjectLayout& layout = StockReportRepository("/p/").layout();
+  EXPECT_EQ(layout.latestDir(), "/p//reports/latest");
+  EXPECT_EQ(layout.stageDir(), "/p//.pipeline-stage");
+  EXPECT_EQ(layout.shadowReportPath(), "/p//reports/latest/market_scan_shadow.json");
+  EXPECT_EQ(layout.terminalReportPath(), "/p//reports/latest/stock_terminal.latest.json");
+  EXPECT_EQ(layout.fusedCandidatesPath(),
             "/p//.pipeline-stage/data-cache/candidates/fused_candidates.json");
-  EXPECT_EQ(repository.pipelineStatusPath(), "/p//reports/latest/pipeline_status.json");
-  EXPECT_EQ(repository.effectivenessReportPath(),
+  EXPECT_EQ(layout.pipelineStatusPath(), "/p//reports/latest/pipeline_status.json");
+  EXPECT_EQ(layout.effectivenessReportPath(),
             "/p//reports/latest/recommendation_effectiveness.json");
-  EXPECT_EQ(repository.shadowHistoryPath(),
+  EXPECT_EQ(layout.shadowHistoryPath(),
             "/p//data-cache/market-scan-shadow/recommendations.jsonl");
-  EXPECT_EQ(repository._manualPositionsPath(),
+  EXPECT_EQ(layout.manualPositionsPath(),
             "/p//data-cache/manual-trading/manual_positions.json");
-  EXPECT_EQ(repository._appSettingsPath(), "/p//data-cache/app/user_accounts.json");
-  EXPECT_EQ(repository.exportsDir(), "/p//data-cache/app/exports");
-  EXPECT_EQ(repository.backupsDir(), "/p//data-cache/app/backups");
+  EXPECT_EQ(layout.appSettingsPath(), "/p//data-cache/app/user_accounts.json");
+  EXPECT_EQ(layout.exportsDir(), "/p//data-cache/app/exports");
+  EXPECT_EQ(layout.backupsDir(), "/p//data-cache/app/backups");
 }
 
 TEST(RepositoryReadJsonObject, MissingRequiredFileFailsWithMessageAndPath) {

@@ -420,7 +420,7 @@ TEST(SettingsStoreAcrossProcesses, TwoWritersOnOneFileKeepEveryChange) {
        },
        [](const StockReportRepository& repository) {
          std::vector<std::string> keys;
-         const Json document = repository._readJsonObject(repository._manualPositionsPath());
+         const Json document = repository._readJsonObject(repository.layout().manualPositionsPath());
          for (const Json& position : document["positions"]) {
            keys.push_back(position["code"].get<std::string>());
          }
@@ -456,7 +456,7 @@ TEST(SettingsStoreAcrossProcesses, TheLockLivesInAHiddenOwnerOnlySideFile) {
   TempFolder folder;
   const StockReportRepository repository(folder.path());
   repository.updateAppConfig(AppConfig{});
-  const std::string lock = FileUpdateLock::lockPathFor(repository._appSettingsPath());
+  const std::string lock = FileUpdateLock::lockPathFor(repository.layout().appSettingsPath());
   EXPECT_EQ(lock, folder.path() + "/data-cache/app/.user_accounts.json.lock");
   struct stat info {};
   ASSERT_EQ(::stat(lock.c_str(), &info), 0);

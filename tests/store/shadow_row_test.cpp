@@ -129,7 +129,6 @@ class FormalReportTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  std::string stage() const { return (root_ / ".pipeline-stage").string(); }
 
   void writeFile(const fs::path& file, const std::string& text) const {
     fs::create_directories(file.parent_path());
@@ -143,7 +142,7 @@ class FormalReportTest : public ::testing::Test {
   }
   std::string load() const {
     const TimePoint now = now_;
-    return _loadFormalRows(root_.string(), stage(), [now] { return now; });
+    return _loadFormalRows(ProjectLayout(root_.string()), [now] { return now; });
   }
 
   fs::path root_;

@@ -68,10 +68,10 @@ AccountPage::AccountPage(const screens::PageActions& actions, QWidget* parent)
   watch->contentLayout()->addWidget(watchlist_, 1);
   column->addWidget(watch);
 
-  setSnapshot(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty()));
+  setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty()));
 }
 
-QString AccountPage::watchlistCaption(const store::DashboardSnapshot& snapshot,
+QString AccountPage::watchlistCaption(const snapshot::DashboardSnapshot& snapshot,
                                       std::size_t rowCount) {
   return toQString(snapshot.activeAccount().name) + QStringLiteral(" · ") +
          QString::number(rowCount) + QStringLiteral(" 只");
@@ -89,7 +89,7 @@ std::vector<AccountRowTile*> AccountPage::accountRows() const {
 
 QString AccountPage::watchlistCaptionText() const { return watchCaption_->text(); }
 
-void AccountPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void AccountPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

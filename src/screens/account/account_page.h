@@ -8,7 +8,7 @@
 #include "analytics/watchlist_row.h"
 #include "screens/table/table_sort.h"
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -36,10 +36,10 @@ class AccountPage : public QWidget {
  public:
   explicit AccountPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // Active account name + " · " + row count + " 只".
-  static QString watchlistCaption(const store::DashboardSnapshot& snapshot, std::size_t rowCount);
+  static QString watchlistCaption(const snapshot::DashboardSnapshot& snapshot, std::size_t rowCount);
 
   QPushButton* addButton() const { return add_; }
   std::vector<AccountRowTile*> accountRows() const;

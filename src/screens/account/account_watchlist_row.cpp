@@ -90,7 +90,7 @@ void AccountWatchlistRow::paint(QPainter& painter, const QRect& rect, const Row&
   table().paint(painter, rect, row);
 }
 
-screens::table::TableText AccountWatchlistRow::tableText(const store::DashboardSnapshot& snapshot) {
+screens::table::TableText AccountWatchlistRow::tableText(const snapshot::DashboardSnapshot& snapshot) {
   return tableText(analytics::watchlistRows(snapshot));
 }
 

@@ -27,7 +27,7 @@ class AccountWatchlistRow {
     return table().text(rows);
   }
   // The active account's watchlist rows as on the account page.
-  static screens::table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static screens::table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
   static void paint(QPainter& painter, const QRect& rect, const analytics::WatchlistRow& row);
 
   // `rankText` when the stock is in today's pool, else "未入影子池".

@@ -1,7 +1,8 @@
 #include "screens/alerts/alert_table.h"
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "screens/page/qt_text.h"
+#include "screens/kit/palette.h"
 
 namespace zorvane::screens {
 
@@ -16,7 +17,7 @@ const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
            .width = 30,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(toQString(r.title), QColor::fromRgba(r.color));
+                 return TableCell::plain(toQString(r.title), Palette::tone(r.tone));
                },
            .look = {12, CellWeight::Heavy}},
           {.heading = QStringLiteral("时间"),
@@ -31,7 +32,7 @@ const table::TableDeclaration<analytics::AlertRow>& AlertTable::table() {
   return declaration;
 }
 
-table::TableText AlertTable::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText AlertTable::tableText(const snapshot::DashboardSnapshot& snapshot) {
   return table().text(analytics::alertRows(snapshot));
 }
 

@@ -7,7 +7,7 @@
 #include "screens/table/table_declaration.h"
 #include "screens/table/table_text.h"
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -17,7 +17,7 @@ class AlertTable {
  public:
   static const table::TableDeclaration<analytics::AlertRow>& table();
   // The alert list of the snapshot: title, time and detail.
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
 };
 
 }  // namespace zorvane::screens

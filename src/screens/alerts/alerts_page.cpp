@@ -13,14 +13,13 @@
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
 #include "screens/page/qt_text.h"
+#include "store/shadow_pool_index.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <unordered_map>
 
 namespace zorvane::screens {
 
@@ -98,26 +97,22 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
 }
 
 std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
-    const store::DashboardSnapshot& snapshot) {
-  std::unordered_map<std::string, const store::ShadowRow*> byCode;
-  for (const store::ShadowRow& row : snapshot.shadowRows) {
-    byCode[row.code] = &row;
-  }
+    const snapshot::DashboardSnapshot& snapshot) {
+  const store::ShadowPoolIndex pool(snapshot.shadowRows);
   std::vector<const store::ShadowRow*> paired;
   paired.reserve(snapshot.positions.size());
   for (const store::HoldingRow& holding : snapshot.positions) {
-    const auto found = byCode.find(holding.code);
-    paired.push_back(found == byCode.end() ? nullptr : found->second);
+    paired.push_back(pool.rowFor(holding.code));
   }
   return paired;
 }
 
-void AlertsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void AlertsPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  const store::DashboardSnapshot& s = *snapshot_;
+  const snapshot::DashboardSnapshot& s = *snapshot_;
 
   const std::vector<analytics::AlertRow> alerts = analytics::alertRows(s);
   alertsCaption_->setText(QStringLiteral("当前 ") + QString::number(alerts.size()) +
@@ -199,7 +194,7 @@ void AlertsPage::openRiskMenu(int index) {
   riskMenu_->popup(QCursor::pos());
 }
 
-std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const store::DashboardSnapshot& snapshot) {
+std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const snapshot::DashboardSnapshot& snapshot) {
   const auto paired = pairedShadowRows(snapshot);
   std::vector<HoldingRiskRow::Entry> entries;
   entries.reserve(snapshot.positions.size());
@@ -209,7 +204,7 @@ std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const store::Dash
   return entries;
 }
 
-table::TableText AlertsPage::positionsText(const store::DashboardSnapshot& snapshot) {
+table::TableText AlertsPage::positionsText(const snapshot::DashboardSnapshot& snapshot) {
   return HoldingRiskRow::table().text(positionEntries(snapshot));
 }
 

@@ -10,7 +10,7 @@
 #include "screens/table/table_sort.h"
 #include "screens/table/table_text.h"
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,14 +35,14 @@ class AlertsPage : public QWidget {
  public:
   explicit AlertsPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // Each position with the pool's row of its code (the last one when the code repeats), or null.
-  static std::vector<const store::ShadowRow*> pairedShadowRows(const store::DashboardSnapshot& snapshot);
+  static std::vector<const store::ShadowRow*> pairedShadowRows(const snapshot::DashboardSnapshot& snapshot);
   // The holdings risk table: every position, closed ones included, in file order, with the
   // pool's row of its code.
-  static std::vector<HoldingRiskRow::Entry> positionEntries(const store::DashboardSnapshot& snapshot);
-  static table::TableText positionsText(const store::DashboardSnapshot& snapshot);
+  static std::vector<HoldingRiskRow::Entry> positionEntries(const snapshot::DashboardSnapshot& snapshot);
+  static table::TableText positionsText(const snapshot::DashboardSnapshot& snapshot);
 
   ElidedLabel* alertsCaption() const { return alertsCaption_; }
   QLabel* alertsEmpty() const { return alertsEmpty_; }
@@ -69,7 +69,7 @@ class AlertsPage : public QWidget {
 
  private:
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<HoldingRiskRow::Entry> risk_;
   table::TableSort riskSort_;
   ElidedLabel* alertsCaption_;

@@ -71,7 +71,7 @@ std::pair<QString, QColor> HoldingRiskRow::shadowState(const store::ShadowRow* s
     return {QStringLiteral("未入影子池"), Palette::mutedGrey()};
   }
   const analytics::ExecutionSignal signal = analytics::_shadowSignal(*shadow);
-  return {toQString(signal.label), Palette::fromArgb(signal.color)};
+  return {toQString(signal.label), Palette::tone(signal.tone)};
 }
 
 QString HoldingRiskRow::noteText(const store::HoldingRow& holding) {

@@ -5,7 +5,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/alerts/sell_advice_tile.h"
 #include "screens/table/table_header.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
@@ -29,7 +29,7 @@ SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
   panel->contentLayout()->addWidget(list_, 1);
 }
 
-void SellAdvicePanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void SellAdvicePanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

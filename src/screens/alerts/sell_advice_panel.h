@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -27,7 +27,7 @@ class SellAdvicePanel : public QWidget {
  public:
   explicit SellAdvicePanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   ElidedLabel* caption() const { return caption_; }
   table::PaintedRowList* list() const { return list_; }

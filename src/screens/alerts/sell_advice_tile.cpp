@@ -2,7 +2,7 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -54,7 +54,7 @@ const table::TableDeclaration<Row>& SellAdviceTile::table() {
            .width = 16,
            .cell =
                [](const Row& r) {
-                 return TableCell::plain(toQString(r.action), Palette::fromArgb(r.color));
+                 return TableCell::plain(toQString(r.action), Palette::tone(r.tone));
                },
            .look = {12, CellWeight::Heavy, {}, true},
            .sort = SortFirst::Ascending},
@@ -71,7 +71,7 @@ void SellAdviceTile::paint(QPainter& painter, const QRect& rect, const Row& row)
   table().paint(painter, rect, row);
 }
 
-table::TableText SellAdviceTile::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText SellAdviceTile::tableText(const snapshot::DashboardSnapshot& snapshot) {
   return table().text(analytics::sellAdviceRows(snapshot));
 }
 

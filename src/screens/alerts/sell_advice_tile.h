@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -22,7 +22,7 @@ class SellAdviceTile {
   // 股票 22, 现价 12, 成本 12, 盈亏 12, 动作 16, 原因 28 (relative).
   static const table::TableDeclaration<analytics::SellAdviceRow>& table();
   static const table::TableColumns& tableColumns() { return table().layout(); }
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
   static void paint(QPainter& painter, const QRect& rect, const analytics::SellAdviceRow& row);
 
   static constexpr int kHeight = 46;

@@ -27,7 +27,7 @@ DashboardPage::DashboardPage(const screens::PageActions& actions, QWidget* paren
   column->addWidget(pipeline_);
 }
 
-void DashboardPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void DashboardPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   metrics_->setSnapshot(snapshot);
   shadow_->setSnapshot(snapshot);
   effectiveness_->setSnapshot(snapshot);

@@ -4,7 +4,7 @@
 // progress, one below the other at their fixed heights.
 
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class DashboardPage : public QWidget {
  public:
   explicit DashboardPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   static constexpr int kSpacing = 14;
 

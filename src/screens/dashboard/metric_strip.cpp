@@ -3,7 +3,7 @@
 #include "analytics/shadow_signals.h"
 #include "screens/dashboard/metric_card.h"
 #include "screens/kit/palette.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QHBoxLayout>
 
@@ -32,11 +32,11 @@ MetricStrip::MetricStrip(QWidget* parent) : QWidget(parent) {
   }
 }
 
-void MetricStrip::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void MetricStrip::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
-  const store::DashboardSnapshot& s = *snapshot;
+  const snapshot::DashboardSnapshot& s = *snapshot;
   cards_[0]->setValue(QString::number(analytics::shadowInEntryCount(s)));
   cards_[1]->setValue(QString::number(analytics::shadowWaitCount(s)));
   cards_[2]->setValue(QString::number(analytics::shadowTopRows(s).size()));

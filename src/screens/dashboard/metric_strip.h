@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -20,7 +20,7 @@ class MetricStrip : public QWidget {
  public:
   explicit MetricStrip(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // Left to right: 影子买点内, 影子观察, 影子 Top10, 影子风险.
   const std::array<MetricCard*, 4>& cards() const { return cards_; }

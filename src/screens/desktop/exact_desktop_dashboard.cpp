@@ -20,12 +20,12 @@ namespace zorvane::screens {
 
 namespace {
 
-using SnapshotSetter = std::function<void(std::shared_ptr<const store::DashboardSnapshot>)>;
+using SnapshotSetter = std::function<void(std::shared_ptr<const snapshot::DashboardSnapshot>)>;
 
 template <typename Page>
 std::pair<QWidget*, SnapshotSetter> _makePage(const screens::PageActions& actions) {
   auto* page = new Page(actions);
-  return {page, [page](std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+  return {page, [page](std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
             page->setSnapshot(std::move(snapshot));
           }};
 }
@@ -71,7 +71,7 @@ ExactDesktopDashboard::ExactDesktopDashboard(const screens::PageActions& actions
   stack_->setStyleSheet(QStringLiteral("#pageArea { background: %1; }").arg(Palette::css(Palette::pageBackground())));
   row->addWidget(rail_);
   row->addWidget(stack_, 1);
-  snapshot_ = std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty());
+  snapshot_ = std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty());
   setPage(screens::AppPage::dashboard);
 }
 
@@ -117,7 +117,7 @@ void ExactDesktopDashboard::_refresh(PageSlot& slot) {
   slot.setSnapshot(snapshot_);
 }
 
-void ExactDesktopDashboard::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ExactDesktopDashboard::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   snapshot_ = std::move(snapshot);
   ++generation_;
   rail_->setSnapshot(snapshot_);

@@ -6,7 +6,7 @@
 
 #include "screens/page/app_page.h"
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -32,7 +32,7 @@ class ExactDesktopDashboard : public QWidget {
  public:
   explicit ExactDesktopDashboard(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
   void setPage(screens::AppPage page);
   screens::AppPage page() const { return page_; }
 
@@ -49,7 +49,7 @@ class ExactDesktopDashboard : public QWidget {
     QVBoxLayout* column = nullptr;
     screens::DisclaimerNoticeBanner* banner = nullptr;
     QWidget* page = nullptr;
-    std::function<void(std::shared_ptr<const store::DashboardSnapshot>)> setSnapshot;
+    std::function<void(std::shared_ptr<const snapshot::DashboardSnapshot>)> setSnapshot;
     // The snapshot generation the slot last rendered (0: none yet).
     unsigned long long shownGeneration = 0;
   };
@@ -58,7 +58,7 @@ class ExactDesktopDashboard : public QWidget {
   void _refresh(PageSlot& slot);
 
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   unsigned long long generation_ = 1;
   screens::AppPage page_ = screens::AppPage::dashboard;
   LeftRail* rail_;

@@ -20,7 +20,7 @@ namespace zorvane::screens {
 
 namespace {
 
-using TableFunction = table::TableText (*)(const store::DashboardSnapshot&);
+using TableFunction = table::TableText (*)(const snapshot::DashboardSnapshot&);
 
 const std::vector<std::pair<QString, TableFunction>>& _namedTables() {
   static const std::vector<std::pair<QString, TableFunction>> tables{
@@ -50,7 +50,7 @@ QStringList NamedTables::names() {
 }
 
 std::optional<table::TableText> NamedTables::byName(const std::string& name,
-                                                    const store::DashboardSnapshot& snapshot) {
+                                                    const snapshot::DashboardSnapshot& snapshot) {
   const QString wanted = toQString(name);
   for (const auto& [tableName, function] : _namedTables()) {
     if (tableName == wanted) {

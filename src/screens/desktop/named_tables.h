@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -24,7 +24,7 @@ class NamedTables {
   static QStringList names();
   // The table of that name; none for an unknown name.
   static std::optional<table::TableText> byName(const std::string& name,
-                                                const store::DashboardSnapshot& snapshot);
+                                                const snapshot::DashboardSnapshot& snapshot);
 };
 
 }  // namespace zorvane::screens

@@ -5,7 +5,7 @@
 #include "screens/history/evidence_text.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/kit/panel_title_bar.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -20,7 +20,7 @@ EntryGroupPanel::EntryGroupPanel(QWidget* parent)
 
 int EntryGroupPanel::shownRows() const { return list()->rowCount(); }
 
-void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void EntryGroupPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -38,7 +38,7 @@ void EntryGroupPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
   });
 }
 
-table::TableText EntryGroupPanel::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText EntryGroupPanel::tableText(const snapshot::DashboardSnapshot& snapshot) {
   return EntryGroupRow::table().text(snapshot.effectiveness.evidence.entryGroups);
 }
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -18,16 +18,16 @@ class EntryGroupPanel : public table::TablePanel {
  public:
   explicit EntryGroupPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // The Top10 split by when the buy point was first reached (always four rows).
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
 
   static constexpr int kHeight = 290;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
 };
 
 }  // namespace zorvane::screens

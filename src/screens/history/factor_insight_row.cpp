@@ -50,7 +50,7 @@ const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table(
            .cell =
                [](const Entry& e) {
                  return TableCell::plain(toQString(e.insight->suggestion),
-                                         suggestionColor(e.insight->suggestion));
+                                         suggestionColor(e.insight->verdict));
                },
            .look = {12, CellWeight::Heavy, {}, true},
            .sort = SortFirst::Ascending},
@@ -67,12 +67,15 @@ const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table(
   return declaration;
 }
 
-QColor FactorInsightRow::suggestionColor(const std::string& suggestion) {
-  if (suggestion == "建议加权") {
-    return Palette::red();
-  }
-  if (suggestion == "建议降权") {
-    return Palette::green();
+QColor FactorInsightRow::suggestionColor(effectiveness::FactorInsight::Verdict verdict) {
+  switch (verdict) {
+    case effectiveness::FactorInsight::Verdict::raiseWeight:
+      return Palette::red();
+    case effectiveness::FactorInsight::Verdict::lowerWeight:
+      return Palette::green();
+    case effectiveness::FactorInsight::Verdict::fewSamples:
+    case effectiveness::FactorInsight::Verdict::keepWatching:
+      break;
   }
   return Palette::amber();
 }
@@ -82,10 +85,10 @@ QString FactorInsightRow::winCell(const effectiveness::FactorInsight& insight) {
 }
 
 QColor FactorInsightRow::significanceColor(const effectiveness::ReturnInterval& interval) {
-  if (interval.significance == "显著为正") {
+  if (interval.verdict == effectiveness::ReturnInterval::Verdict::positive) {
     return Palette::red();
   }
-  if (interval.significance == "显著为负") {
+  if (interval.verdict == effectiveness::ReturnInterval::Verdict::negative) {
     return Palette::green();
   }
   return Palette::mutedGrey();

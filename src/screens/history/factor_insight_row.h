@@ -27,7 +27,7 @@ class FactorInsightRow {
   static QColor significanceColor(const effectiveness::ReturnInterval& interval);
 
   // "建议加权" red, "建议降权" green, anything else amber.
-  static QColor suggestionColor(const std::string& suggestion);
+  static QColor suggestionColor(effectiveness::FactorInsight::Verdict verdict);
   // The win rate with two decimals and "%" ("-%" for 0).
   static QString winCell(const effectiveness::FactorInsight& insight);
 

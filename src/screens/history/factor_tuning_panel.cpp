@@ -1,13 +1,13 @@
 #include "screens/history/factor_tuning_panel.h"
 
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "screens/kit/elided_label.h"
 #include "screens/history/evidence_text.h"
 #include "screens/kit/panel_title_bar.h"
 #include "screens/history/factor_insight_row.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "screens/page/qt_text.h"
 
 #include <vector>
@@ -38,13 +38,13 @@ FactorTuningPanel::FactorTuningPanel(QWidget* parent)
 
 int FactorTuningPanel::shownRows() const { return list()->rowCount(); }
 
-void FactorTuningPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void FactorTuningPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  insights_ = effectiveness::factorInsights(*snapshot_);
-  intervals_ = effectiveness::factorEvidence(*snapshot_);
+  insights_ = snapshot::factorInsights(*snapshot_);
+  intervals_ = snapshot::factorEvidence(*snapshot_);
   setSort(sort_);
 }
 
@@ -61,9 +61,9 @@ void FactorTuningPanel::setSort(const table::TableSort& sort) {
   });
 }
 
-table::TableText FactorTuningPanel::tableText(const store::DashboardSnapshot& snapshot) {
-  const auto insights = effectiveness::factorInsights(snapshot);
-  const auto intervals = effectiveness::factorEvidence(snapshot);
+table::TableText FactorTuningPanel::tableText(const snapshot::DashboardSnapshot& snapshot) {
+  const auto insights = snapshot::factorInsights(snapshot);
+  const auto intervals = snapshot::factorEvidence(snapshot);
   std::vector<FactorInsightRow::Entry> entries;
   for (std::size_t i = 0; i < insights.size() && i < intervals.size(); ++i) {
     entries.push_back({&insights[i], &intervals[i]});

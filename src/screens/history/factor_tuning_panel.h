@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -19,18 +19,18 @@ class FactorTuningPanel : public table::TablePanel {
  public:
   explicit FactorTuningPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // One row per factor, in the statistics' order.
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 
   static constexpr int kHeight = 330;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<effectiveness::FactorInsight> insights_;
   std::vector<effectiveness::ReturnInterval> intervals_;
   std::vector<FactorInsightRow::Entry> entries_;

@@ -5,7 +5,7 @@
 #include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_layer_row.h"
 #include "screens/table/painted_row_list.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -19,7 +19,7 @@ HistoryLayerPanel::HistoryLayerPanel(QWidget* parent)
 }
 
 const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
-    const store::DashboardSnapshot& snapshot, int index) {
+    const snapshot::DashboardSnapshot& snapshot, int index) {
   static const effectiveness::LayerEvidence none;
   const auto& layers = snapshot.effectiveness.evidence.layers;
   return index >= 0 && std::size_t(index) < layers.size() ? layers[std::size_t(index)] : none;
@@ -27,7 +27,7 @@ const effectiveness::LayerEvidence& HistoryLayerPanel::evidenceOf(
 
 int HistoryLayerPanel::shownRows() const { return list()->rowCount(); }
 
-void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void HistoryLayerPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -45,7 +45,7 @@ void HistoryLayerPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapsh
   });
 }
 
-table::TableText HistoryLayerPanel::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText HistoryLayerPanel::tableText(const snapshot::DashboardSnapshot& snapshot) {
   const auto& layers = snapshot.effectiveness.layers;
   std::vector<HistoryLayerRow::Entry> entries;
   for (std::size_t i = 0; i < layers.size(); ++i) {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -18,20 +18,20 @@ class HistoryLayerPanel : public table::TablePanel {
  public:
   explicit HistoryLayerPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // One row per rank layer.
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
 
   // The evidence of layer row `index`; an empty one when there is none (summary report).
-  static const effectiveness::LayerEvidence& evidenceOf(const store::DashboardSnapshot& snapshot,
+  static const effectiveness::LayerEvidence& evidenceOf(const snapshot::DashboardSnapshot& snapshot,
                                                         int index);
 
   static constexpr int kHeight = 250;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
 };
 
 }  // namespace zorvane::screens

@@ -37,7 +37,7 @@ void HistoryPage::fitHeight() {
                  ReviewRecordsPanel::kHeight + FactorTuningPanel::kHeight + 5 * kSpacing);
 }
 
-void HistoryPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void HistoryPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

@@ -5,7 +5,7 @@
 // under a line that appears when the recent weeks differ clearly from before. No controls.
 
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ class HistoryPage : public QWidget {
  public:
   explicit HistoryPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   HistoryPeriodPanel* periodPanel() const { return periods_; }
   HistoryLayerPanel* layerPanel() const { return layers_; }

@@ -5,7 +5,7 @@
 #include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_period_row.h"
 #include "screens/table/painted_row_list.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -21,7 +21,7 @@ HistoryPeriodPanel::HistoryPeriodPanel(QWidget* parent)
 
 int HistoryPeriodPanel::shownRows() const { return list()->rowCount(); }
 
-void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -46,7 +46,7 @@ void HistoryPeriodPanel::setSnapshot(std::shared_ptr<const store::DashboardSnaps
   });
 }
 
-table::TableText HistoryPeriodPanel::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText HistoryPeriodPanel::tableText(const snapshot::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;
   const effectiveness::PeriodStats* periods[] = {&stats.t1, &stats.t3, &stats.t5, &stats.t10};
   std::vector<HistoryPeriodRow::Entry> entries;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -17,16 +17,16 @@ class HistoryPeriodPanel : public table::TablePanel {
  public:
   explicit HistoryPeriodPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // T+1, T+3, T+5 and T+10.
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
 
   static constexpr int kHeight = 360;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
 };
 
 }  // namespace zorvane::screens

@@ -4,7 +4,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "screens/history/review_record_row.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 
@@ -22,7 +22,7 @@ ReviewRecordsPanel::ReviewRecordsPanel(QWidget* parent)
 
 int ReviewRecordsPanel::shownRows() const { return list()->rowCount(); }
 
-void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ReviewRecordsPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -43,7 +43,7 @@ void ReviewRecordsPanel::setSort(const table::TableSort& sort) {
   });
 }
 
-std::vector<ReviewRecordRow::Entry> ReviewRecordsPanel::entries(const store::DashboardSnapshot& snapshot) {
+std::vector<ReviewRecordRow::Entry> ReviewRecordsPanel::entries(const snapshot::DashboardSnapshot& snapshot) {
   const auto& records = snapshot.effectiveness.recentRecords;
   const std::size_t count = std::min(kMaxRows, records.size());
   std::vector<ReviewRecordRow::Entry> entries;
@@ -54,7 +54,7 @@ std::vector<ReviewRecordRow::Entry> ReviewRecordsPanel::entries(const store::Das
   return entries;
 }
 
-table::TableText ReviewRecordsPanel::tableText(const store::DashboardSnapshot& snapshot) {
+table::TableText ReviewRecordsPanel::tableText(const snapshot::DashboardSnapshot& snapshot) {
   return ReviewRecordRow::table().text(entries(snapshot));
 }
 

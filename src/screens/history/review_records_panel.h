@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -19,21 +19,21 @@ class ReviewRecordsPanel : public table::TablePanel {
  public:
   explicit ReviewRecordsPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   int shownRows() const;
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 
   // The review records shown (the first kMaxRows).
-  static std::vector<ReviewRecordRow::Entry> entries(const store::DashboardSnapshot& snapshot);
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot);
+  static std::vector<ReviewRecordRow::Entry> entries(const snapshot::DashboardSnapshot& snapshot);
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot);
 
   static constexpr std::size_t kMaxRows = 80;
   static constexpr int kHeight = 430;
 
  private:
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   std::vector<ReviewRecordRow::Entry> shown_;
   table::TableSort sort_;
 };

@@ -2,6 +2,16 @@
 
 namespace zorvane::screens {
 
+QColor Palette::tone(store::Tone tone) {
+  switch (tone) {
+    case store::Tone::positive: return red();
+    case store::Tone::negative: return green();
+    case store::Tone::caution: return amber();
+    case store::Tone::neutral: return blue();
+  }
+  return blue();
+}
+
 QColor Palette::withOpacity(const QColor& color, double opacity) {
   QColor result = color;
   result.setAlphaF(static_cast<float>(opacity));

@@ -4,6 +4,8 @@
 // rise, gain and the healthy state; green for fall, loss and failure; amber for caution and
 // running work; blue for neutral information.
 
+#include "store/tone.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -40,8 +42,9 @@ class Palette {
   static QColor outsidePoolBackground() { return QColor::fromRgba(0xFFF6F8FA); }
   static QColor toastBackground() { return QColor::fromRgba(0xFF1F2937); }
 
-  // A 32-bit ARGB value from the core (state colours of signals, alerts, steps).
-  static QColor fromArgb(uint32_t argb) { return QColor::fromRgba(argb); }
+  // The colour of a tone the core names (signals, alerts, advice, steps, data sources):
+  // positive red, negative green, caution amber, neutral blue.
+  static QColor tone(store::Tone tone);
 
   // `color` with its alpha replaced by `opacity` (0..1).
   static QColor withOpacity(const QColor& color, double opacity);

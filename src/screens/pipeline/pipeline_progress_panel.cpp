@@ -5,7 +5,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/pipeline/pipeline_step_row.h"
 #include "screens/table/table_header.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -40,7 +40,7 @@ std::vector<store::PipelineStep> PipelineProgressPanel::shownSteps(
   return {status.steps.end() - static_cast<std::ptrdiff_t>(count), status.steps.end()};
 }
 
-void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void PipelineProgressPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -52,7 +52,7 @@ void PipelineProgressPanel::setSnapshot(std::shared_ptr<const store::DashboardSn
   });
 }
 
-table::TableText PipelineProgressPanel::stepsText(const store::DashboardSnapshot& snapshot) {
+table::TableText PipelineProgressPanel::stepsText(const snapshot::DashboardSnapshot& snapshot) {
   return PipelineStepRow::table().text(shownSteps(snapshot.pipeline));
 }
 

@@ -11,8 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
+}
+
+namespace zorvane::store {
 struct PipelineStatus;
 }
 
@@ -27,13 +30,13 @@ class PipelineProgressPanel : public QWidget {
  public:
   explicit PipelineProgressPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // "最近错误：<error>" when there is an error, else "最近成功：<short time>".
   static QString captionText(const store::PipelineStatus& status);
   // The last eight steps in list order.
   static std::vector<store::PipelineStep> shownSteps(const store::PipelineStatus& status);
-  static table::TableText stepsText(const store::DashboardSnapshot& snapshot);
+  static table::TableText stepsText(const snapshot::DashboardSnapshot& snapshot);
 
   ElidedLabel* caption() const { return caption_; }
   table::PaintedRowList* list() const { return list_; }

@@ -25,7 +25,7 @@ const table::TableDeclaration<store::PipelineStep>& PipelineStepRow::table() {
            .cell =
                [](const Step& s) {
                  return TableCell::plain(toQString(s.statusLabel()),
-                                         Palette::fromArgb(s.color()));
+                                         Palette::tone(s.tone()));
                },
            .look = {12, CellWeight::Heavy, {}, true}},
           {.heading = QStringLiteral("耗时"),

@@ -5,7 +5,7 @@
 #include "screens/kit/palette.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_tier.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -41,7 +41,7 @@ double ShadowOnlyDataRow::barFraction(double score, double referenceScore) {
   return std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
 }
 
-double ShadowOnlyDataRow::referenceScore(const store::DashboardSnapshot& snapshot) {
+double ShadowOnlyDataRow::referenceScore(const snapshot::DashboardSnapshot& snapshot) {
   if (!snapshot.shadowRows.empty() && snapshot.shadowRows.front().score > 0) {
     return snapshot.shadowRows.front().score;
   }
@@ -139,7 +139,7 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
                [](const ShadowOnlyEntry& e) {
                  const analytics::ExecutionSignal signal = analytics::_shadowSignal(*e.row);
                  TableCell cell = TableCell::plain(toQString(signal.label),
-                                                   Palette::fromArgb(signal.color));
+                                                   Palette::tone(signal.tone));
                  cell.icon = toQString(signal.icon);
                  return cell;
                },
@@ -149,7 +149,7 @@ const table::TableDeclaration<ShadowOnlyEntry>& ShadowOnlyDataRow::table() {
   return declaration;
 }
 
-std::vector<ShadowOnlyEntry> ShadowOnlyDataRow::entries(const store::DashboardSnapshot& snapshot,
+std::vector<ShadowOnlyEntry> ShadowOnlyDataRow::entries(const snapshot::DashboardSnapshot& snapshot,
                                               const std::vector<std::size_t>& positions) {
   const double reference = referenceScore(snapshot);
   std::vector<ShadowOnlyEntry> result;
@@ -214,12 +214,12 @@ void ShadowOnlyDataRow::leaveEvent(QEvent*) {
   update();
 }
 
-table::TableText ShadowOnlyDataRow::tableText(const store::DashboardSnapshot& snapshot,
+table::TableText ShadowOnlyDataRow::tableText(const snapshot::DashboardSnapshot& snapshot,
                                               const std::vector<std::size_t>& positions) {
   return table().text(entries(snapshot, positions));
 }
 
-table::TableText ShadowOnlyDataRow::poolText(const store::DashboardSnapshot& snapshot) {
+table::TableText ShadowOnlyDataRow::poolText(const snapshot::DashboardSnapshot& snapshot) {
   std::vector<std::size_t> all(snapshot.shadowRows.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     all[i] = i;

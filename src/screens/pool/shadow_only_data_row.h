@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -39,12 +39,12 @@ class ShadowOnlyDataRow : public QWidget {
   // 参考买点, 不追高, 失效价 and the execution badge 执行.
   static const table::TableDeclaration<Entry>& table();
   // The entries of the pool positions (0-based), each ranked by its position + 1.
-  static std::vector<Entry> entries(const store::DashboardSnapshot& snapshot,
+  static std::vector<Entry> entries(const snapshot::DashboardSnapshot& snapshot,
                                     const std::vector<std::size_t>& positions);
   // The cell texts of those entries, and of the whole pool in pool order.
-  static table::TableText tableText(const store::DashboardSnapshot& snapshot,
+  static table::TableText tableText(const snapshot::DashboardSnapshot& snapshot,
                                     const std::vector<std::size_t>& positions);
-  static table::TableText poolText(const store::DashboardSnapshot& snapshot);
+  static table::TableText poolText(const snapshot::DashboardSnapshot& snapshot);
 
   // Paints the row's cells into `rect` (without background or separator).
   static void paintCells(QPainter& painter, const QRect& rect, int rank,
@@ -52,7 +52,7 @@ class ShadowOnlyDataRow : public QWidget {
   // The filled share of the score bar: score / reference, clamped to 0..1.
   static double barFraction(double score, double referenceScore);
   // The first row's score when the pool is not empty and it is above 0, else 1.
-  static double referenceScore(const store::DashboardSnapshot& snapshot);
+  static double referenceScore(const snapshot::DashboardSnapshot& snapshot);
 
   static constexpr int kHeight = 58;
 

@@ -1,6 +1,7 @@
 #include "screens/pool/shadow_only_panel.h"
 
 #include "analytics/system_health.h"
+#include "effectiveness/rank_window.h"
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
@@ -9,7 +10,7 @@
 #include "screens/pool/shadow_tier.h"
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/table/table_copy_menu.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "screens/page/qt_text.h"
 
 #include <QLabel>
@@ -49,18 +50,18 @@ table::TableText ShadowOnlyPanel::_tableText() const {
     return ShadowOnlyDataRow::table().text({});
   }
   std::vector<std::size_t> positions;
-  for (std::size_t i = 0; i < std::min<std::size_t>(10, snapshot_->shadowRows.size()); ++i) {
+  for (std::size_t i = 0; i < std::min<std::size_t>(effectiveness::top10Ranks.last, snapshot_->shadowRows.size()); ++i) {
     positions.push_back(i);
   }
   return ShadowOnlyDataRow::tableText(*snapshot_, positions);
 }
 
-void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
   snapshot_ = std::move(snapshot);
-  const store::DashboardSnapshot& s = *snapshot_;
+  const snapshot::DashboardSnapshot& s = *snapshot_;
 
   caption_->setText(QStringLiteral("数据日：") + toQString(s.reportDate) +
                     QStringLiteral("    仅影子推荐模式"));
@@ -75,7 +76,7 @@ void ShadowOnlyPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot
   rows_.clear();
 
   const double reference = ShadowOnlyDataRow::referenceScore(s);
-  const std::size_t count = std::min<std::size_t>(10, s.shadowRows.size());
+  const std::size_t count = std::min<std::size_t>(effectiveness::top10Ranks.last, s.shadowRows.size());
   for (std::size_t i = 0; i < count; ++i) {
     const int rank = int(i) + 1;
     const store::ShadowRow& shadow = s.shadowRows[i];

@@ -14,7 +14,7 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -28,7 +28,7 @@ class ShadowOnlyPanel : public QWidget {
  public:
   explicit ShadowOnlyPanel(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   const std::vector<ShadowOnlyDataRow*>& rows() const { return rows_; }
   ElidedLabel* caption() const { return caption_; }
@@ -42,7 +42,7 @@ class ShadowOnlyPanel : public QWidget {
   table::TableText _tableText() const;
 
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   ElidedLabel* caption_;
   ElidedLabel* footer_;
   QLabel* empty_;

@@ -138,7 +138,7 @@ ShadowPoolPage::ShadowPoolPage(const screens::PageActions& actions, QWidget* par
   setFixedHeight(kFilterHeight + kSpacing + kPoolHeight);
 }
 
-void ShadowPoolPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void ShadowPoolPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

@@ -9,7 +9,7 @@
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/table/table_sort.h"
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -35,7 +35,7 @@ class ShadowPoolPage : public QWidget {
  public:
   explicit ShadowPoolPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // Starts the page state afresh: empty search, the configured default limit.
   void resetState();
@@ -81,7 +81,7 @@ class ShadowPoolPage : public QWidget {
   std::span<const store::ShadowRow> _handOverRows() const;
 
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   integrations::ProgramLauncher launcher_ = integrations::startDetachedProgram;
   bool stateCreated_ = false;
   // The state was created from the first-load placeholder, and whether a chip was chosen since.

@@ -34,12 +34,12 @@ LeftRail::LeftRail(const screens::PageActions& actions, QWidget* parent) : QWidg
   scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
   scroll_->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll_);
-  setSnapshot(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty()));
+  setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty()));
 }
 
-void LeftRail::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   snapshot_ = std::move(snapshot);
-  const store::DashboardSnapshot& data = *snapshot_;
+  const snapshot::DashboardSnapshot& data = *snapshot_;
   const int scrolled = scroll_->verticalScrollBar()->value();
 
   content_ = new QWidget;

@@ -5,7 +5,7 @@
 // and positions (through the controller's actions). Rebuilt from every new snapshot.
 
 #include "screens/page/page_actions.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ class LeftRail : public QWidget {
  public:
   explicit LeftRail(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   // The column's natural height (all sections), for rendering the rail uncut.
   int contentHeight() const;
@@ -41,7 +41,7 @@ class LeftRail : public QWidget {
 
  private:
   screens::PageActions actions_;
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
   QScrollArea* scroll_;
   QWidget* content_ = nullptr;
   IconButton* addWatch_ = nullptr;

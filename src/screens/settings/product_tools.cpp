@@ -35,10 +35,10 @@ QFuture<QString> AsyncTool::offUiThread(std::function<QString()> work) {
 ProductTools ProductTools::builtIn(integrations::UpdateEndpoints endpoints) {
   ProductTools tools;
   tools.checkForUpdate = [endpoints] { return integrations::UpdateChecker::checkOnce(endpoints); };
-  tools.createLocalBackup = [](const store::DashboardSnapshot& snapshot) {
+  tools.createLocalBackup = [](const snapshot::DashboardSnapshot& snapshot) {
     return toQString(integrations::_createLocalBackup(snapshot));
   };
-  tools.exportTuningProposal = [](const store::DashboardSnapshot& snapshot) {
+  tools.exportTuningProposal = [](const snapshot::DashboardSnapshot& snapshot) {
     return toQString(integrations::_exportTuningProposalFile(snapshot));
   };
   return tools;

@@ -6,7 +6,7 @@
 // thread.
 
 #include "integrations/update_endpoints.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QFuture>
 #include <QString>
@@ -49,8 +49,8 @@ class AsyncTool {
 
 struct ProductTools {
   AsyncTool checkForUpdate;
-  std::function<QString(const store::DashboardSnapshot&)> createLocalBackup;
-  std::function<QString(const store::DashboardSnapshot&)> exportTuningProposal;
+  std::function<QString(const snapshot::DashboardSnapshot&)> createLocalBackup;
+  std::function<QString(const snapshot::DashboardSnapshot&)> exportTuningProposal;
 
   // The update check against `endpoints` (the built-in server unless given), and the two files
   // of the integrations.

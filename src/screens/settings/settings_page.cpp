@@ -90,7 +90,7 @@ SettingsPage::SettingsPage(const screens::PageActions& actions, QWidget* parent)
       false, {[this] { runTool(0); }, [this] { runTool(1); }, [this] { runTool(2); }});
   column_->addWidget(product_);
 
-  setSnapshot(std::make_shared<const store::DashboardSnapshot>(store::DashboardSnapshot::empty()));
+  setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty()));
 }
 
 store::AppConfig SettingsPage::configToSave(const QString& clientName, int defaultShadowLimit,
@@ -129,7 +129,7 @@ std::vector<std::pair<QString, QString>> SettingsPage::riskStyleChoices(const QS
   return choices;
 }
 
-void SettingsPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void SettingsPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -310,7 +310,7 @@ void SettingsPage::runTool(int index) {
     return;
   }
   const ProductTools tools = tools_;
-  const std::shared_ptr<const store::DashboardSnapshot> snapshot = snapshot_;
+  const std::shared_ptr<const snapshot::DashboardSnapshot> snapshot = snapshot_;
   switch (index) {
     case 0:
       _runAction([tools] { return tools.checkForUpdate.start(); });

@@ -13,7 +13,7 @@
 #include "screens/settings/product_tools.h"
 #include "screens/page/page_actions.h"
 #include "store/app_config.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QFuture>
 #include <QString>
@@ -45,7 +45,7 @@ class SettingsPage : public QWidget {
  public:
   explicit SettingsPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
   // Replaces the work behind the tool tiles (tests).
   void setTools(ProductTools tools) { tools_ = std::move(tools); }
 
@@ -106,7 +106,7 @@ class SettingsPage : public QWidget {
 
   screens::PageActions actions_;
   ProductTools tools_ = ProductTools::builtIn();
-  std::shared_ptr<const store::DashboardSnapshot> snapshot_;
+  std::shared_ptr<const snapshot::DashboardSnapshot> snapshot_;
 
   // Page state.
   bool stateLive_ = false;

@@ -14,7 +14,7 @@ using screens::Palette;
 DataSourceHealthTile::Row DataSourceHealthTile::Row::fromHealthRow(
     const analytics::DataSourceHealthRow& row, const store::Clock& clock) {
   return {toQString(row.label), toQString(row.statusLabel(clock)),
-          Palette::fromArgb(row.color(clock)), toQString(row.modifiedText()),
+          Palette::tone(row.tone(clock)), toQString(row.modifiedText()),
           toQString(row.path)};
 }
 

@@ -1,7 +1,7 @@
 #include "screens/status/system_status_page.h"
 
 #include "analytics/system_health.h"
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "screens/status/data_source_health_panel.h"
 #include "screens/pipeline/pipeline_full_panel.h"
 #include "screens/status/system_issue_panel.h"
@@ -28,7 +28,7 @@ SystemStatusPage::SystemStatusPage(const screens::PageActions&, QWidget* parent)
   auto* row = new QHBoxLayout(metricRow);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kSpacing);
-  const auto looks = metricLooks(store::DashboardSnapshot::empty());
+  const auto looks = metricLooks(snapshot::DashboardSnapshot::empty());
   for (std::size_t i = 0; i < looks.size(); ++i) {
     metrics_[i] = new SystemStatusMetric(looks[i]);
     row->addWidget(metrics_[i], 1);
@@ -44,7 +44,7 @@ SystemStatusPage::SystemStatusPage(const screens::PageActions&, QWidget* parent)
 }
 
 std::array<SystemStatusMetric::Look, 4> SystemStatusPage::metricLooks(
-    const store::DashboardSnapshot& snapshot) {
+    const snapshot::DashboardSnapshot& snapshot) {
   const store::PipelineStatus& pipeline = snapshot.pipeline;
   return {{
       {QStringLiteral("刷新状态"), toQString(pipeline.summary()),
@@ -62,7 +62,7 @@ std::array<SystemStatusMetric::Look, 4> SystemStatusPage::metricLooks(
 }
 
 std::vector<DataSourceHealthTile::Row> SystemStatusPage::healthRows(
-    const store::DashboardSnapshot& snapshot, const store::Clock& clock) {
+    const snapshot::DashboardSnapshot& snapshot, const store::Clock& clock) {
   std::vector<DataSourceHealthTile::Row> rows;
   for (const analytics::DataSourceHealthRow& row : analytics::dataSourceHealthRows(snapshot)) {
     rows.push_back(DataSourceHealthTile::Row::fromHealthRow(row, clock));
@@ -70,7 +70,7 @@ std::vector<DataSourceHealthTile::Row> SystemStatusPage::healthRows(
   return rows;
 }
 
-void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void SystemStatusPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }
@@ -79,7 +79,7 @@ void SystemStatusPage::setSnapshot(std::shared_ptr<const store::DashboardSnapsho
     metrics_[i]->setLook(looks[i]);
   }
   issues_->setIssues(analytics::systemIssues(*snapshot));
-  health_->setStrategyVersion(toQString(effectiveness::strategyVersion(*snapshot)));
+  health_->setStrategyVersion(toQString(snapshot::strategyVersion(*snapshot)));
   pipeline_->setStatus(snapshot->pipeline);
 
   // The file checks touch the disk: run them off the UI thread and show the latest result only.

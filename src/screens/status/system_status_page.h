@@ -11,7 +11,7 @@
 #include "screens/status/system_status_metric.h"
 #include "screens/page/page_actions.h"
 #include "store/clock.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -32,15 +32,15 @@ class SystemStatusPage : public QWidget {
  public:
   explicit SystemStatusPage(const screens::PageActions& actions, QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
   // The clock that decides whether a file counts as stale (the system clock by default).
   void setClock(store::Clock clock) { clock_ = std::move(clock); }
 
   // The four metric tiles: 刷新状态, 失败步骤, 影子候选, 最近成功.
   static std::array<SystemStatusMetric::Look, 4> metricLooks(
-      const store::DashboardSnapshot& snapshot);
+      const snapshot::DashboardSnapshot& snapshot);
   // The input-file rows as shown, checked on the file system now.
-  static std::vector<DataSourceHealthTile::Row> healthRows(const store::DashboardSnapshot& snapshot,
+  static std::vector<DataSourceHealthTile::Row> healthRows(const snapshot::DashboardSnapshot& snapshot,
                                                            const store::Clock& clock);
 
   bool hasPendingWork() const { return pending_ > 0; }

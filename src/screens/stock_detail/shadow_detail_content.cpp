@@ -2,10 +2,10 @@
 
 #include "analytics/execution_signal.h"
 #include "analytics/watchlist_row.h"
-#include "effectiveness/effectiveness_views.h"
 #include "screens/kit/palette.h"
 #include "screens/page/qt_text.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/effectiveness_views.h"
 #include "store/text_formats.h"
 
 namespace zorvane::screens {
@@ -25,7 +25,7 @@ QString _joined(const std::vector<std::string>& items, const QString& empty) {
 
 }  // namespace
 
-ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snapshot,
+ShadowDetailContent ShadowDetailContent::of(const snapshot::DashboardSnapshot& snapshot,
                                             const store::ShadowRow& row, int rank,
                                             const QString& tag) {
   ShadowDetailContent content;
@@ -37,7 +37,7 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
 
   const analytics::ExecutionSignal signal = analytics::ExecutionSignal::fromPrices(
       row.entryTarget, row.entryTarget, row.invalidBelow, row.noChaseAbove, row.price);
-  const QColor signalColor = Palette::fromArgb(signal.color);
+  const QColor signalColor = Palette::tone(signal.tone);
 
   content.metrics = {
       {QStringLiteral("影子评分"), screens::toQString(store::formatNumber(row.score, 2)),
@@ -49,7 +49,7 @@ ShadowDetailContent ShadowDetailContent::of(const store::DashboardSnapshot& snap
   };
 
   const effectiveness::ShadowHistorySummary history =
-      effectiveness::historyForCode(snapshot, row.code);
+      snapshot::historyForCode(snapshot, row.code);
   const std::optional<store::HoldingRow> holding = analytics::holdingForCode(snapshot, row.code);
   const bool watched = analytics::isWatchlisted(snapshot, row.code);
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -27,7 +27,7 @@ struct ShadowDetailContent {
   QString appName;
 
   // `rank` is the row's position as shown in the clicked table, `tag` its tier label there.
-  static ShadowDetailContent of(const store::DashboardSnapshot& snapshot,
+  static ShadowDetailContent of(const snapshot::DashboardSnapshot& snapshot,
                                 const store::ShadowRow& row, int rank, const QString& tag);
 };
 

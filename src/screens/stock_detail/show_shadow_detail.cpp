@@ -5,7 +5,7 @@
 
 namespace zorvane::screens {
 
-StockDetailDialog* showShadowDetail(QWidget* context, const store::DashboardSnapshot& snapshot,
+StockDetailDialog* showShadowDetail(QWidget* context, const snapshot::DashboardSnapshot& snapshot,
                                     const store::ShadowRow& row, int rank, const QString& tag,
                                     integrations::Notify notify) {
   ShadowDetailContent content = ShadowDetailContent::of(snapshot, row, rank, tag);

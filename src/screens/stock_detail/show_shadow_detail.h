@@ -8,7 +8,7 @@
 class QString;
 class QWidget;
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -18,7 +18,7 @@ class StockDetailDialog;
 
 // Opens the detail dialog of one shadow candidate (ShadowDetailContent) over the window of
 // `context`.
-StockDetailDialog* showShadowDetail(QWidget* context, const store::DashboardSnapshot& snapshot,
+StockDetailDialog* showShadowDetail(QWidget* context, const snapshot::DashboardSnapshot& snapshot,
                                     const store::ShadowRow& row, int rank, const QString& tag,
                                     integrations::Notify notify);
 

@@ -4,7 +4,7 @@
 #include "screens/winrate/curve_view.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
 #include "screens/page/qt_text.h"
 
@@ -31,7 +31,7 @@ CurveSection::CurveSection(QWidget* parent) : QWidget(parent) {
   column->addWidget(risk_);
 }
 
-void CurveSection::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void CurveSection::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -21,7 +21,7 @@ class CurveSection : public QWidget {
   explicit CurveSection(QWidget* parent = nullptr);
 
   // Takes the snapshot's effectiveness statistics.
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   ElidedLabel* caption() const { return caption_; }
   // "最大回撤 -x.xx% · 当前回撤 -y.yy%" under the curve; empty without a curve.

@@ -11,7 +11,7 @@
 #include "screens/kit/plain_tool_tip.h"
 #include "screens/kit/vertical_panel_divider.h"
 #include "screens/page/qt_text.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -43,7 +43,7 @@ EffectivenessPanel::EffectivenessPanel(QWidget* parent) : QWidget(parent) {
       28);
 }
 
-void EffectivenessPanel::setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot) {
+void EffectivenessPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
   if (!snapshot) {
     return;
   }

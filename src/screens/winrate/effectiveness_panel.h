@@ -10,7 +10,7 @@
 
 class QHBoxLayout;
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 struct DashboardSnapshot;
 }
 
@@ -24,7 +24,7 @@ class EffectivenessPanel : public QWidget {
  public:
   explicit EffectivenessPanel(QWidget* parent = nullptr);
 
-  void setSnapshot(std::shared_ptr<const store::DashboardSnapshot> snapshot);
+  void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
 
   ElidedLabel* caption() const { return caption_; }
   CurveSection* curveSection() const { return curve_; }

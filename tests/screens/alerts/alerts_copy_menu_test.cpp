@@ -44,7 +44,7 @@ TEST(AlertsCopyMenu, TheAlertListHasTheTablesCopyMenu) {
   auto* page = new AlertsPage(actions);
   window.layout()->addWidget(page);
   window.resize(1100, 900);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {shadowRow("600001", "甲", 90, 9.0), shadowRow("000002", "乙", 80, 4.0)};
   store::HoldingRow first = holding("600001", "甲", 10);
   first.hardStop = 9.5;

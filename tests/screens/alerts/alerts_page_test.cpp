@@ -26,7 +26,7 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
   window.resize(1300, 1500);
   auto* page = new AlertsPage(actions, &window);
   page->resize(1200, page->height());
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   for (int i = 0; i < 6; ++i) {  // more than the rail's three
     snapshot.positions.push_back(holding(std::to_string(600000 + i), "股" + std::to_string(i), 10));
   }
@@ -54,7 +54,7 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
 
 TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
   AlertsPage page{screens::PageActions{}};
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.generatedAt = "-";
   snapshot.formalGeneratedAt = "-";
   page.setSnapshot(share(snapshot));
@@ -70,7 +70,7 @@ TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
 
 TEST(AlertsPage, ClosedPositionsAreListedInTheRiskTableOnly) {
   AlertsPage page{screens::PageActions{}};
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.settings.config.riskStyle = "进取";
   snapshot.positions = {holding("600000", "A", 10, "CLOSED"), holding("600001", "B", 10, "closed")};
   page.setSnapshot(share(snapshot));
@@ -85,7 +85,7 @@ TEST(AlertsPage, ClosedPositionsAreListedInTheRiskTableOnly) {
 }
 
 TEST(AlertsPage, PositionsPairWithTheLastPoolRowOfTheirCode) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {shadowRow("600000", "A", 9, 10.0, 10.0), shadowRow("600001", "B", 8, 0, 10.0),
                          shadowRow("600000", "A2", 7, 9.0, 10.0, 0, 9.5)};
   snapshot.positions = {holding("600000", "A", 9.8), holding("600001", "B", 10),

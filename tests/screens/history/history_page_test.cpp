@@ -72,10 +72,11 @@ TEST(HistoryPeriodRow, CellTexts) {
 }
 
 TEST(FactorInsightRow, SuggestionColourAndWinCell) {
-  EXPECT_EQ(FactorInsightRow::suggestionColor("建议加权"), Palette::red());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("建议降权"), Palette::green());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("保持观察"), Palette::amber());
-  EXPECT_EQ(FactorInsightRow::suggestionColor("样本偏少"), Palette::amber());
+  using Verdict = effectiveness::FactorInsight::Verdict;
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::raiseWeight), Palette::red());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::lowerWeight), Palette::green());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::keepWatching), Palette::amber());
+  EXPECT_EQ(FactorInsightRow::suggestionColor(Verdict::fewSamples), Palette::amber());
   effectiveness::FactorInsight insight = effectiveness::FactorInsight::fromReturns("量价", {-1, -2, -3, -4, -5});
   EXPECT_EQ(FactorInsightRow::winCell(insight), QStringLiteral("-%"));
   insight.winRate = 62.5;
@@ -83,7 +84,7 @@ TEST(FactorInsightRow, SuggestionColourAndWinCell) {
 }
 
 TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness = effectiveness::EffectivenessStats::fromJson(store::Json::object());
   HistoryPage page{screens::PageActions{}};
   page.setSnapshot(share(snapshot));
@@ -99,7 +100,7 @@ TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
 
 // Thirty Top10 picks on five early dates that gained, thirty on the latest twenty dates that
 // lost: a clear weakening, with every pick's reason "放量突破".
-store::DashboardSnapshot weakeningSnapshot() {
+snapshot::DashboardSnapshot weakeningSnapshot() {
   std::vector<effectiveness::ShadowHistoryRecord> records;
   for (int i = 0; i < 60; ++i) {
     effectiveness::ShadowHistoryRecord r;
@@ -115,7 +116,7 @@ store::DashboardSnapshot weakeningSnapshot() {
     r.buyableSummary = i % 2 == 0 ? "same_day 可买" : "未触发买点";
     records.push_back(r);
   }
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness =
       effectiveness::EffectivenessStats::fromShadowTop10Records("2026-03-20T16:00:00.000", records);
   return snapshot;
@@ -159,7 +160,7 @@ TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
 }
 
 TEST(HistoryPage, RecordsAreCutAtEighty) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness.generatedAt = "2026-05-08T16:20:11.000";
   for (int i = 0; i < 200; ++i) {
     effectiveness::ShadowHistoryRecord r;

@@ -66,7 +66,7 @@ class ShadowPoolPageTest : public ::testing::Test {
 };
 
 TEST_F(ShadowPoolPageTest, StartsAtTheConfiguredLimitAndChipsChangeIt) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(120);
   snapshot.settings.config.defaultShadowLimit = 30;
   ShadowPoolPage page(actions);
@@ -93,7 +93,7 @@ TEST_F(ShadowPoolPageTest, StartsAtTheConfiguredLimitAndChipsChangeIt) {
 }
 
 TEST_F(ShadowPoolPageTest, TypingFiltersAndReloadKeepsSearchAndLimit) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(60);
   ShadowPoolPage page(actions);
   page.setSnapshot(share(snapshot));
@@ -119,13 +119,13 @@ TEST_F(ShadowPoolPageTest, TypingFiltersAndReloadKeepsSearchAndLimit) {
 }
 
 TEST_F(ShadowPoolPageTest, StateCreatedDuringTheFirstLoadTakesTheLoadedLimitUntilAChipIsChosen) {
-  store::DashboardSnapshot loaded = baseSnapshot();
+  snapshot::DashboardSnapshot loaded = baseSnapshot();
   loaded.shadowRows = numberedPool(40);
   loaded.settings.config.defaultShadowLimit = 20;
 
   // Selected before the first load: filled from the placeholder, then the loaded snapshot.
   ShadowPoolPage page(actions);
-  page.setSnapshot(share(store::DashboardSnapshot::empty()));
+  page.setSnapshot(share(snapshot::DashboardSnapshot::empty()));
   EXPECT_EQ(page.limit(), 10);
   page.setSnapshot(share(loaded));
   EXPECT_EQ(page.limit(), 20);
@@ -139,14 +139,14 @@ TEST_F(ShadowPoolPageTest, StateCreatedDuringTheFirstLoadTakesTheLoadedLimitUnti
 
   // A chip chosen while the placeholder shows is kept by the first load.
   ShadowPoolPage chosen(actions);
-  chosen.setSnapshot(share(store::DashboardSnapshot::empty()));
+  chosen.setSnapshot(share(snapshot::DashboardSnapshot::empty()));
   chosen.chips()[3]->click();  // 全部
   chosen.setSnapshot(share(loaded));
   EXPECT_FALSE(chosen.limit().has_value());
 }
 
 TEST_F(ShadowPoolPageTest, StateIsDiscardedWhenAnotherPageIsShown) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(60);
   QWidget window;
   auto* page = new ShadowPoolPage(actions, &window);
@@ -166,7 +166,7 @@ TEST_F(ShadowPoolPageTest, StateIsDiscardedWhenAnotherPageIsShown) {
 }
 
 TEST_F(ShadowPoolPageTest, HandOverControlsTakeThePoolsFirstTenWhateverTheFilter) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(30);
   ShadowPoolPage page(actions);
   page.setSnapshot(share(snapshot));
@@ -206,7 +206,7 @@ TEST_F(ShadowPoolPageTest, ClickedRowKeepsItsRankInTheWholePool) {
   window.resize(1400, 1000);
   auto* page = new ShadowPoolPage(actions, &window);
   page->resize(1300, page->height());
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(60);
   page->setSnapshot(share(snapshot));
   window.show();

@@ -55,7 +55,7 @@ TEST(ShadowOnlyDataRow, ScoreBarAgainstReferenceScore) {
   EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(-4, 80), 0.0);
   EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::barFraction(40, 80), 0.5);
 
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 1.0);  // empty pool
   snapshot.shadowRows = {shadowRow("1", "A", 0, 1), shadowRow("2", "B", 50, 1)};
   EXPECT_DOUBLE_EQ(ShadowOnlyDataRow::referenceScore(snapshot), 1.0);  // first score 0
@@ -81,7 +81,7 @@ TEST(MetricStrip, CountsOverTheTopTen) {
   EXPECT_EQ(strip.cards()[2]->title(), QStringLiteral("影子 Top10"));
   EXPECT_EQ(strip.cards()[3]->tone(), Palette::darkRed());
 
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {
       shadowRow("1", "A", 9, 10.0, 10.0),             // 买点内
       shadowRow("2", "B", 8, 10.5, 10.0, 12.0),       // 等回踩
@@ -135,7 +135,7 @@ TEST(MetricStrip, CaptionsAreReadableAtTheMinimumWindowWidth) {
 
 TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {
   ShadowOnlyPanel panel{screens::PageActions{}};
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.reportDate = "-";
   snapshot.generatedAt = "-";
   snapshot.formalGeneratedAt = "2026-05-08T09:31:00.000";
@@ -149,7 +149,7 @@ TEST(ShadowOnlyPanel, EmptyPoolShowsItsTextAndCaption) {
 
 TEST(ShadowOnlyPanel, ShowsAtMostTenRowsAndRebuildsOnNewSnapshot) {
   ShadowOnlyPanel panel{screens::PageActions{}};
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(14);
   panel.setSnapshot(share(snapshot));
   EXPECT_EQ(panel.rows().size(), 10u);
@@ -164,7 +164,7 @@ TEST(ShadowOnlyPanel, ClickingARowOpensItsDetailDialog) {
   window.resize(1280, 900);
   auto* panel = new ShadowOnlyPanel(screens::PageActions{}, &window);
   panel->resize(1000, ShadowOnlyPanel::kHeight);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(6);
   snapshot.shadowRows[4].evidenceLevel = "low";
   panel->setSnapshot(share(snapshot));

@@ -275,11 +275,11 @@ TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
   std::atomic<int> backups{0};
   ProductTools tools;
   tools.checkForUpdate = check.tool();
-  tools.createLocalBackup = [&](const store::DashboardSnapshot&) {
+  tools.createLocalBackup = [&](const snapshot::DashboardSnapshot&) {
     ++backups;
     return QStringLiteral("/tmp/b.json");
   };
-  tools.exportTuningProposal = [](const store::DashboardSnapshot&) -> QString {
+  tools.exportTuningProposal = [](const snapshot::DashboardSnapshot&) -> QString {
     throw std::runtime_error("磁盘已满");
   };
   SettingsPage page(actions_);

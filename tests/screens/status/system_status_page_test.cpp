@@ -71,7 +71,7 @@ TEST(SystemStatusPage, ProjectWithoutPipelineStatusFile) {
 }
 
 TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
-  store::DashboardSnapshot snapshot = store::DashboardSnapshot::empty();
+  snapshot::DashboardSnapshot snapshot = snapshot::DashboardSnapshot::empty();
   snapshot.pipeline = store::PipelineStatus::fromJson(store::Json::parse(R"({
     "status": "ok", "finished_at": "2024-05-06T15:10:00", "last_success_at": "2024-05-06T15:04:05",
     "last_error": "",
@@ -80,7 +80,7 @@ TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
               {"name": "report"}]})"));
 
   SystemStatusPage page{screens::PageActions{}};
-  page.setSnapshot(std::make_shared<const store::DashboardSnapshot>(snapshot));
+  page.setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot));
   EXPECT_EQ(page.metric(0)->shownValue(), "刷新正常");
   EXPECT_EQ(page.metric(0)->look().color, Palette::red());
   EXPECT_EQ(page.metric(1)->shownValue(), "1");
@@ -92,7 +92,7 @@ TEST(SystemStatusPage, HealthyRunWithStepsAndAnError) {
 
   snapshot.pipeline = store::PipelineStatus::fromJson(store::Json::parse(
       R"({"status": "failed", "last_success_at": "2024-05-06", "last_error": "磁盘已满"})"));
-  page.setSnapshot(std::make_shared<const store::DashboardSnapshot>(snapshot));
+  page.setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot));
   EXPECT_EQ(page.metric(0)->shownValue(), "刷新异常");
   EXPECT_EQ(page.metric(3)->shownValue(), "2024-05-06");
   EXPECT_EQ(page.pipelinePanel()->shownCaption(), "最近错误：磁盘已满");

@@ -45,7 +45,7 @@ effectiveness::ShadowHistoryRecord record(std::string date, int rank, double t3,
 }
 
 TEST(ShadowDetailContent, NeverRecommendedCandidateWithoutReasonsOrFlags) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   const store::ShadowRow row = shadowRow("600519", "贵州茅台", 88.5, 0, 10.0, 11.0, 9.0);
   snapshot.shadowRows = {row};
   const ShadowDetailContent content = ShadowDetailContent::of(snapshot, row, 4, "等回踩");
@@ -83,7 +83,7 @@ TEST(ShadowDetailContent, NeverRecommendedCandidateWithoutReasonsOrFlags) {
 }
 
 TEST(ShadowDetailContent, HeldWatchedAndRecommendedBefore) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   store::ShadowRow row = shadowRow("600519", "贵州茅台", 88.5, 11.0, 10.0, 12.0, 9.0);
   row.pctChange = -1.5;
   row.scanReasons = {"放量突破", "均线多头"};
@@ -118,7 +118,7 @@ TEST(ShadowDetailContent, HeldWatchedAndRecommendedBefore) {
 TEST(StockDetailDialog, CopyAndOpenKeepTheDialogOpen) {
   QWidget window;
   window.resize(1280, 900);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   const store::ShadowRow row = shadowRow("000001", "平安银行", 70, 12.0, 12.0);
   snapshot.shadowRows = {row};
   std::vector<QString> notices;

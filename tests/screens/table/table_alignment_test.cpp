@@ -39,8 +39,8 @@ struct PanelCase {
   const table::TableColumns& (*columns)();
 };
 
-store::DashboardSnapshot snapshotWith(int rows) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+snapshot::DashboardSnapshot snapshotWith(int rows) {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(rows);
   for (int i = 0; i < rows; ++i) {
     effectiveness::ShadowHistoryRecord record;

@@ -33,8 +33,8 @@ namespace {
 
 using namespace testing;
 
-store::DashboardSnapshot adviceSnapshot() {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+snapshot::DashboardSnapshot adviceSnapshot() {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {shadowRow("600001", "甲, \"一\"", 90, 10.5, 10, 11, 9)};
   snapshot.positions = {holding("600001", "甲, \"一\"", 10), holding("000002", "乙\n二", 5)};
   return snapshot;
@@ -133,7 +133,7 @@ TEST_F(TableCopyMenuTest, RightClickKeepsTheRowsClickActionAndCopiesTheShownRows
   screens::PageActions actions;
   auto* page = new ShadowPoolPage(actions);
   window.layout()->addWidget(page);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(30);
   page->setSnapshot(share(snapshot));
   page->setSearchText(QStringLiteral("60001"));  // pool positions 10..19 (codes 600010..600019)
@@ -160,7 +160,7 @@ TEST_F(TableCopyMenuTest, DashboardRowsOfWidgetsHaveTheSameMenu) {
   screens::PageActions actions;
   auto* panel = new ShadowOnlyPanel(actions);
   window.layout()->addWidget(panel);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(12);
   const auto shared = share(snapshot);
   panel->setSnapshot(shared);

@@ -8,7 +8,7 @@
 #include "screens/alerts/alert_table.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/kit/elided_label.h"
-#include "effectiveness/effectiveness_views.h"
+#include "snapshot/effectiveness_views.h"
 #include "screens/history/entry_group_row.h"
 #include "screens/history/factor_insight_row.h"
 #include "screens/history/history_layer_panel.h"
@@ -26,7 +26,7 @@
 #include "screens/desktop/named_tables.h"
 #include "screens/history/review_records_panel.h"
 #include "screens/table/table_workbook.h"
-#include "store/stock_report_repository.h"
+#include "snapshot/snapshot_loader.h"
 #include "support/local_time.h"
 #include "support/workbook_reader.h"
 
@@ -152,9 +152,9 @@ class TableDeclarationTest : public ::testing::Test {
     const std::string command = "python3 '" ZORVANE_SOURCE_DIR "/scripts/make_demo_project.py' '" +
                                 root_->string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const store::StockReportRepository repository(root_->string());
-    snapshot_ = new std::shared_ptr<const store::DashboardSnapshot>(
-        repository.load(zorvane::testing::fixedClock(zorvane::testing::localTime(2026, 5, 8, 14, 30))));
+    const snapshot::SnapshotLoader loader(root_->string());
+    snapshot_ = new std::shared_ptr<const snapshot::DashboardSnapshot>(
+        loader.load(zorvane::testing::fixedClock(zorvane::testing::localTime(2026, 5, 8, 14, 30))));
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);
@@ -162,7 +162,7 @@ class TableDeclarationTest : public ::testing::Test {
     delete snapshot_;
   }
 
-  static const store::DashboardSnapshot& snapshot() { return **snapshot_; }
+  static const snapshot::DashboardSnapshot& snapshot() { return **snapshot_; }
 
   // The painted texts of every row, the copy, the CSV and the workbook against the declared cells.
   template <typename Row>
@@ -243,11 +243,11 @@ class TableDeclarationTest : public ::testing::Test {
   }
 
   static inline fs::path* root_ = nullptr;
-  static inline std::shared_ptr<const store::DashboardSnapshot>* snapshot_ = nullptr;
+  static inline std::shared_ptr<const snapshot::DashboardSnapshot>* snapshot_ = nullptr;
 };
 
 TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
-  const store::DashboardSnapshot& s = snapshot();
+  const snapshot::DashboardSnapshot& s = snapshot();
   std::vector<std::size_t> all(s.shadowRows.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   expectAgreement("shadow", ShadowOnlyDataRow::table(), ShadowOnlyDataRow::entries(s, all));
@@ -269,8 +269,8 @@ TEST_F(TableDeclarationTest, ScreenCopyCsvAndWorkbookAgreeCellByCell) {
   }
   expectAgreement("layers", HistoryLayerRow::table(), layers);
   expectAgreement("entry-groups", EntryGroupRow::table(), stats.evidence.entryGroups);
-  const auto insights = effectiveness::factorInsights(s);
-  const auto intervals = effectiveness::factorEvidence(s);
+  const auto insights = snapshot::factorInsights(s);
+  const auto intervals = snapshot::factorEvidence(s);
   std::vector<FactorInsightRow::Entry> factors;
   for (std::size_t i = 0; i < insights.size(); ++i) factors.push_back({&insights[i], &intervals[i]});
   expectAgreement("factors", FactorInsightRow::table(), factors);

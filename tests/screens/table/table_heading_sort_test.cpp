@@ -39,8 +39,8 @@ int columnOf(const QString& heading) {
 }
 
 // A pool of six whose changes are 1.5, -2, 12, 0, 3, 12 (a tie between ranks 3 and 6).
-store::DashboardSnapshot changesSnapshot() {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+snapshot::DashboardSnapshot changesSnapshot() {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = numberedPool(6);
   const double changes[] = {1.5, -2, 12, 0, 3, 12};
   for (std::size_t i = 0; i < 6; ++i) snapshot.shadowRows[i].pctChange = changes[i];
@@ -104,7 +104,7 @@ TEST(TableHeadingSort, LimitAndSearchChooseTheRowsAndTheSortOrdersThemAcrossRelo
   EXPECT_EQ(ranksOf(page), (std::vector<int>{3, 6, 1, 4, 2}));
 
   // A reload keeps the sort; so does leaving the page (the search and limit start afresh).
-  store::DashboardSnapshot next = changesSnapshot();
+  snapshot::DashboardSnapshot next = changesSnapshot();
   next.shadowRows[0].pctChange = 20;
   page.setSnapshot(share(next));
   EXPECT_EQ(ranksOf(page).front(), 1);
@@ -148,7 +148,7 @@ TEST(TableHeadingSort, KeyboardReachesAndSortsTheHeadingsAndTheArrowShows) {
 }
 
 TEST(TableHeadingSort, RiskTableSortsPositionsAndItsMenuActsOnTheShownRow) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.positions = {holding("600001", "甲", 10), holding("600002", "乙", 30),
                         holding("600003", "丙", 20)};
   screens::PageActions actions;

@@ -105,7 +105,7 @@ TEST(TableTextTest, TabTextQuotesOnlyFieldsThatWouldSplitACell) {
 }
 
 TEST(TableTextTest, TablesGiveTheShownCellTexts) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.shadowRows = {shadowRow("600001", "甲", 88.5, 10.2, 10.0, 10.5, 9.5),
                          shadowRow("000002", "乙", 0, 0)};
   snapshot.shadowRows[0].pctChange = -1.234;
@@ -143,7 +143,7 @@ TEST(TableTextTest, NamesAreTheCommandLineTables) {
   EXPECT_EQ(NamedTables::names().join(QLatin1Char(' ')),
             QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
                            "entry-groups records factors steps"));
-  const store::DashboardSnapshot snapshot = baseSnapshot();
+  const snapshot::DashboardSnapshot snapshot = baseSnapshot();
   for (const QString& name : NamedTables::names()) {
     EXPECT_TRUE(NamedTables::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();
   }

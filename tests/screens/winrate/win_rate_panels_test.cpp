@@ -33,7 +33,7 @@ TEST(EffectivenessPanel, EmptyStatisticsShowPlaceholders) {
 }
 
 TEST(EffectivenessPanel, PeriodsAndCurveCaptionFromStatistics) {
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   auto& stats = snapshot.effectiveness;
   stats.generatedAt = "2026-05-08T15:00:00.000";
   stats.sampleCount = 37;
@@ -91,7 +91,7 @@ TEST(PipelineProgressPanel, EmptyStepListShowsItsText) {
   PipelineProgressPanel panel;
   panel.setSnapshot(share(baseSnapshot()));
   EXPECT_EQ(panel.list()->rowCount(), 0);
-  store::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.pipeline.steps = {step("a", "timeout"), step("b", "running")};
   panel.setSnapshot(share(snapshot));
   EXPECT_EQ(panel.list()->rowCount(), 2);

@@ -14,28 +14,28 @@
 #include <string>
 #include <vector>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 
 struct DashboardSnapshot {
   std::string root;
   // "generated_at" of the current formal report, "-" when there is none.
   std::string formalGeneratedAt;
   // The shadow pool in report order; a row's rank is its 1-based position.
-  std::vector<ShadowRow> shadowRows;
+  std::vector<store::ShadowRow> shadowRows;
   std::string reportDate;
   std::string generatedAt;
-  std::vector<HoldingRow> positions;
-  AppSettings settings;
-  PipelineStatus pipeline;
-  ::zorvane::effectiveness::EffectivenessStats effectiveness;
-  TimePoint loadedAt;
+  std::vector<store::HoldingRow> positions;
+  store::AppSettings settings;
+  store::PipelineStatus pipeline;
+  effectiveness::EffectivenessStats effectiveness;
+  store::TimePoint loadedAt;
 
   // The placeholder shown until the first load succeeds: the default root, "-" texts, no rows,
   // empty settings, pipeline and statistics, loaded now.
-  static DashboardSnapshot empty(const Clock& clock = systemClock());
+  static DashboardSnapshot empty(const store::Clock& clock = store::systemClock());
 
   // The settings' active account.
-  AppAccount activeAccount() const { return settings.activeAccount(); }
+  store::AppAccount activeAccount() const { return settings.activeAccount(); }
 };
 
-}  // namespace zorvane::store
+}  // namespace zorvane::snapshot

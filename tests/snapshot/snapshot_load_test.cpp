@@ -1,25 +1,33 @@
 #include "effectiveness/effectiveness_stats.h"
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/report_error.h"
 #include "store/stock_report_repository.h"
-#include "store_test_support.h"
+#include "store/store_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 namespace {
 
-using testing::localTime;
-using testing::pinnedClock;
-using testing::TempFolder;
+using store::AppAccount;
+using store::AppSettings;
+using store::Json;
+using store::PipelineStatus;
+using store::ReportError;
+using store::StockReportRepository;
+using store::WatchlistItem;
+using store::testing::localTime;
+using store::testing::pinnedClock;
+using store::testing::TempFolder;
 
 const char* const kShadow = "/reports/latest/market_scan_shadow.json";
 
 std::shared_ptr<const DashboardSnapshot> loadFrom(const TempFolder& folder) {
-  return StockReportRepository(folder.path()).load(pinnedClock());
+  return SnapshotLoader(folder.path()).load(pinnedClock());
 }
 
 TEST(SnapshotLoad, MissingShadowReportFailsWithItsPath) {
@@ -113,18 +121,18 @@ TEST(SnapshotLoad, EveryFileLandsInItsField) {
 
   // A day later the staged file is stale and the terminal report's time is used.
   const auto nextDay =
-      StockReportRepository(folder.path()).load(testing::fixedClock(localTime(2026, 5, 9, 9, 0, 0)));
+      SnapshotLoader(folder.path()).load(store::testing::fixedClock(localTime(2026, 5, 9, 9, 0, 0)));
   EXPECT_EQ(nextDay->formalGeneratedAt, "2026-05-07T15:30:00");
 }
 
 TEST(SnapshotLoad, ReadsEveryFileAgainOnEveryLoad) {
   TempFolder folder;
   folder.write(kShadow, R"({"date": "2026-05-07"})");
-  const StockReportRepository repository(folder.path());
-  const auto first = repository.load(pinnedClock());
+  const SnapshotLoader loader(folder.path());
+  const auto first = loader.load(pinnedClock());
   folder.write(kShadow, R"({"date": "2026-05-08"})");
-  repository.upsertWatchlistItem(WatchlistItem{"600519", "贵州茅台", ""});
-  const auto second = repository.load(pinnedClock());
+  loader.repository().upsertWatchlistItem(WatchlistItem{"600519", "贵州茅台", ""});
+  const auto second = loader.load(pinnedClock());
   EXPECT_EQ(first->reportDate, "2026-05-07");
   EXPECT_TRUE(first->activeAccount().watchlist.empty());
   EXPECT_EQ(second->reportDate, "2026-05-08");
@@ -191,4 +199,4 @@ TEST(DashboardSnapshotEmpty, IsThePlaceholderAtTheDefaultRoot) {
 }
 
 }  // namespace
-}  // namespace zorvane::store
+}  // namespace zorvane::snapshot

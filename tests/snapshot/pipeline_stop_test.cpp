@@ -2,10 +2,10 @@
 // the note reads as the stopped, failed run; a status written after it (a new run, or the
 // pipeline recording its own end) is believed.
 
-#include "store/dashboard_snapshot.h"
+#include "snapshot/dashboard_snapshot.h"
+#include "snapshot/snapshot_loader.h"
 #include "store/pipeline_stop.h"
-#include "store/stock_report_repository.h"
-#include "store_test_support.h"
+#include "store/store_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,13 @@
 #include <chrono>
 #include <string>
 
-namespace zorvane::store {
+namespace zorvane::snapshot {
 namespace {
 
-using testing::TempFolder;
+using store::_timeFromEpoch;
+using store::PipelineStatus;
+using store::PipelineStop;
+using store::testing::TempFolder;
 
 const char* const kStatus = "/reports/latest/pipeline_status.json";
 const char* const kRunning = R"({"status": "running", "current_step": "影子评分", "last_error": "",
@@ -60,7 +63,7 @@ TEST(PipelineStop, ARunningStatusWrittenBeforeTheStopReadsAsStopped) {
     if (c.noted) {
       PipelineStop::record(folder.path(), "程序退出", _timeFromEpoch(kStopAt));
     }
-    const PipelineStatus read = StockReportRepository(folder.path()).load()->pipeline;
+    const PipelineStatus read = SnapshotLoader(folder.path()).load()->pipeline;
     EXPECT_EQ(read.status, c.expectedStatus);
     EXPECT_EQ(read.lastError, c.expectedLastError);
     if (std::string(c.expectedStatus) == "failed" && std::string(c.status) == kRunning) {
@@ -89,8 +92,8 @@ TEST(PipelineStop, NoteRoundTripsAndABrokenNoteIsIgnored) {
   EXPECT_FALSE(PipelineStop::read(folder.path()).has_value());
   folder.write(kStatus, kRunning);
   folder.write("/reports/latest/market_scan_shadow.json", R"({"top_rows": []})");
-  EXPECT_EQ(StockReportRepository(folder.path()).load()->pipeline.status, "running");
+  EXPECT_EQ(SnapshotLoader(folder.path()).load()->pipeline.status, "running");
 }
 
 }  // namespace
-}  // namespace zorvane::store
+}  // namespace zorvane::snapshot

@@ -1,0 +1,66 @@
+#include "snapshot/snapshot_loader.h"
+
+#include "effectiveness/shadow_history_cache.h"
+#include "effectiveness/shadow_history_loader.h"
+#include "store/app_settings.h"
+#include "store/formal_report.h"
+#include "store/holding_row.h"
+#include "store/json_values.h"
+#include "store/pipeline_status.h"
+#include "store/pipeline_stop.h"
+#include "store/project_layout.h"
+#include "store/shadow_row.h"
+
+#include <utility>
+#include <vector>
+
+namespace zorvane::snapshot {
+
+SnapshotLoader::SnapshotLoader(std::optional<std::string> root)
+    : SnapshotLoader(store::StockReportRepository(std::move(root))) {}
+
+SnapshotLoader::SnapshotLoader(store::StockReportRepository repository)
+    : repository_(std::move(repository)),
+      historyCache_(std::make_shared<effectiveness::ShadowHistoryCache>()) {}
+
+void SnapshotLoader::setCancelCheck(std::function<bool()> cancelled) const {
+  historyCache_->setCancelCheck(std::move(cancelled));
+}
+
+std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock& clock) const {
+  using store::Json;
+  // One file after the other, in this order; the first failure ends the load.
+  const std::string& root = repository_.root();
+  const store::ProjectLayout& layout = repository_.layout();
+
+  const Json shadow = repository_._readJsonObject(layout.shadowReportPath());
+  std::vector<store::ShadowRow> shadowRows = store::_parseShadowRows(store::_field(shadow, "top_rows"));
+  std::string formalGeneratedAt = store::_loadFormalRows(layout, clock);
+  std::vector<store::HoldingRow> positions = store::_loadPositions(root);
+  store::AppSettings settings = store::_loadAppSettings(root);
+  const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
+  const Json effectivenessReport =
+      repository_._readJsonObject(layout.effectivenessReportPath(), true);
+  effectiveness::EffectivenessStats stats =
+      historyCache_->load(layout.shadowHistoryPath(), effectivenessReport);
+
+  std::string reportDate = store::_stringValue(store::_field(shadow, "date"), "-");
+  std::string generatedAt = store::_stringValue(store::_field(shadow, "generated_at"), "-");
+  store::PipelineStatus pipeline = store::PipelineStop::applyTo(
+      store::PipelineStatus::fromJson(pipelineDocument), layout.pipelineStatusPath(), root);
+
+  return std::make_shared<const DashboardSnapshot>(DashboardSnapshot{
+      .root = root,
+      .formalGeneratedAt = std::move(formalGeneratedAt),
+      .shadowRows = std::move(shadowRows),
+      .reportDate = std::move(reportDate),
+      .generatedAt = std::move(generatedAt),
+      .positions = std::move(positions),
+      .settings = std::move(settings),
+      .pipeline = std::move(pipeline),
+      .effectiveness = std::move(stats),
+      .loadedAt = clock(),
+  });
+}
+
+}  // namespace zorvane::snapshot
