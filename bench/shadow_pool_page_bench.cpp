@@ -1,11 +1,11 @@
 // Shadow pool page over a generated pool of 5,000 rows: the time from a change (one search
 // character typed, a limit chip chosen, a heading clicked) to the repainted page.
 
+#include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_only_header.h"
+#include "screens/pool/shadow_pool_page.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
-#include "screens/pool/pool_search_field.h"
-#include "screens/pool/shadow_pool_page.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <benchmark/benchmark.h>

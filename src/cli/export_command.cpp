@@ -3,12 +3,12 @@
 
 #include "cli/snapshot_command.h"
 #include "screens/desktop/named_tables.h"
+#include "screens/page/qt_text.h"
 #include "screens/table/table_workbook.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "snapshot/snapshot_loader.h"
 #include "store/json_file.h"
 #include "store/stock_report_repository.h"
-#include "screens/page/qt_text.h"
 
 #include <exception>
 #include <optional>

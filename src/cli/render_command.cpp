@@ -4,16 +4,16 @@
 
 #include "cli/offscreen_environment.h"
 #include "cli/snapshot_command.h"
-#include "screens/status/system_status_page.h"
 #include "screens/desktop/exact_desktop_dashboard.h"
-#include "screens/table/table_header.h"
 #include "screens/page/app_page.h"
+#include "screens/page/qt_text.h"
+#include "screens/status/system_status_page.h"
+#include "screens/table/table_header.h"
 #include "shell/dashboard_controller.h"
 #include "shell/dashboard_screen.h"
 #include "shell/quit_signals.h"
 #include "shell/zorvane_app.h"
 #include "store/atomic_file.h"
-#include "screens/page/qt_text.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,9 +3,9 @@
 // SIGTERM, SIGHUP) saves the placement and ends the program.
 
 #include "host/main_window.h"
+#include "host/window_settings.h"
 #include "integrations/child_subreaper.h"
 #include "integrations/session_bus.h"
-#include "host/window_settings.h"
 #include "shell/dashboard_screen.h"
 #include "shell/zorvane_app.h"
 

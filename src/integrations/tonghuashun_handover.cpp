@@ -1,11 +1,11 @@
 #include "integrations/tonghuashun_handover.h"
 
 #include "screens/page/error_text.h"
+#include "screens/page/qt_text.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/json_file.h"
 #include "store/project_layout.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "integrations/failure_text.h"
 #include "integrations/update_texts.h"
 #include "screens/page/error_text.h"
+#include "screens/page/qt_text.h"
 #include "store/json_decoding.h"
 #include "store/report_error.h"
-#include "screens/page/qt_text.h"
 
 #include <QFutureWatcher>
 #include <QSslConfiguration>

@@ -2,13 +2,13 @@
 
 #include "screens/desktop/exact_desktop_dashboard.h"
 #include "screens/kit/load_error_view.h"
+#include "screens/kit/notice_toast.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
+#include "screens/page/shortcut_keys.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
 #include "shell/header_status.h"
-#include "screens/kit/notice_toast.h"
-#include "screens/page/shortcut_keys.h"
 #include "shell/top_nav.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/process_output.h"
 
-#include "store/json_values.h"
 #include "screens/page/qt_text.h"
+#include "store/json_values.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "shell/report_change_watcher.h"
 
-#include "store/stock_report_repository.h"
 #include "screens/page/qt_text.h"
 #include "store/project_layout.h"
+#include "store/stock_report_repository.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "shell/edit_flows.h"
 #include "shell/status_line.h"
-#include "store/clock.h"
 #include "snapshot/dashboard_snapshot.h"
+#include "store/clock.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "shell/smart_refresh_slot.h"
 
 #include "analytics/system_health.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <cstdlib>
 #include <ctime>

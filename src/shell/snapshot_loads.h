@@ -7,9 +7,9 @@
 // keeps the shown snapshot and is tried again shortly; the failure shows only when the line is
 // still unfinished after a grace time.
 
-#include "store/clock.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "snapshot/snapshot_loader.h"
+#include "store/clock.h"
 
 #include <QElapsedTimer>
 #include <QObject>

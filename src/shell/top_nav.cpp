@@ -3,10 +3,10 @@
 #include "screens/kit/material_icons.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
+#include "screens/page/shortcut_keys.h"
 #include "shell/auto_refresh_menu_button.h"
 #include "shell/header_status.h"
 #include "shell/nav_item.h"
-#include "screens/page/shortcut_keys.h"
 #include "shell/top_action_button.h"
 
 #include <QHBoxLayout>

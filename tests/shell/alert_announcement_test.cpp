@@ -1,6 +1,6 @@
+#include "screens/page/qt_text.h"
 #include "shell/alert_announcement.h"
 #include "shell/alert_announcer.h"
-#include "screens/page/qt_text.h"
 
 #include <QStringList>
 

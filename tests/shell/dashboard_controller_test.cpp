@@ -1,12 +1,12 @@
 #include "project_fixture.h"
 
-#include "screens/editors/account_editor_dialog.h"
-#include "screens/kit/confirm_dialog.h"
-#include "screens/editors/holding_editor_dialog.h"
-#include "screens/kit/holding_text_field.h"
-#include "screens/editors/watchlist_editor_dialog.h"
-#include "shell/dashboard_controller.h"
 #include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/editors/account_editor_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/editors/watchlist_editor_dialog.h"
+#include "screens/kit/confirm_dialog.h"
+#include "screens/kit/holding_text_field.h"
+#include "shell/dashboard_controller.h"
 #include "store/app_settings.h"
 #include "store/json_values.h"
 

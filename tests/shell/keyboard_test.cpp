@@ -4,12 +4,12 @@
 
 #include "project_fixture.h"
 
-#include "screens/editors/holding_editor_dialog.h"
 #include "screens/desktop/exact_desktop_dashboard.h"
-#include "screens/table/painted_row_list.h"
+#include "screens/editors/holding_editor_dialog.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
 #include "screens/stock_detail/stock_detail_dialog.h"
+#include "screens/table/painted_row_list.h"
 #include "shell/dashboard_screen.h"
 #include "shell/nav_item.h"
 #include "shell/top_action_button.h"

@@ -5,11 +5,11 @@
 #include "screens/kit/action_button.h"
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/panel_title_bar.h"
-#include "screens/table/table_header.h"
 #include "screens/page/qt_text.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/table/table_header.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -6,8 +6,8 @@
 // brings the next snapshot.
 
 #include "analytics/watchlist_row.h"
-#include "screens/table/table_sort.h"
 #include "screens/page/page_actions.h"
+#include "screens/table/table_sort.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "screens/alerts/alert_table.h"
 
-#include "snapshot/dashboard_snapshot.h"
-#include "screens/page/qt_text.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
+#include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {
 

@@ -2,17 +2,17 @@
 
 #include "analytics/system_health.h"
 #include "screens/alerts/alert_tile.h"
+#include "screens/alerts/holding_risk_row.h"
+#include "screens/alerts/sell_advice_panel.h"
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
-#include "screens/alerts/holding_risk_row.h"
 #include "screens/kit/icon_button.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
-#include "screens/alerts/sell_advice_panel.h"
+#include "screens/page/qt_text.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
-#include "screens/page/qt_text.h"
 #include "store/shadow_pool_index.h"
 
 #include <QCursor>

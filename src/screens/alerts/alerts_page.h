@@ -7,9 +7,9 @@
 
 #include "analytics/alert_row.h"
 #include "screens/alerts/holding_risk_row.h"
+#include "screens/page/page_actions.h"
 #include "screens/table/table_sort.h"
 #include "screens/table/table_text.h"
-#include "screens/page/page_actions.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "analytics/shadow_signals.h"
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QPainter>
 

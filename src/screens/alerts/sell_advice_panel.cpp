@@ -1,12 +1,12 @@
 #include "screens/alerts/sell_advice_panel.h"
 
+#include "screens/alerts/sell_advice_tile.h"
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
+#include "screens/page/qt_text.h"
 #include "screens/table/painted_row_list.h"
-#include "screens/alerts/sell_advice_tile.h"
 #include "screens/table/table_header.h"
 #include "snapshot/dashboard_snapshot.h"
-#include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
 

@@ -2,9 +2,9 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 #include <QPainter>
 

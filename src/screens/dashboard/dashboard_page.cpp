@@ -1,9 +1,9 @@
 #include "screens/dashboard/dashboard_page.h"
 
-#include "screens/winrate/effectiveness_panel.h"
 #include "screens/dashboard/metric_strip.h"
 #include "screens/pipeline/pipeline_progress_panel.h"
 #include "screens/pool/shadow_only_panel.h"
+#include "screens/winrate/effectiveness_panel.h"
 
 #include <QVBoxLayout>
 

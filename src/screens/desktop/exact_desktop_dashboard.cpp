@@ -1,15 +1,15 @@
 #include "screens/desktop/exact_desktop_dashboard.h"
 
 #include "screens/account/account_page.h"
-#include "screens/settings/settings_page.h"
-#include "screens/status/system_status_page.h"
 #include "screens/alerts/alerts_page.h"
 #include "screens/dashboard/dashboard_page.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 #include "screens/history/history_page.h"
-#include "screens/rail/left_rail.h"
 #include "screens/kit/palette.h"
 #include "screens/pool/shadow_pool_page.h"
-#include "screens/disclaimer/disclaimer_notice_banner.h"
+#include "screens/rail/left_rail.h"
+#include "screens/settings/settings_page.h"
+#include "screens/status/system_status_page.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

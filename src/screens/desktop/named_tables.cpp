@@ -9,9 +9,9 @@
 #include "screens/history/history_layer_panel.h"
 #include "screens/history/history_period_panel.h"
 #include "screens/history/review_records_panel.h"
+#include "screens/page/qt_text.h"
 #include "screens/pipeline/pipeline_progress_panel.h"
 #include "screens/pool/shadow_only_data_row.h"
-#include "screens/page/qt_text.h"
 
 #include <utility>
 #include <vector>

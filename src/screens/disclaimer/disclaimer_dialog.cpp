@@ -1,8 +1,8 @@
 #include "screens/disclaimer/disclaimer_dialog.h"
 
+#include "screens/disclaimer/disclaimer_text.h"
 #include "screens/kit/action_button.h"
 #include "screens/kit/palette.h"
-#include "screens/disclaimer/disclaimer_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

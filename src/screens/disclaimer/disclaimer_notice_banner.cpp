@@ -1,12 +1,12 @@
 #include "screens/disclaimer/disclaimer_notice_banner.h"
 
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_text.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/icon_label.h"
 #include "screens/kit/palette.h"
-#include "screens/disclaimer/disclaimer_dialog.h"
-#include "screens/disclaimer/disclaimer_text.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

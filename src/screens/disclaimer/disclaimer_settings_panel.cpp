@@ -1,14 +1,14 @@
 #include "screens/disclaimer/disclaimer_settings_panel.h"
 
+#include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_text.h"
 #include "screens/kit/action_button.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/icon_label.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/panel_title_bar.h"
-#include "screens/disclaimer/disclaimer_dialog.h"
-#include "screens/disclaimer/disclaimer_text.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

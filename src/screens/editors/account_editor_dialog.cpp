@@ -1,8 +1,8 @@
 #include "screens/editors/account_editor_dialog.h"
 
 #include "screens/kit/holding_text_field.h"
-#include "store/json_values.h"
 #include "screens/page/qt_text.h"
+#include "store/json_values.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "screens/history/entry_group_panel.h"
 
-#include "screens/kit/elided_label.h"
 #include "screens/history/entry_group_row.h"
 #include "screens/history/evidence_text.h"
-#include "screens/table/painted_row_list.h"
+#include "screens/kit/elided_label.h"
 #include "screens/kit/panel_title_bar.h"
+#include "screens/table/painted_row_list.h"
 #include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {

@@ -1,9 +1,9 @@
 #include "screens/history/entry_group_row.h"
 
-#include "screens/kit/cell_painter.h"
 #include "screens/history/evidence_text.h"
 #include "screens/history/factor_insight_row.h"
 #include "screens/history/history_period_row.h"
+#include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
 #include "screens/page/qt_text.h"
 

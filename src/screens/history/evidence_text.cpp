@@ -1,7 +1,7 @@
 #include "screens/history/evidence_text.h"
 
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 namespace zorvane::screens {
 

@@ -1,11 +1,11 @@
 #include "screens/history/factor_insight_row.h"
 
-#include "screens/kit/cell_painter.h"
 #include "screens/history/evidence_text.h"
-#include "screens/kit/palette.h"
 #include "screens/history/return_text.h"
-#include "store/text_formats.h"
+#include "screens/kit/cell_painter.h"
+#include "screens/kit/palette.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 namespace zorvane::screens {
 

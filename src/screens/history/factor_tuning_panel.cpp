@@ -1,14 +1,14 @@
 #include "screens/history/factor_tuning_panel.h"
 
-#include "snapshot/effectiveness_views.h"
-#include "screens/kit/elided_label.h"
 #include "screens/history/evidence_text.h"
-#include "screens/kit/panel_title_bar.h"
 #include "screens/history/factor_insight_row.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/panel_title_bar.h"
+#include "screens/page/qt_text.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "snapshot/dashboard_snapshot.h"
-#include "screens/page/qt_text.h"
+#include "snapshot/effectiveness_views.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include "screens/history/factor_insight_row.h"
 #include "screens/table/table_panel.h"
-#include "screens/table/table_text.h"
 #include "screens/table/table_sort.h"
+#include "screens/table/table_text.h"
 
 #include <memory>
 

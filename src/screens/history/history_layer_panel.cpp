@@ -1,9 +1,9 @@
 #include "screens/history/history_layer_panel.h"
 
-#include "screens/kit/elided_label.h"
 #include "screens/history/evidence_text.h"
-#include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_layer_row.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/panel_title_bar.h"
 #include "screens/table/painted_row_list.h"
 #include "snapshot/dashboard_snapshot.h"
 

@@ -1,8 +1,8 @@
 #include "screens/history/history_layer_row.h"
 
-#include "screens/kit/cell_painter.h"
 #include "screens/history/evidence_text.h"
 #include "screens/history/history_period_row.h"
+#include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
 #include "screens/page/qt_text.h"
 

@@ -1,12 +1,12 @@
 #include "screens/history/history_page.h"
 
 #include "screens/history/edge_decay_line.h"
-#include "screens/winrate/effectiveness_panel.h"
 #include "screens/history/entry_group_panel.h"
 #include "screens/history/factor_tuning_panel.h"
 #include "screens/history/history_layer_panel.h"
 #include "screens/history/history_period_panel.h"
 #include "screens/history/review_records_panel.h"
+#include "screens/winrate/effectiveness_panel.h"
 
 #include <QVBoxLayout>
 

@@ -1,13 +1,13 @@
 #include "screens/history/history_period_panel.h"
 
-#include "screens/kit/elided_label.h"
 #include "screens/history/evidence_text.h"
-#include "screens/kit/panel_title_bar.h"
 #include "screens/history/history_period_row.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/panel_title_bar.h"
+#include "screens/page/qt_text.h"
 #include "screens/table/painted_row_list.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 

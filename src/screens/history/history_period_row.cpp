@@ -1,10 +1,10 @@
 #include "screens/history/history_period_row.h"
 
-#include "screens/kit/cell_painter.h"
 #include "screens/history/evidence_text.h"
+#include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 namespace zorvane::screens {
 

@@ -2,8 +2,8 @@
 
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 namespace zorvane::screens {
 

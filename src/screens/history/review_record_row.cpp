@@ -1,10 +1,10 @@
 #include "screens/history/review_record_row.h"
 
+#include "screens/history/return_text.h"
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
-#include "screens/history/return_text.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <optional>
 

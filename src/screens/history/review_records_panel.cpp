@@ -1,9 +1,9 @@
 #include "screens/history/review_records_panel.h"
 
+#include "screens/history/review_record_row.h"
 #include "screens/kit/elided_label.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
-#include "screens/history/review_record_row.h"
 #include "snapshot/dashboard_snapshot.h"
 
 namespace zorvane::screens {

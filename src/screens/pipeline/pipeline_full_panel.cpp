@@ -1,11 +1,11 @@
 #include "screens/pipeline/pipeline_full_panel.h"
 
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
+#include "screens/page/qt_text.h"
 #include "screens/pipeline/pipeline_step_row.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 namespace zorvane::screens {
 

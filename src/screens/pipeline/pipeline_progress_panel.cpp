@@ -2,12 +2,12 @@
 
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
+#include "screens/page/qt_text.h"
 #include "screens/pipeline/pipeline_step_row.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 #include <QVBoxLayout>
 

@@ -3,11 +3,11 @@
 #include "analytics/shadow_signals.h"
 #include "screens/kit/cell_painter.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_tier.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -5,13 +5,13 @@
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_tier.h"
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/table/table_copy_menu.h"
 #include "snapshot/dashboard_snapshot.h"
-#include "screens/page/qt_text.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

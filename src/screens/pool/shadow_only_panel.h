@@ -3,8 +3,8 @@
 // The dashboard's shadow recommendation table: the pool's first ten rows, each opening the
 // candidate's detail dialog; "今天没有影子候选" for an empty pool; a footer with the data time.
 
-#include "screens/table/table_text.h"
 #include "screens/page/page_actions.h"
+#include "screens/table/table_text.h"
 
 #include <QWidget>
 

@@ -6,16 +6,16 @@
 #include "screens/kit/elided_label.h"
 #include "screens/kit/icon_button.h"
 #include "screens/kit/icon_label.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/placeholder_snapshot.h"
+#include "screens/page/qt_text.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_pool_selection.h"
 #include "screens/pool/shadow_tier.h"
 #include "screens/stock_detail/show_shadow_detail.h"
-#include "screens/page/qt_text.h"
+#include "screens/table/painted_row_list.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

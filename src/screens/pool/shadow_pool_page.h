@@ -6,9 +6,9 @@
 // page is shown, kept across reloads while it stays shown, discarded when another page is shown.
 
 #include "integrations/program_launcher.h"
+#include "screens/page/page_actions.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/table/table_sort.h"
-#include "screens/page/page_actions.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>

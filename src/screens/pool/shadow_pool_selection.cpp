@@ -1,7 +1,7 @@
 #include "screens/pool/shadow_pool_selection.h"
 
-#include "store/json_values.h"
 #include "screens/page/qt_text.h"
+#include "store/json_values.h"
 
 namespace zorvane::screens {
 

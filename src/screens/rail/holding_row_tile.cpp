@@ -5,8 +5,8 @@
 #include "screens/kit/left_table_header.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/rail_empty.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

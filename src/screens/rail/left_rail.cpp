@@ -4,16 +4,16 @@
 #include "analytics/watchlist_row.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/kit/elided_label.h"
-#include "screens/rail/holding_row_tile.h"
 #include "screens/kit/icon_button.h"
 #include "screens/kit/icon_label.h"
 #include "screens/kit/left_table_header.h"
 #include "screens/kit/palette.h"
-#include "screens/rail/rail_divider.h"
 #include "screens/kit/rail_empty.h"
+#include "screens/page/qt_text.h"
+#include "screens/rail/holding_row_tile.h"
+#include "screens/rail/rail_divider.h"
 #include "screens/rail/rail_section_header.h"
 #include "screens/rail/watch_row.h"
-#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "screens/settings/product_ops_panel.h"
 
 #include "integrations/app_version.h"
-#include "screens/settings/product_action_tile.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/panel_title_bar.h"
+#include "screens/settings/product_action_tile.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -10,10 +10,10 @@
 // and the file tools run off the UI thread, the update check asynchronously on it; a save or tool
 // that ends after the page was left completes without its message or flag reset.
 
-#include "screens/settings/product_tools.h"
 #include "screens/page/page_actions.h"
-#include "store/app_config.h"
+#include "screens/settings/product_tools.h"
 #include "snapshot/dashboard_snapshot.h"
+#include "store/app_config.h"
 
 #include <QFuture>
 #include <QString>

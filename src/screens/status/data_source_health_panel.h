@@ -3,8 +3,8 @@
 // "数据源健康": one row per input file with its state, modification time and path, and the
 // strategy version at the right of the title bar.
 
-#include "screens/status/data_source_health_tile.h"
 #include "screens/kit/dashboard_panel.h"
+#include "screens/status/data_source_health_tile.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "screens/status/system_status_page.h"
 
 #include "analytics/system_health.h"
-#include "snapshot/effectiveness_views.h"
-#include "screens/status/data_source_health_panel.h"
-#include "screens/pipeline/pipeline_full_panel.h"
-#include "screens/status/system_issue_panel.h"
 #include "screens/kit/palette.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "screens/pipeline/pipeline_full_panel.h"
+#include "screens/status/data_source_health_panel.h"
+#include "screens/status/system_issue_panel.h"
+#include "snapshot/effectiveness_views.h"
+#include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -7,11 +7,11 @@
 // The input files are checked on the file system off the UI thread; `hasPendingWork()` tells
 // whether that check is still running.
 
+#include "screens/page/page_actions.h"
 #include "screens/status/data_source_health_tile.h"
 #include "screens/status/system_status_metric.h"
-#include "screens/page/page_actions.h"
-#include "store/clock.h"
 #include "snapshot/dashboard_snapshot.h"
+#include "store/clock.h"
 
 #include <QFutureWatcher>
 #include <QWidget>

@@ -6,9 +6,9 @@
 
 #include "integrations/program_launcher.h"
 #include "integrations/tonghuashun_handover.h"
+#include "screens/kit/in_window_overlay.h"
 #include "screens/stock_detail/detail_line.h"
 #include "screens/stock_detail/detail_metric.h"
-#include "screens/kit/in_window_overlay.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "screens/table/table_copy_menu.h"
 
-#include "screens/table/table_workbook.h"
 #include "screens/kit/notice_toast.h"
 #include "screens/page/error_text.h"
+#include "screens/table/table_workbook.h"
 #include "store/json_file.h"
 
 #include <QApplication>

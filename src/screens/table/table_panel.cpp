@@ -2,8 +2,8 @@
 
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/winrate/curve_painter.h"
 
 #include "screens/kit/palette.h"
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "screens/winrate/curve_section.h"
 
-#include "screens/winrate/chart_legend.h"
-#include "screens/winrate/curve_view.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
+#include "screens/page/qt_text.h"
+#include "screens/winrate/chart_legend.h"
+#include "screens/winrate/curve_view.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "store/text_formats.h"
-#include "screens/page/qt_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "screens/winrate/curve_view.h"
 
-#include "store/text_formats.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QMouseEvent>
 #include <QPainter>

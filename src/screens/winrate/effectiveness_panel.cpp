@@ -1,16 +1,16 @@
 #include "screens/winrate/effectiveness_panel.h"
 
-#include "screens/winrate/curve_section.h"
+#include "screens/history/evidence_text.h"
 #include "screens/kit/dashboard_panel.h"
 #include "screens/kit/elided_label.h"
-#include "screens/history/evidence_text.h"
-#include "screens/winrate/mini_stat.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/panel_title_bar.h"
-#include "screens/winrate/period_win_panel.h"
 #include "screens/kit/plain_tool_tip.h"
 #include "screens/kit/vertical_panel_divider.h"
 #include "screens/page/qt_text.h"
+#include "screens/winrate/curve_section.h"
+#include "screens/winrate/mini_stat.h"
+#include "screens/winrate/period_win_panel.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <QHBoxLayout>

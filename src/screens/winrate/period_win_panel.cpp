@@ -1,8 +1,8 @@
 #include "screens/winrate/period_win_panel.h"
 
 #include "screens/kit/elided_label.h"
-#include "screens/winrate/mini_stat.h"
 #include "screens/kit/palette.h"
+#include "screens/winrate/mini_stat.h"
 #include "screens/winrate/vertical_bar.h"
 
 #include <QHBoxLayout>

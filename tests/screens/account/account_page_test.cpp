@@ -2,13 +2,13 @@
 // watchlist rows.
 
 #include "screens/account/account_page.h"
-#include "screens/manage_fixture.h"
 #include "screens/account/account_row_tile.h"
 #include "screens/account/account_watchlist_row.h"
 #include "screens/kit/badge_pill.h"
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/palette.h"
+#include "screens/manage_fixture.h"
+#include "screens/table/painted_row_list.h"
 #include "store/stock_report_repository.h"
 
 #include <gtest/gtest.h>

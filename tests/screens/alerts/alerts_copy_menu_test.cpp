@@ -1,12 +1,12 @@
 // The alert list (持仓提醒) has the copy menu of every other table: on an alert "复制此行",
 // anywhere on the list "复制全部" and "导出CSV…".
 
-#include "screens/report_snapshots.h"
+#include "screens/alerts/alert_table.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/alerts/alerts_page.h"
-#include "screens/alerts/alert_table.h"
 #include "screens/kit/notice_toast.h"
 #include "screens/page/page_actions.h"
+#include "screens/report_snapshots.h"
 #include "support/popup_menu.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "screens/report_snapshots.h"
 #include "screens/alerts/alerts_page.h"
-#include "screens/kit/elided_label.h"
 #include "screens/alerts/holding_risk_row.h"
-#include "screens/table/painted_row_list.h"
-#include "screens/kit/palette.h"
 #include "screens/alerts/sell_advice_panel.h"
+#include "screens/kit/elided_label.h"
+#include "screens/kit/palette.h"
+#include "screens/report_snapshots.h"
+#include "screens/table/painted_row_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "shell/project_fixture.h"
 
 #include "screens/disclaimer/disclaimer_dialog.h"
+#include "screens/disclaimer/disclaimer_notice_banner.h"
 #include "screens/disclaimer/disclaimer_settings_panel.h"
 #include "screens/disclaimer/disclaimer_text.h"
-#include "screens/disclaimer/disclaimer_notice_banner.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "screens/editors/account_editor_dialog.h"
+#include "screens/editors/holding_editor_dialog.h"
+#include "screens/editors/watchlist_editor_dialog.h"
 #include "screens/kit/confirm_dialog.h"
 #include "screens/kit/holding_choice_field.h"
-#include "screens/editors/holding_editor_dialog.h"
 #include "screens/kit/holding_text_field.h"
-#include "screens/editors/watchlist_editor_dialog.h"
 #include "screens/kit/icon_button.h"
 #include "store/json_values.h"
 

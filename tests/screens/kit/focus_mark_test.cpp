@@ -1,10 +1,10 @@
 // The keyboard focus can be seen: after Tab every control of the settings page gets the focus
 // mark, in reading order; a click puts the mark away.
 
-#include "screens/manage_fixture.h"
-#include "screens/settings/settings_page.h"
 #include "screens/kit/focus_mark.h"
 #include "screens/kit/palette.h"
+#include "screens/manage_fixture.h"
+#include "screens/settings/settings_page.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "screens/report_snapshots.h"
 #include "screens/kit/elided_label.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
 #include "screens/pool/shadow_pool_selection.h"
+#include "screens/report_snapshots.h"
 #include "screens/stock_detail/stock_detail_dialog.h"
+#include "screens/table/painted_row_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "screens/report_snapshots.h"
-#include "screens/kit/elided_label.h"
 #include "screens/dashboard/metric_card.h"
 #include "screens/dashboard/metric_strip.h"
+#include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/pool/shadow_only_panel.h"
 #include "screens/pool/shadow_tier.h"
+#include "screens/report_snapshots.h"
 #include "screens/stock_detail/stock_detail_dialog.h"
 
 #include <gtest/gtest.h>

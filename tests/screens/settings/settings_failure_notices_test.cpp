@@ -3,8 +3,8 @@
 // run cannot send notifications.
 
 #include "integrations/update_error.h"
-#include "screens/manage_fixture.h"
 #include "screens/kit/holding_text_field.h"
+#include "screens/manage_fixture.h"
 #include "screens/settings/settings_page.h"
 #include "store/json_file.h"
 

@@ -1,16 +1,16 @@
 // The settings page: saving the settings, page state across showing and leaving, and the tools
 // running one at a time.
 
-#include "screens/settings/settings_page.h"
-#include "screens/manage_fixture.h"
 #include "screens/kit/holding_choice_field.h"
 #include "screens/kit/holding_text_field.h"
+#include "screens/kit/palette.h"
+#include "screens/manage_fixture.h"
+#include "screens/page/qt_text.h"
 #include "screens/settings/product_action_tile.h"
 #include "screens/settings/product_ops_panel.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/windows_packaging_panel.h"
-#include "screens/kit/palette.h"
 #include "store/json_file.h"
-#include "screens/page/qt_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The system status page: metrics, issues, input files and the refresh log.
 
+#include "screens/kit/palette.h"
+#include "screens/manage_fixture.h"
+#include "screens/page/qt_text.h"
+#include "screens/pipeline/pipeline_full_panel.h"
+#include "screens/status/data_source_health_panel.h"
+#include "screens/status/system_issue_panel.h"
 #include "screens/status/system_issue_tile.h"
 #include "screens/status/system_status_page.h"
-#include "screens/manage_fixture.h"
-#include "screens/status/data_source_health_panel.h"
-#include "screens/pipeline/pipeline_full_panel.h"
-#include "screens/status/system_issue_panel.h"
 #include "screens/table/painted_row_list.h"
-#include "screens/kit/palette.h"
-#include "screens/page/qt_text.h"
 
 #include <gtest/gtest.h>
 

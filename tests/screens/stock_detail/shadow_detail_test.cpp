@@ -1,5 +1,5 @@
-#include "screens/report_snapshots.h"
 #include "screens/kit/palette.h"
+#include "screens/report_snapshots.h"
 #include "screens/stock_detail/shadow_detail_content.h"
 #include "screens/stock_detail/show_shadow_detail.h"
 #include "screens/stock_detail/stock_detail_dialog.h"

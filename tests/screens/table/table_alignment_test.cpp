@@ -1,21 +1,21 @@
 // Headings stay over their cells whether the list shows its scroll bar or not, and the scroll
 // bar is the thin one inside the list's own width.
 
-#include "screens/report_snapshots.h"
+#include "screens/alerts/sell_advice_panel.h"
+#include "screens/alerts/sell_advice_tile.h"
+#include "screens/history/review_record_row.h"
+#include "screens/history/review_records_panel.h"
+#include "screens/kit/elided_label.h"
 #include "screens/kit/left_table_header.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/kit/thin_scroll_bar.h"
 #include "screens/pipeline/pipeline_progress_panel.h"
 #include "screens/pipeline/pipeline_step_row.h"
-#include "screens/history/review_record_row.h"
-#include "screens/history/review_records_panel.h"
-#include "screens/alerts/sell_advice_panel.h"
-#include "screens/alerts/sell_advice_tile.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_pool_page.h"
-#include "screens/table/table_header.h"
-#include "screens/kit/elided_label.h"
 #include "screens/rail/watch_row.h"
+#include "screens/report_snapshots.h"
+#include "screens/table/painted_row_list.h"
+#include "screens/table/table_header.h"
 
 #include <gtest/gtest.h>
 

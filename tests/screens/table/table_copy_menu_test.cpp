@@ -1,17 +1,17 @@
 // The copy menu of the tables, driven by mouse events: right-click a row or the heading, pick an
 // entry, read the clipboard or the written file.
 
-#include "screens/report_snapshots.h"
-#include "screens/table/painted_row_list.h"
 #include "screens/alerts/sell_advice_panel.h"
+#include "screens/alerts/sell_advice_tile.h"
+#include "screens/kit/notice_toast.h"
 #include "screens/pool/shadow_only_data_row.h"
 #include "screens/pool/shadow_only_panel.h"
 #include "screens/pool/shadow_pool_page.h"
+#include "screens/report_snapshots.h"
 #include "screens/stock_detail/stock_detail_dialog.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/table/table_copy_menu.h"
 #include "screens/table/table_header.h"
-#include "screens/alerts/sell_advice_tile.h"
-#include "screens/kit/notice_toast.h"
 #include "support/popup_menu.h"
 #include "support/workbook_reader.h"
 

@@ -1,12 +1,12 @@
 // Click-to-sort headings on the pages that list many rows: the order, the arrow, the keyboard,
 // and that search, limit, copies and reloads see the shown order.
 
-#include "screens/report_snapshots.h"
 #include "screens/alerts/alerts_page.h"
 #include "screens/history/review_records_panel.h"
+#include "screens/kit/palette.h"
 #include "screens/pool/shadow_only_header.h"
 #include "screens/pool/shadow_pool_page.h"
-#include "screens/kit/palette.h"
+#include "screens/report_snapshots.h"
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 

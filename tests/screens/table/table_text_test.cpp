@@ -1,14 +1,14 @@
 // Copies and CSV files are written from the cell texts the rows paint.
 
+#include "screens/alerts/alerts_page.h"
+#include "screens/desktop/named_tables.h"
+#include "screens/history/history_layer_panel.h"
+#include "screens/history/history_period_panel.h"
+#include "screens/history/review_records_panel.h"
+#include "screens/pool/shadow_only_data_row.h"
 #include "screens/report_snapshots.h"
 #include "screens/table/spreadsheet_cell.h"
 #include "screens/table/table_text.h"
-#include "screens/alerts/alerts_page.h"
-#include "screens/history/history_layer_panel.h"
-#include "screens/history/history_period_panel.h"
-#include "screens/desktop/named_tables.h"
-#include "screens/history/review_records_panel.h"
-#include "screens/pool/shadow_only_data_row.h"
 
 #include <gtest/gtest.h>
 

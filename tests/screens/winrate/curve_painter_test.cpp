@@ -1,6 +1,6 @@
+#include "screens/kit/palette.h"
 #include "screens/winrate/curve_painter.h"
 #include "screens/winrate/curve_view.h"
-#include "screens/kit/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
+#include "screens/kit/elided_label.h"
+#include "screens/kit/palette.h"
+#include "screens/pipeline/pipeline_progress_panel.h"
+#include "screens/pipeline/pipeline_step_row.h"
 #include "screens/report_snapshots.h"
+#include "screens/table/painted_row_list.h"
 #include "screens/winrate/curve_section.h"
 #include "screens/winrate/curve_view.h"
 #include "screens/winrate/effectiveness_panel.h"
-#include "screens/kit/elided_label.h"
 #include "screens/winrate/mini_stat.h"
-#include "screens/table/painted_row_list.h"
-#include "screens/kit/palette.h"
 #include "screens/winrate/period_win_panel.h"
-#include "screens/pipeline/pipeline_progress_panel.h"
-#include "screens/pipeline/pipeline_step_row.h"
 
 #include <gtest/gtest.h>
 
