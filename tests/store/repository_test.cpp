@@ -75,7 +75,8 @@ TEST(RepositoryRoot, DefaultIsKovexUnderHomeAsAbsolutePath) {
 }
 
 TEST(RepositoryPaths, AreTheRootFollowedByTheRelativePathAsText) {
-  const ProjectLayout& layout = StockReportRepository("/p/").layout();
+  const StockReportRepository repository("/p/");
+  const ProjectLayout& layout = repository.layout();
   EXPECT_EQ(layout.latestDir(), "/p//reports/latest");
   EXPECT_EQ(layout.stageDir(), "/p//.pipeline-stage");
   EXPECT_EQ(layout.shadowReportPath(), "/p//reports/latest/market_scan_shadow.json");
