@@ -101,7 +101,71 @@ Json _decayJson(const effectiveness::EdgeDecay& decay) {
   return out;
 }
 
+Json _netPeriodJson(const effectiveness::NetPeriod& period) {
+  Json out = Json::object();
+  out["title"] = period.net.title;
+  out["net"] = _periodJson(period.net);
+  out["netInterval"] = _intervalJson(period.netInterval);
+  return out;
+}
+
+Json _rankIcJson(const effectiveness::RankIc& ic) {
+  Json out = Json::object();
+  out["title"] = ic.title;
+  out["dates"] = ic.dates;
+  out["meanIc"] = _optionalNumber(ic.meanIc);
+  out["icLow"] = _optionalNumber(ic.interval.meanLow);
+  out["icHigh"] = _optionalNumber(ic.interval.meanHigh);
+  out["icIr"] = _optionalNumber(ic.icIr);
+  out["positiveShare"] = _optionalNumber(ic.positiveShare);
+  out["pValue"] = _optionalNumber(ic.interval.pValue);
+  out["significance"] = ic.interval.significance;
+  return out;
+}
+
+Json _payoffJson(const effectiveness::Payoff& payoff) {
+  Json out = Json::object();
+  out["title"] = payoff.title;
+  out["wins"] = payoff.wins;
+  out["losses"] = payoff.losses;
+  out["avgWin"] = _optionalNumber(payoff.avgWin);
+  out["avgLoss"] = _optionalNumber(payoff.avgLoss);
+  out["payoffRatio"] = _optionalNumber(payoff.payoffRatio);
+  out["profitFactor"] = _optionalNumber(payoff.profitFactor);
+  out["best"] = _optionalNumber(payoff.best);
+  out["worst"] = _optionalNumber(payoff.worst);
+  return out;
+}
+
+Json _turnoverJson(const effectiveness::ListTurnover& turnover) {
+  Json out = Json::object();
+  out["pairs"] = turnover.pairs;
+  out["avgNewShare"] = _optionalNumber(turnover.avgNewShare);
+  out["recentNewShare"] = _optionalNumber(turnover.recentNewShare);
+  out["latestNewShare"] = _optionalNumber(turnover.latestNewShare);
+  out["latestDate"] = turnover.latestDate;
+  return out;
+}
+
 }  // namespace
+
+Json skillJson(const snapshot::DashboardSnapshot& snapshot) {
+  const auto& skill = snapshot.skill();
+  if (!skill) return Json(nullptr);
+  Json netPeriods = Json::array();
+  for (const auto& period : skill->netPeriods) netPeriods.push_back(_netPeriodJson(period));
+  Json rankIc = Json::array();
+  for (const auto& ic : skill->rankIc) rankIc.push_back(_rankIcJson(ic));
+  Json payoff = Json::array();
+  for (const auto& entry : skill->payoff) payoff.push_back(_payoffJson(entry));
+  Json out = Json::object();
+  out["costPct"] = skill->costPct;
+  out["netPeriods"] = std::move(netPeriods);
+  out["rankIc"] = std::move(rankIc);
+  out["payoff"] = std::move(payoff);
+  out["turnover"] = _turnoverJson(skill->turnover);
+  return out;
+}
 
 Json evidenceJson(const snapshot::DashboardSnapshot& snapshot) {
   const auto& stats = snapshot.effectiveness;

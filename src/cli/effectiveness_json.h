@@ -11,5 +11,7 @@ namespace zorvane::cli {
 
 store::Json effectivenessJson(const effectiveness::EffectivenessStats& stats);
 store::Json evidenceJson(const snapshot::DashboardSnapshot& snapshot);
+// The ranking skill and the net figures; null when the statistics come from the summary report.
+store::Json skillJson(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::cli

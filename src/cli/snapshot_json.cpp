@@ -100,6 +100,7 @@ Json _settingsJson(const store::AppSettings& settings) {
   config["tonghuashunAppName"] = settings.config.tonghuashunAppName;
   config["defaultShadowLimit"] = settings.config.defaultShadowLimit;
   config["riskStyle"] = settings.config.riskStyle;
+  config["roundTripCostPct"] = settings.config.roundTripCostPct;
 
   Json out = Json::object();
   out["activeAccountId"] = settings.activeAccountId;
@@ -259,6 +260,7 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
   }
   out["systemIssues"] = std::move(issues);
   out["evidence"] = evidenceJson(snapshot);
+  out["skill"] = skillJson(snapshot);
   return out;
 }
 

@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::array<int, 4> _horizonDays{1, 3, 5, 10};
 
+std::vector<double> _values(const std::vector<ReturnSample>& samples) {
+  std::vector<double> values;
+  values.reserve(samples.size());
+  for (const auto& sample : samples) values.push_back(sample.value);
+  return values;
+}
+
+}  // namespace
+
 std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int horizonDays) {
   switch (horizonDays) {
     case 1:
@@ -25,15 +34,6 @@ std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int hori
       return record.hasT10 ? std::optional(record.t10Return) : std::nullopt;
   }
 }
-
-std::vector<double> _values(const std::vector<ReturnSample>& samples) {
-  std::vector<double> values;
-  values.reserve(samples.size());
-  for (const auto& sample : samples) values.push_back(sample.value);
-  return values;
-}
-
-}  // namespace
 
 std::size_t _entryGroupIndex(const ShadowHistoryRecord& record) {
   // The summary starts with the first buyable key, followed by " 可买".

@@ -48,6 +48,9 @@ struct EffectivenessEvidence {
 inline constexpr std::array<const char*, 4> entryGroupLabels{"当日可买", "次日可买", "3日内可买",
                                                               "未触发买点"};
 
+// A record's return for the horizon (1, 3, 5 or 10 days); none while it is open.
+std::optional<double> _horizonReturn(const ShadowHistoryRecord& record, int horizonDays);
+
 // The index in `entryGroupLabels` of a record's buyable summary.
 std::size_t _entryGroupIndex(const ShadowHistoryRecord& record);
 

@@ -36,15 +36,17 @@ EffectivenessStats EffectivenessStats::fromJson(const store::Json& report) {
 }
 
 EffectivenessStats EffectivenessStats::fromShadowTop10Rows(std::string generatedAt,
-                                                           const std::vector<store::Json>& rows) {
+                                                           const std::vector<store::Json>& rows,
+                                                           double roundTripCostPct) {
   std::vector<ShadowHistoryRecord> records;
   records.reserve(rows.size());
   for (const auto& row : rows) records.push_back(ShadowHistoryRecord::fromJson(row));
-  return fromShadowTop10Records(std::move(generatedAt), records);
+  return fromShadowTop10Records(std::move(generatedAt), records, roundTripCostPct);
 }
 
 EffectivenessStats EffectivenessStats::fromShadowTop10Records(
-    std::string generatedAt, const std::vector<ShadowHistoryRecord>& rows) {
+    std::string generatedAt, const std::vector<ShadowHistoryRecord>& rows,
+    double roundTripCostPct) {
   std::vector<double> t1;
   std::vector<double> t3;
   std::vector<double> t5;
@@ -76,6 +78,7 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   stats.equityCurve = _equitySeriesFromDays(stats.evidence.curveDays);
   stats.layers = _layerStatsFromRecords(rows);
   stats.recentRecords = _recentRecordsFromRecords(rows);
+  stats.skill = RankingSkill::fromRecords(rows, roundTripCostPct);
   return stats;
 }
 

@@ -7,11 +7,14 @@
 #include "effectiveness/equity_point.h"
 #include "effectiveness/layer_stats.h"
 #include "effectiveness/period_stats.h"
+#include "effectiveness/ranking_skill.h"
 #include "effectiveness/shadow_history_record.h"
 #include "effectiveness/shadow_history_summary.h"
+#include "store/app_config.h"
 #include "store/json_values.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,18 +40,24 @@ struct EffectivenessStats {
   std::vector<ShadowHistoryRecord> recentRecords;
   // How sure the figures above are.
   EffectivenessEvidence evidence;
+  // Whether the order of the picks tells something and the edge survives the trading cost;
+  // none for the summary report (and before anything is loaded).
+  std::optional<RankingSkill> skill;
 
   // The statistics shown before anything is loaded.
   static EffectivenessStats empty();
   // From the pipeline's summary report (recommendation_effectiveness.json).
   static EffectivenessStats fromJson(const store::Json& report);
-  // From selected history rows (ranks 1 to 20, one per day and rank), in selection order.
-  static EffectivenessStats fromShadowTop10Rows(std::string generatedAt,
-                                                const std::vector<store::Json>& rows);
+  // From selected history rows (ranks 1 to 20, one per day and rank), in selection order; the
+  // net figures pay the round-trip cost `roundTripCostPct` (percent).
+  static EffectivenessStats fromShadowTop10Rows(
+      std::string generatedAt, const std::vector<store::Json>& rows,
+      double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct);
   // The same from rows already turned into records (each record's rank is the row's rounded
   // rank); the history load uses this form.
-  static EffectivenessStats fromShadowTop10Records(std::string generatedAt,
-                                                   const std::vector<ShadowHistoryRecord>& rows);
+  static EffectivenessStats fromShadowTop10Records(
+      std::string generatedAt, const std::vector<ShadowHistoryRecord>& rows,
+      double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct);
 
   // The recent records of one stock (exact code match) summarised.
   ShadowHistorySummary historyForCode(std::string_view code) const;

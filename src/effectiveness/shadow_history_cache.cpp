@@ -96,8 +96,10 @@ struct ShadowHistoryCache::State {
   std::uint64_t hash = 0;   // of the bytes before `end`
   std::uint64_t parsedFrom = 0;
   HistoryRowSelection rows;
-  // The statistics of `rows` alone (any generated-at text), once computed.
+  // The statistics of `rows` alone (any generated-at text) at the cost `statsCost`, once
+  // computed.
   std::optional<EffectivenessStats> stats;
+  double statsCost = 0;
 
   void reset() { *this = State(); }
 };
@@ -134,22 +136,25 @@ bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct st
 
 // The statistics of the kept rows with the rows of an unfinished last line.
 EffectivenessStats _statsOf(ShadowHistoryCache::State& state, HistoryRowBatch& tailRows,
-                            const store::Json& report, const std::string& generatedAt) {
+                            const store::Json& report, const std::string& generatedAt,
+                            double cost) {
   if (state.rows.empty() && tailRows.empty()) return EffectivenessStats::fromJson(report);
   if (tailRows.empty()) {
-    if (!state.stats)
-      state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records());
+    if (!state.stats || state.statsCost != cost) {
+      state.stats = EffectivenessStats::fromShadowTop10Records({}, state.rows.records(), cost);
+      state.statsCost = cost;
+    }
     EffectivenessStats stats = *state.stats;
     stats.generatedAt = generatedAt;
     return stats;
   }
   return state.rows.withMerged(tailRows, [&](const std::vector<ShadowHistoryRecord>& records) {
-    return EffectivenessStats::fromShadowTop10Records(generatedAt, records);
+    return EffectivenessStats::fromShadowTop10Records(generatedAt, records, cost);
   });
 }
 
 EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
-                             const store::Json& report, unsigned parseThreads,
+                             const store::Json& report, double cost, unsigned parseThreads,
                              const std::function<bool()>& cancelled) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
@@ -185,7 +190,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   if (_untouched(state, info)) {
     state.parsedFrom = state.end;
     HistoryRowBatch none;
-    return _statsOf(state, none, report, generatedAt);
+    return _statsOf(state, none, report, generatedAt, cost);
   }
 
   struct timespec readStart {};
@@ -250,7 +255,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
     }
   }
 
-  return _statsOf(state, tailRows, report, generatedAt);
+  return _statsOf(state, tailRows, report, generatedAt, cost);
 }
 
 }  // namespace
@@ -261,10 +266,10 @@ ShadowHistoryCache::ShadowHistoryCache(unsigned parseThreads)
 ShadowHistoryCache::~ShadowHistoryCache() = default;
 
 EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
-                                            const store::Json& report) {
+                                            const store::Json& report, double roundTripCostPct) {
   const std::lock_guard<std::mutex> lock(mutex_);
   try {
-    return _loadInto(*state_, historyPath, report, parseThreads_, cancelled_);
+    return _loadInto(*state_, historyPath, report, roundTripCostPct, parseThreads_, cancelled_);
   } catch (const store::UnfinishedLineError&) {
     throw;
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 // parses only the bytes appended since.
 
 #include "effectiveness/effectiveness_stats.h"
+#include "store/app_config.h"
 #include "store/json_values.h"
 
 #include <functional>
@@ -29,8 +30,10 @@ class ShadowHistoryCache {
   // The hash is skipped only for a file whose size and times are as the previous load found
   // them, when those times lay outside the read's time-stamp tick. Anything else, and any load
   // after a failed one, reads the whole file. Safe to call from several threads (one load at
-  // a time).
-  EffectivenessStats load(const std::string& historyPath, const store::Json& report);
+  // a time). The net figures pay the round-trip cost `roundTripCostPct` (percent); a load with
+  // another cost than the previous one computes the statistics of the kept rows again.
+  EffectivenessStats load(const std::string& historyPath, const store::Json& report,
+                          double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct);
 
   // Where the last load began parsing: 0 for a whole read, the previous end when the kept
   // selection was reused.

@@ -11,6 +11,7 @@
 #include "store/pipeline_status.h"
 #include "store/shadow_row.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct DashboardSnapshot {
   // The placeholder shown until the first load succeeds: the default root, "-" texts, no rows,
   // empty settings, pipeline and statistics, loaded now.
   static DashboardSnapshot empty(const store::Clock& clock = store::systemClock());
+
+  // The ranking skill and net figures of the statistics; none when they come from the
+  // pipeline's summary report.
+  const std::optional<effectiveness::RankingSkill>& skill() const { return effectiveness.skill; }
 
   // The settings' active account.
   store::AppAccount activeAccount() const { return settings.activeAccount(); }

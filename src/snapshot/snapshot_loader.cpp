@@ -41,8 +41,9 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
   const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
   const Json effectivenessReport =
       repository_._readJsonObject(layout.effectivenessReportPath(), true);
-  effectiveness::EffectivenessStats stats =
-      historyCache_->load(layout.shadowHistoryPath(), effectivenessReport);
+  // The net figures pay the cost the settings name.
+  effectiveness::EffectivenessStats stats = historyCache_->load(
+      layout.shadowHistoryPath(), effectivenessReport, settings.config.roundTripCostPct);
 
   std::string reportDate = store::_stringValue(store::_field(shadow, "date"), "-");
   std::string generatedAt = store::_stringValue(store::_field(shadow, "generated_at"), "-");

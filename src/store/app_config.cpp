@@ -1,5 +1,8 @@
 #include "store/app_config.h"
 
+#include "store/lenient_scalar.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace zorvane::store {
@@ -29,6 +32,13 @@ int AppConfig::clampShadowLimit(double value) {
   return static_cast<int>(rounded);
 }
 
+double AppConfig::costFromJson(const Json& value) {
+  std::string containerText;
+  const std::optional<double> cost = _optionalNumberOf(_scalarOf(value, containerText));
+  if (!cost || !std::isfinite(*cost)) return defaultRoundTripCostPct;
+  return std::clamp(*cost, 0.0, 5.0);
+}
+
 AppConfig AppConfig::fromJson(const Json& value) {
   const Json& object = _mapValue(value);
   AppConfig config;
@@ -38,6 +48,7 @@ AppConfig AppConfig::fromJson(const Json& value) {
   config.defaultShadowLimit = clampShadowLimit(limit.is_null() ? 10.0 : _numberValue(limit));
   config.riskStyle = _stringValue(_field(object, "risk_style"), "稳健");
   config.desktopNotifications = _notificationsFlag(_field(object, "desktop_notifications"));
+  config.roundTripCostPct = costFromJson(_field(object, "round_trip_cost_pct"));
   return config;
 }
 
@@ -48,6 +59,7 @@ Json AppConfig::toJson() const {
   out["default_shadow_limit"] = defaultShadowLimit;
   out["risk_style"] = riskStyle;
   if (!desktopNotifications) out["desktop_notifications"] = false;
+  if (roundTripCostPct != defaultRoundTripCostPct) out["round_trip_cost_pct"] = roundTripCostPct;
   return out;
 }
 
@@ -57,6 +69,7 @@ AppConfig AppConfig::copyWith(const Changes& changes) const {
   if (changes.defaultShadowLimit) config.defaultShadowLimit = *changes.defaultShadowLimit;
   if (changes.riskStyle) config.riskStyle = *changes.riskStyle;
   if (changes.desktopNotifications) config.desktopNotifications = *changes.desktopNotifications;
+  if (changes.roundTripCostPct) config.roundTripCostPct = *changes.roundTripCostPct;
   return config;
 }
 

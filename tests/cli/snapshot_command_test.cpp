@@ -104,7 +104,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
                                                  "marketState",
                                                  "dataSourceHealthRows",
                                                  "systemIssues",
-                                                 "evidence"}));
+                                                 "evidence",
+                                                 "skill"}));
   EXPECT_EQ(doc["root"], root_.string());
   EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
   EXPECT_EQ(doc["formalGeneratedAt"], "-");
@@ -139,7 +140,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
                                       "disclaimerAccepted"}));
   EXPECT_EQ(settings["activeAccountId"], "main");
   EXPECT_EQ(keys(settings["config"]),
-            (std::vector<std::string>{"tonghuashunAppName", "defaultShadowLimit", "riskStyle"}));
+            (std::vector<std::string>{"tonghuashunAppName", "defaultShadowLimit", "riskStyle",
+                                      "roundTripCostPct"}));
   EXPECT_EQ(settings["accounts"][0]["watchlist"][0],
             (Json{{"code", "600519"}, {"name", "-"}, {"note", ""}}));
 
@@ -200,6 +202,78 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
   EXPECT_EQ(issues[0], (Json{{"level", "warning"},
                              {"title", "复盘样本为空"},
                              {"detail", "recommendations.jsonl 暂无可用闭合样本。"}}));
+}
+
+// Two dates of five Top10 rows: ranks in return order, then against it; three new codes.
+TEST_F(SnapshotCommandTest, SkillFiguresAndTheCost) {
+  write("reports/latest/market_scan_shadow.json", R"({"date": "2026-05-08"})");
+  write("data-cache/app/user_accounts.json",
+        R"({"accounts": [{"id": "main"}], "config": {"round_trip_cost_pct": "0.5"}})");
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 0) << err_;
+  // Without a history the statistics come from the summary report: no skill figures.
+  EXPECT_TRUE(Json::parse(out_)["skill"].is_null());
+
+  std::string history;
+  const char* codes[2][5] = {{"A", "B", "C", "D", "E"}, {"A", "B", "F", "G", "H"}};
+  for (int day = 0; day < 2; ++day) {
+    for (int rank = 1; rank <= 5; ++rank) {
+      const int value = day == 0 ? 6 - rank : rank;
+      history += std::string(R"({"trade_date": "2026-05-0)") + std::to_string(4 + day) +
+                 R"(", "rank": )" + std::to_string(rank) + R"(, "code": ")" + codes[day][rank - 1] +
+                 R"(", "outcomes": {"1d": {"return_pct": )" + std::to_string(value) + "}}}\n";
+    }
+  }
+  write("data-cache/market-scan-shadow/recommendations.jsonl", history);
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 0) << err_;
+  const Json doc = Json::parse(out_);
+  EXPECT_EQ(doc["settings"]["config"]["roundTripCostPct"], 0.5);
+
+  const Json& skill = doc["skill"];
+  EXPECT_EQ(keys(skill), (std::vector<std::string>{"costPct", "netPeriods", "rankIc", "payoff",
+                                                   "turnover"}));
+  EXPECT_EQ(skill["costPct"], 0.5);
+  ASSERT_EQ(skill["netPeriods"].size(), 4u);
+  const Json& net = skill["netPeriods"][0];
+  EXPECT_EQ(keys(net), (std::vector<std::string>{"title", "net", "netInterval"}));
+  EXPECT_EQ(net["title"], "T+1");
+  // The objects the snapshot writes for a period and an interval elsewhere.
+  EXPECT_EQ(keys(net["net"]), keys(doc["effectiveness"]["t1"]));
+  EXPECT_EQ(keys(net["netInterval"]), keys(doc["evidence"]["layers"][0]["t3"]));
+  EXPECT_EQ(net["net"]["count"], 10);
+  EXPECT_EQ(net["net"]["winRate"], 100.0);
+  EXPECT_EQ(net["net"]["avgReturn"], 2.5);
+  EXPECT_EQ(net["netInterval"]["count"], 10);
+  EXPECT_EQ(skill["netPeriods"][3]["title"], "T+10");
+  EXPECT_EQ(skill["netPeriods"][3]["net"]["count"], 0);
+
+  ASSERT_EQ(skill["rankIc"].size(), 4u);
+  const Json& ic = skill["rankIc"][0];
+  EXPECT_EQ(keys(ic), (std::vector<std::string>{"title", "dates", "meanIc", "icLow", "icHigh",
+                                                "icIr", "positiveShare", "pValue",
+                                                "significance"}));
+  EXPECT_EQ(ic["dates"], 2);
+  EXPECT_EQ(ic["meanIc"], 0.0);
+  EXPECT_NEAR(ic["icLow"].get<double>(), -1.959963984540054, 1e-12);
+  EXPECT_NEAR(ic["icHigh"].get<double>(), 1.959963984540054, 1e-12);
+  EXPECT_EQ(ic["icIr"], 0.0);
+  EXPECT_EQ(ic["positiveShare"], 50.0);
+  EXPECT_EQ(ic["pValue"], 1.0);
+  EXPECT_EQ(ic["significance"], "样本不足");
+  const Json& noDates = skill["rankIc"][1];
+  EXPECT_EQ(noDates["title"], "T+3");
+  EXPECT_EQ(noDates["dates"], 0);
+  for (const char* key : {"meanIc", "icLow", "icHigh", "icIr", "positiveShare", "pValue"}) {
+    EXPECT_TRUE(noDates[key].is_null()) << key;
+  }
+
+  ASSERT_EQ(skill["payoff"].size(), 4u);
+  EXPECT_EQ(skill["payoff"][0], (Json{{"title", "T+1"}, {"wins", 10}, {"losses", 0},
+                                      {"avgWin", 3.0}, {"avgLoss", nullptr},
+                                      {"payoffRatio", nullptr}, {"profitFactor", nullptr},
+                                      {"best", 5.0}, {"worst", 1.0}}));
+  EXPECT_EQ(skill["turnover"], (Json{{"pairs", 1}, {"avgNewShare", 60.0},
+                                     {"recentNewShare", 60.0}, {"latestNewShare", 60.0},
+                                     {"latestDate", "2026-05-05"}}));
 }
 
 TEST_F(SnapshotCommandTest, WithoutAnyReportTimeDataGeneratedAtIsNull) {

@@ -125,6 +125,43 @@ TEST(SnapshotLoad, EveryFileLandsInItsField) {
   EXPECT_EQ(nextDay->formalGeneratedAt, "2026-05-07T15:30:00");
 }
 
+// The net figures pay the cost the settings name, read again on every load; the summary report
+// has no skill figures.
+TEST(SnapshotLoad, SkillPaysTheCostOfTheSettings) {
+  TempFolder folder;
+  folder.write(kShadow, R"({"date": "2026-05-08"})");
+  folder.write("/reports/latest/recommendation_effectiveness.json", R"({"generated_at": "x"})");
+  EXPECT_FALSE(loadFrom(folder)->skill().has_value());
+
+  std::string history;
+  for (int rank = 1; rank <= 3; ++rank) {
+    history += R"({"trade_date": "2026-05-06", "rank": )" + std::to_string(rank) +
+               R"(, "code": "c)" + std::to_string(rank) +
+               R"(", "outcomes": {"1d": {"return_pct": )" + std::to_string(rank) + "}}}\n";
+  }
+  folder.write("/data-cache/market-scan-shadow/recommendations.jsonl", history);
+  struct Case {
+    const char* config;
+    double cost;
+  };
+  const Case cases[] = {
+      {R"({"round_trip_cost_pct": 1.5})", 1.5},
+      {R"({"round_trip_cost_pct": "x"})", 0.2},
+      {R"({})", 0.2},
+  };
+  const SnapshotLoader loader(folder.path());
+  for (const Case& c : cases) {
+    folder.write("/data-cache/app/user_accounts.json",
+                 std::string(R"({"accounts": [{"id": "a"}], "config": )") + c.config + "}");
+    const auto snapshot = loader.load(pinnedClock());
+    ASSERT_TRUE(snapshot->skill().has_value()) << c.config;
+    EXPECT_EQ(snapshot->skill()->costPct, c.cost) << c.config;
+    EXPECT_EQ(snapshot->settings.config.roundTripCostPct, c.cost) << c.config;
+    // Returns 1, 2, 3 less the cost.
+    EXPECT_DOUBLE_EQ(snapshot->skill()->netPeriods[0].net.avgReturn, 2 - c.cost) << c.config;
+  }
+}
+
 TEST(SnapshotLoad, ReadsEveryFileAgainOnEveryLoad) {
   TempFolder folder;
   folder.write(kShadow, R"({"date": "2026-05-07"})");

@@ -147,6 +147,91 @@ TEST(AppConfigFromJson, TextsFallBackAndEmptyObjectGivesDefaults) {
   EXPECT_EQ(config.defaultShadowLimit, 10);
 }
 
+TEST(AppConfigFromJson, RoundTripCostIsReadLenientlyAndClamped) {
+  struct Case {
+    const char* config;
+    double cost;
+  };
+  const Case cases[] = {
+      {R"({})", 0.2},
+      {R"({"round_trip_cost_pct": null})", 0.2},
+      {R"({"round_trip_cost_pct": 0.35})", 0.35},
+      {R"({"round_trip_cost_pct": 1})", 1.0},
+      {R"({"round_trip_cost_pct": " 0.4 "})", 0.4},
+      {R"({"round_trip_cost_pct": "2.5e-1"})", 0.25},
+      {R"({"round_trip_cost_pct": "　0.5"})", 0.5},
+      {R"({"round_trip_cost_pct": "0.3%"})", 0.2},
+      {R"({"round_trip_cost_pct": "千分之二"})", 0.2},
+      {R"({"round_trip_cost_pct": ""})", 0.2},
+      {R"({"round_trip_cost_pct": true})", 0.2},
+      {R"({"round_trip_cost_pct": [0.5]})", 0.2},
+      {R"({"round_trip_cost_pct": "NaN"})", 0.2},
+      {R"({"round_trip_cost_pct": "Infinity"})", 0.2},
+      {R"({"round_trip_cost_pct": "-Infinity"})", 0.2},
+      {R"({"round_trip_cost_pct": 0})", 0.0},
+      {R"({"round_trip_cost_pct": -0.1})", 0.0},
+      {R"({"round_trip_cost_pct": 5})", 5.0},
+      {R"({"round_trip_cost_pct": "7.5"})", 5.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AppConfig::fromJson(Json::parse(c.config)).roundTripCostPct, c.cost) << c.config;
+  }
+  EXPECT_EQ(AppConfig{}.roundTripCostPct, 0.2);
+}
+
+// What the file holds reaches the settings, unless they fall back to their defaults.
+TEST(SettingsStore, RoundTripCostFromTheFile) {
+  struct Case {
+    const char* name;
+    const char* file;
+    double cost;
+  };
+  const Case cases[] = {
+      {"a number", R"({"accounts": [{"id": "a"}], "config": {"round_trip_cost_pct": 0.15}})", 0.15},
+      {"beyond the doubles", R"({"accounts": [{"id": "a"}], "config": {"round_trip_cost_pct": 1e400}})",
+       0.2},
+      {"an integer beyond 64 bits",
+       R"({"accounts": [{"id": "a"}], "config": {"round_trip_cost_pct": 123456789012345678901234}})",
+       5.0},
+      {"no usable account", R"({"accounts": [], "config": {"round_trip_cost_pct": 1.5}})", 0.2},
+      {"top level not an object", R"([{"config": {"round_trip_cost_pct": 1.5}}])", 0.2},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.write(kSettingsFile, c.file);
+    EXPECT_EQ(_loadAppSettings(folder.path()).config.roundTripCostPct, c.cost) << c.name;
+  }
+}
+
+// The cost is written beside the other keys and survives every other change; the default
+// leaves the file's layout as it was.
+TEST(SettingsStore, RoundTripCostIsKeptByEveryChange) {
+  TempFolder folder;
+  folder.write(kSettingsFile, R"({"active_account_id": "a", "accounts": [{"id": "a"}],
+    "config": {"default_shadow_limit": 30, "risk_style": "进取", "desktop_notifications": false}})");
+  const StockReportRepository repository(folder.path());
+  const AppConfig before = _loadAppSettings(folder.path()).config;
+  repository.updateAppConfig(before.copyWith({.roundTripCostPct = 0.35}), pinnedClock());
+  Json stored = readJsonFile(folder.path() + kSettingsFile);
+  EXPECT_EQ(stored["config"], Json::parse(R"({"tonghuashun_app_name": "同花顺",
+    "update_manifest_url": "", "default_shadow_limit": 30, "risk_style": "进取",
+    "desktop_notifications": false, "round_trip_cost_pct": 0.35})"));
+
+  repository.upsertWatchlistItem(WatchlistItem{"000001", "平安银行", ""});
+  repository.acceptDisclaimer();
+  repository.updateAppConfig(_loadAppSettings(folder.path()).config.copyWith({.riskStyle = "均衡"}));
+  const AppSettings after = _loadAppSettings(folder.path());
+  EXPECT_EQ(after.config.roundTripCostPct, 0.35);
+  EXPECT_EQ(after.config.defaultShadowLimit, 30);
+  EXPECT_FALSE(after.config.desktopNotifications);
+  EXPECT_EQ(after.config.riskStyle, "均衡");
+
+  repository.updateAppConfig(after.config.copyWith({.roundTripCostPct = 0.2}));
+  stored = readJsonFile(folder.path() + kSettingsFile);
+  EXPECT_FALSE(stored["config"].contains("round_trip_cost_pct"));
+  EXPECT_EQ(_loadAppSettings(folder.path()).config.roundTripCostPct, 0.2);
+}
+
 TEST(AppSettingsCopyWith, ActiveIdNamingNoAccountBecomesTheFirst) {
   const AppSettings two = AppSettings::empty().replaceAccount(AppAccount{"b", "乙", {}});
   EXPECT_EQ(two.copyWith({.activeAccountId = "b"}).activeAccountId, "b");

@@ -272,7 +272,9 @@ void SettingsPage::save() {
     return;
   }
   _setSaving(true);
-  const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_, desktopNotifications_);
+  store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_, desktopNotifications_);
+  // The trading cost is not edited on this page: it is saved as it was read.
+  config.roundTripCostPct = initialConfig_.roundTripCostPct;
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);

@@ -167,6 +167,23 @@ TEST_F(SettingsPageTest, UnofferedStoredChoicesAreKeptWhenSavedUntouched) {
   EXPECT_EQ(settingsFile()["config"]["risk_style"], "激进");
 }
 
+TEST_F(SettingsPageTest, TheTradingCostIsSavedAsItWasRead) {
+  folder_.write(kSettingsFile,
+                R"({"accounts": [{"id": "main"}], "config": {"round_trip_cost_pct": "0.35"}})");
+  std::vector<store::AppConfig> queued;
+  actions_.saveConfig = [&](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    queued.push_back(config);
+    done(QString());
+  };
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  page.clientNameField()->setText(QStringLiteral("新客户端"));
+  page.save();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].tonghuashunAppName, "新客户端");
+  EXPECT_EQ(queued[0].roundTripCostPct, 0.35);
+}
+
 TEST_F(SettingsPageTest, StateLivesWhileShownAndRestartsWhenShownAgain) {
   SettingsPage page(actions_);
   page.setSnapshot(folder_.load());
