@@ -40,8 +40,9 @@ bool _isRacyFileTime(long long fileNs, long long checkedNs) {
 }
 
 SnapshotWatcher::SnapshotWatcher(std::optional<std::string> root,
-                                 std::optional<store::TimePoint> now)
-    : loader_(std::move(root)), now_(now) {
+                                 std::optional<store::TimePoint> now,
+                                 std::function<long long()> wallNs)
+    : loader_(std::move(root)), now_(now), wallNs_(wallNs ? std::move(wallNs) : &_wallNs) {
   // `watch` keeps its stop signals blocked and waits for them between checks; one that arrives
   // during a long load ends the load at its next part.
   loader_.setCancelCheck([] {
@@ -125,7 +126,7 @@ std::string SnapshotWatcher::_comparable(const std::string& line, const store::C
 
 std::optional<std::string> SnapshotWatcher::poll() {
   retryPending_ = false;
-  const long long checkedNs = _wallNs();
+  const long long checkedNs = wallNs_();
   bool racy = false;
   auto states = _inputStates(checkedNs, racy);
   const bool changed = !lastStates_ || *lastStates_ != states || recheck_;

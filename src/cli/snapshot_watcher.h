@@ -6,6 +6,7 @@
 #include "snapshot/snapshot_loader.h"
 #include "store/clock.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ bool _isRacyFileTime(long long fileNs, long long checkedNs);
 
 class SnapshotWatcher {
  public:
-  // `now` fixes the snapshot's clock; without it the system clock is used.
-  SnapshotWatcher(std::optional<std::string> root, std::optional<store::TimePoint> now);
+  // `now` fixes the snapshot's clock; without it the system clock is used. `wallNs` tells the
+  // moment of each check (nanoseconds since the epoch); tests pass their own.
+  SnapshotWatcher(std::optional<std::string> root, std::optional<store::TimePoint> now,
+                  std::function<long long()> wallNs = {});
 
   // Checks the input files and reloads when any changed (always on the first call). Returns the
   // line to print (compact snapshot JSON, or {"error": TEXT} when the load failed, with a final
@@ -55,6 +58,7 @@ class SnapshotWatcher {
 
   snapshot::SnapshotLoader loader_;
   std::optional<store::TimePoint> now_;
+  std::function<long long()> wallNs_;
   std::vector<std::string> inputs_;
   std::optional<std::vector<FileState>> lastStates_;
   bool recheck_ = true;  // a file changed too recently to trust its unchanged status next time

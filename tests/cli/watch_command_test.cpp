@@ -104,7 +104,11 @@ TEST_F(WatchTest, PrintsTheSnapshotAtStartAndAfterEachChange) {
 
 // A writer appending the history: a last line without its line end is not an error yet.
 TEST_F(WatchTest, AnUnfinishedLastLineKeepsThePreviousSnapshotForAMoment) {
-  SnapshotWatcher watcher(root_.string(), store::_parseDateTime(kNow));
+  // The watcher's moments come from this clock, so the test steps through its two seconds.
+  long long checkNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  SnapshotWatcher watcher(root_.string(), store::_parseDateTime(kNow), [&] { return checkNs; });
   write(kHistory, historyLine(1, 2.5));
   ASSERT_TRUE(watcher.poll().has_value());
 
@@ -120,19 +124,15 @@ TEST_F(WatchTest, AnUnfinishedLastLineKeepsThePreviousSnapshotForAMoment) {
 
   // A last line that stays broken is reported once it has had its moment.
   write(kHistory, "{\"trade_date\": ", true);
-  const auto start = std::chrono::steady_clock::now();
-  std::optional<std::string> line;
-  while (!line && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-    line = watcher.poll();
-    if (!line) {
-      EXPECT_TRUE(watcher.retryPending());
-      // Paces the polls as watch's own loop does (it waits 0.2 s); what the test waits for is
-      // the line, which comes only once the watcher's two seconds have passed.
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  EXPECT_FALSE(watcher.poll().has_value());
+  EXPECT_TRUE(watcher.retryPending());
+  checkNs += 1'900'000'000;
+  EXPECT_FALSE(watcher.poll().has_value());
+  EXPECT_TRUE(watcher.retryPending());
+  checkNs += 100'000'000;
+  const auto line = watcher.poll();
   ASSERT_TRUE(line.has_value());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_FALSE(watcher.retryPending());
   EXPECT_NE(Json::parse(*line)["error"].get<std::string>().find("line 3"), std::string::npos) << *line;
 }
 
