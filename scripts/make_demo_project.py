@@ -32,6 +32,9 @@ import tempfile
 SEED = 20260508
 HISTORY_DAYS = 260
 RANKS_PER_RUN = 50
+# The extra drift per rank step within the Top10 and the recent trading days that have it.
+RANK_EDGE = 0.3
+RANK_EDGE_DAYS = 170
 POOL_SIZE = 40
 
 # (code, name, typical price)
@@ -146,6 +149,10 @@ class Generator:
     def _outcomes(self, code, reasons, rank, days_since):
         drift = self.quality[code] + sum(REASONS[r] for r in reasons) / len(reasons)
         drift += (25 - rank) * 0.012
+        # Over the later two thirds of the history the order within the Top10 carries some
+        # information of its own (it averages out over the ten ranks).
+        if rank <= 10 and days_since < RANK_EDGE_DAYS:
+            drift += (5.5 - rank) * RANK_EDGE
         path, total = [], 0.0
         for _ in range(10):
             step = self.rng.gauss(drift * 0.08 - 0.012, 2.1)

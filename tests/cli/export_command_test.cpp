@@ -210,6 +210,41 @@ TEST_F(ExportCommandTest, EvidenceColumnsMatchTheSnapshot) {
                                store::formatNumber(t10["winHigh"].get<double>()) + "%");
 }
 
+TEST_F(ExportCommandTest, SkillRowsMatchTheSnapshot) {
+  const Json& skill = (*doc_)["skill"];
+  ASSERT_TRUE(skill.is_object());
+  const Rows rows = exportRows("skill");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"周期", "排序IC", "IC 95%区间", "IC显著性", "IC为正占比", "盈亏比",
+                                               "盈利因子", "净胜率", "净均值", "净显著性"}));
+  const auto signedText = [](double value, int digits) {
+    return (value > 0 ? "+" : "") + store::formatNumber(value, digits);
+  };
+  bool informative = false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Json& ic = skill["rankIc"][i];
+    const Json& payoff = skill["payoff"][i];
+    const Json& net = skill["netPeriods"][i];
+    const std::vector<std::string>& row = rows[i + 1];
+    EXPECT_EQ(row[0], ic["title"]);
+    EXPECT_EQ(row[1], signedText(ic["meanIc"].get<double>(), 3));
+    // A text cell opening with a sign is kept from being read as a formula.
+    const std::string range =
+        signedText(ic["icLow"].get<double>(), 3) + "–" + signedText(ic["icHigh"].get<double>(), 3);
+    EXPECT_EQ(row[2], (range[0] == '+' || range[0] == '-' ? "'" : "") + range);
+    EXPECT_EQ(row[3], ic["significance"]);
+    EXPECT_EQ(row[4], store::formatNumber(ic["positiveShare"].get<double>()) + "%");
+    EXPECT_EQ(row[5], store::formatNumber(payoff["payoffRatio"].get<double>()));
+    EXPECT_EQ(row[6], store::formatNumber(payoff["profitFactor"].get<double>()));
+    EXPECT_EQ(row[7], net["net"]["winText"]);
+    EXPECT_EQ(row[8], net["net"]["avgText"]);
+    EXPECT_EQ(row[9], net["netInterval"]["significance"]);
+    informative = informative || ic["significance"] == "显著为正";
+  }
+  // The demo's order carries information on part of its history.
+  EXPECT_TRUE(informative);
+}
+
 TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
   std::ostringstream out, err;
   ASSERT_EQ(runExportCommand({"--root", root_->string(), "--table", "positions", "--now", kNow}, out, err), 0);
@@ -232,7 +267,7 @@ TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
   EXPECT_TRUE(none.str().empty());
   EXPECT_NE(why.str().find("unknown table holdings"), std::string::npos) << why.str();
   EXPECT_NE(why.str().find("shadow positions alerts sell-advice watchlist periods layers "
-                           "entry-groups records factors steps"),
+                           "entry-groups skill records factors steps"),
             std::string::npos)
       << why.str();
   std::ostringstream none2, why2;

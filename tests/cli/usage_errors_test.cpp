@@ -91,7 +91,7 @@ const std::string kExportUsage =
     "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
     "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n";
 const std::string kTables =
-    "tables: shadow positions alerts sell-advice watchlist periods layers entry-groups records "
+    "tables: shadow positions alerts sell-advice watchlist periods layers entry-groups skill records "
     "factors steps\n";
 const std::string kRenderUsage =
     "usage: zorvane-cli render --root DIR --page PAGE --out FILE.png [--now YYYY-MM-DDTHH:MM:SS] "

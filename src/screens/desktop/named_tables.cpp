@@ -8,6 +8,7 @@
 #include "screens/history/factor_tuning_panel.h"
 #include "screens/history/history_layer_panel.h"
 #include "screens/history/history_period_panel.h"
+#include "screens/history/ranking_skill_panel.h"
 #include "screens/history/review_records_panel.h"
 #include "screens/page/qt_text.h"
 #include "screens/pipeline/pipeline_progress_panel.h"
@@ -32,6 +33,7 @@ const std::vector<std::pair<QString, TableFunction>>& _namedTables() {
       {QStringLiteral("periods"), &HistoryPeriodPanel::tableText},
       {QStringLiteral("layers"), &HistoryLayerPanel::tableText},
       {QStringLiteral("entry-groups"), &EntryGroupPanel::tableText},
+      {QStringLiteral("skill"), &RankingSkillPanel::tableText},
       {QStringLiteral("records"), &ReviewRecordsPanel::tableText},
       {QStringLiteral("factors"), &FactorTuningPanel::tableText},
       {QStringLiteral("steps"), &PipelineProgressPanel::stepsText},

@@ -20,7 +20,7 @@ namespace zorvane::screens {
 class NamedTables {
  public:
   // The names in a fixed order: shadow, positions, alerts, sell-advice, watchlist, periods,
-  // layers, entry-groups, records, factors, steps.
+  // layers, entry-groups, skill, records, factors, steps.
   static QStringList names();
   // The table of that name; none for an unknown name.
   static std::optional<table::TableText> byName(const std::string& name,

@@ -32,6 +32,12 @@ QString EvidenceText::toolTip(const QString& figure, const effectiveness::Return
   return text;
 }
 
+QString EvidenceText::netLine(double costPct, const effectiveness::PeriodStats& net) {
+  const QString cost = costPct == 0 ? QStringLiteral("0.00") : toQString(store::formatNumber(costPct));
+  return QStringLiteral("扣除往返成本 ") + cost + QStringLiteral("% 后 净胜率 ") + toQString(net.winText()) +
+         QStringLiteral(" · 净均值 ") + toQString(net.avgText());
+}
+
 QColor EvidenceText::figureColor(const QColor& color, const effectiveness::ReturnInterval& interval) {
   if (interval.significant()) {
     return color;
@@ -62,6 +68,15 @@ QString EvidenceText::factorsNote() {
   return QStringLiteral(
              "计算口径：近500条推荐按推荐理由统计 T+10 收益，每条推荐算一个样本。同时比较多个理由，"
              "显著性的门槛按理由个数收紧，排在前面不等于显著。") +
+         _intervalWords;
+}
+
+QString EvidenceText::skillNote() {
+  return QStringLiteral(
+             "计算口径：排序IC为每个交易日Top10中（至少5条已有收益）排名与收益排名的相关系数，排名靠前的收益越高为正，"
+             "再按交易日平均；四个周期一起比较，显著性的门槛相应收紧。盈亏比为平均盈利除以平均亏损，"
+             "盈利因子为盈利合计除以亏损合计。净胜率和净均值为每条收益扣除往返交易成本（设置页可改）后的结果。"
+             "新进比例为当日Top10中前一交易日不在榜的股票占比，近20日取最近20对相邻交易日的平均。") +
          _intervalWords;
 }
 

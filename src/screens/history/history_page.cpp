@@ -5,6 +5,7 @@
 #include "screens/history/factor_tuning_panel.h"
 #include "screens/history/history_layer_panel.h"
 #include "screens/history/history_period_panel.h"
+#include "screens/history/ranking_skill_panel.h"
 #include "screens/history/review_records_panel.h"
 #include "screens/winrate/effectiveness_panel.h"
 
@@ -21,10 +22,11 @@ HistoryPage::HistoryPage(const screens::PageActions&, QWidget* parent) : QWidget
   periods_ = new HistoryPeriodPanel;
   layers_ = new HistoryLayerPanel;
   entryGroups_ = new EntryGroupPanel;
+  skill_ = new RankingSkillPanel;
   records_ = new ReviewRecordsPanel;
   factors_ = new FactorTuningPanel;
   for (QWidget* panel : std::initializer_list<QWidget*>{decay_, effectiveness_, periods_, layers_,
-                                                        entryGroups_, records_, factors_}) {
+                                                        entryGroups_, skill_, records_, factors_}) {
     column->addWidget(panel);
   }
   fitHeight();
@@ -34,7 +36,8 @@ void HistoryPage::fitHeight() {
   const int decay = decay_->isVisibleTo(this) ? EdgeDecayLine::kHeight + kSpacing : 0;
   setFixedHeight(decay + EffectivenessPanel::kHeight + HistoryPeriodPanel::kHeight +
                  HistoryLayerPanel::kHeight + EntryGroupPanel::kHeight +
-                 ReviewRecordsPanel::kHeight + FactorTuningPanel::kHeight + 5 * kSpacing);
+                 RankingSkillPanel::kHeight + ReviewRecordsPanel::kHeight +
+                 FactorTuningPanel::kHeight + 6 * kSpacing);
 }
 
 void HistoryPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {
@@ -45,6 +48,7 @@ void HistoryPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot>
   periods_->setSnapshot(snapshot);
   layers_->setSnapshot(snapshot);
   entryGroups_->setSnapshot(snapshot);
+  skill_->setSnapshot(snapshot);
   decay_->setDecay(snapshot->effectiveness.evidence.decay);
   fitHeight();
   records_->setSnapshot(snapshot);

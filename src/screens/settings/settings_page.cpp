@@ -34,6 +34,7 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zorvane::screens {
@@ -94,14 +95,27 @@ SettingsPage::SettingsPage(const screens::PageActions& actions, QWidget* parent)
 }
 
 store::AppConfig SettingsPage::configToSave(const QString& clientName, int defaultShadowLimit,
-                                            const QString& riskStyle, bool desktopNotifications) {
+                                            const QString& riskStyle, bool desktopNotifications,
+                                            double roundTripCostPct) {
   store::AppConfig config;
+  config.roundTripCostPct = roundTripCostPct;
   const std::string name = store::_trim(clientName.toStdString());
   config.tonghuashunAppName = name.empty() ? std::string("同花顺") : name;
   config.defaultShadowLimit = defaultShadowLimit;
   config.riskStyle = riskStyle.toStdString();
   config.desktopNotifications = desktopNotifications;
   return config;
+}
+
+QString SettingsPage::costText(double costPct) { return QString::number(costPct, 'f', 2); }
+
+std::optional<double> SettingsPage::costFromText(const QString& text) {
+  bool ok = false;
+  const double cost = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(cost) || cost < 0 || cost > 5) {
+    return std::nullopt;
+  }
+  return cost;
 }
 
 std::vector<std::pair<QString, QString>> SettingsPage::shadowLimitChoices(int current) {
@@ -162,6 +176,7 @@ bool SettingsPage::_isPristine() const {
          thsField_->text().toStdString() == initialConfig_.tonghuashunAppName &&
          defaultShadowLimit_ == initialConfig_.defaultShadowLimit &&
          riskStyle_.toStdString() == initialConfig_.riskStyle &&
+         costField_->text() == costText(initialConfig_.roundTripCostPct) &&
          desktopNotifications_ == initialConfig_.desktopNotifications;
 }
 
@@ -219,6 +234,12 @@ void SettingsPage::_initialiseState() {
   riskField_ =
       new HoldingChoiceField(QStringLiteral("风险偏好"), riskStyleChoices(riskStyle_), riskStyle_);
   riskField_->setFixedWidth(160);
+  costField_ = new HoldingTextField(QStringLiteral("往返交易成本(%)"), HoldingTextField::Kind::Number,
+                                    costText(config.roundTripCostPct));
+  costField_->setFixedWidth(160);
+  costField_->setToolTip(screens::plainToolTip(
+      QStringLiteral("买入加卖出一次的总成本（佣金、印花税、滑点），0 到 5，保留两位小数；"
+                     "历史页的净胜率和净均值按它扣除")));
   connect(limitField_->comboBox(), &QComboBox::currentIndexChanged, this,
           [this](int) { defaultShadowLimit_ = limitField_->value().toInt(); });
   connect(riskField_->comboBox(), &QComboBox::currentIndexChanged, this,
@@ -226,13 +247,15 @@ void SettingsPage::_initialiseState() {
   row->addWidget(thsField_, 1);
   row->addWidget(limitField_, 0, Qt::AlignBottom);
   row->addWidget(riskField_, 0, Qt::AlignBottom);
+  row->addWidget(costField_, 0, Qt::AlignBottom);
   formHost_->addLayout(row);
   // The fields are built after the rest of the page: put them back in reading order, after the
   // title bar's button and before the switch below them.
   QWidget::setTabOrder(save_, thsField_->lineEdit());
   QWidget::setTabOrder(thsField_->lineEdit(), limitField_->comboBox());
   QWidget::setTabOrder(limitField_->comboBox(), riskField_->comboBox());
-  QWidget::setTabOrder(riskField_->comboBox(), notifications_);
+  QWidget::setTabOrder(riskField_->comboBox(), costField_->lineEdit());
+  QWidget::setTabOrder(costField_->lineEdit(), notifications_);
 
   stateLive_ = true;
   _setSaving(false);
@@ -271,10 +294,22 @@ void SettingsPage::save() {
     _notify(QStringLiteral("保存设置失败：") + refusal, std::nullopt, refusal);
     return;
   }
+  // A cost left as shown keeps the value read (which may carry more than the two decimals shown).
+  const QString costTyped = costField_->text().trimmed();
+  std::optional<double> cost = costTyped == costText(initialConfig_.roundTripCostPct)
+                                   ? std::optional<double>(initialConfig_.roundTripCostPct)
+                                   : costFromText(costTyped);
+  if (!cost) {
+    const QString refusal = QStringLiteral("往返交易成本需为 0 到 5 之间的数字");
+    _notify(QStringLiteral("保存设置失败：") + refusal, std::nullopt, refusal);
+    return;
+  }
+  if (costTyped != costText(initialConfig_.roundTripCostPct)) {
+    cost = std::round(*cost * 100) / 100;
+  }
   _setSaving(true);
-  store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_, desktopNotifications_);
-  // The trading cost is not edited on this page: it is saved as it was read.
-  config.roundTripCostPct = initialConfig_.roundTripCostPct;
+  const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_,
+                                               desktopNotifications_, *cost);
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);

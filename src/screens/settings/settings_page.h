@@ -1,9 +1,9 @@
 #pragma once
 
-// The settings page: the three user settings and the desktop-notification switch with
+// The settings page: the four user settings and the desktop-notification switch with
 // "保存设置", the Windows packaging hint, the product tools and the disclaimer panel.
 //
-// The page's state (the client name typed, the two choices, the saving and tool-running flags)
+// The page's state (the client name and cost typed, the two choices, the saving and tool-running flags)
 // is created each time the page is shown, from the snapshot of that moment; a newer snapshot does
 // not reset it while the page stays shown (a page not on screen takes each new snapshot, and an
 // untouched state filled from the first-load placeholder takes the first loaded snapshot). Saving
@@ -50,9 +50,16 @@ class SettingsPage : public QWidget {
   void setTools(ProductTools tools) { tools_ = std::move(tools); }
 
   // The configuration "保存设置" stores: the trimmed client name ("同花顺" when blank), the
-  // two choices and the notification switch.
-  static store::AppConfig configToSave(const QString& clientName, int defaultShadowLimit,
-                                       const QString& riskStyle, bool desktopNotifications = true);
+  // two choices, the notification switch and the round-trip trading cost.
+  static store::AppConfig configToSave(
+      const QString& clientName, int defaultShadowLimit, const QString& riskStyle,
+      bool desktopNotifications = true,
+      double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct);
+  // The cost as the field shows it: two decimals ("0.20").
+  static QString costText(double costPct);
+  // The cost typed into the field: a number from 0 to 5 (surrounding blanks ignored); none for
+  // anything else.
+  static std::optional<double> costFromText(const QString& text);
   // The choices offered; a stored value that is not among them is offered as well, so saving
   // without touching the choice keeps it.
   static std::vector<std::pair<QString, QString>> shadowLimitChoices(int current);
@@ -72,6 +79,8 @@ class SettingsPage : public QWidget {
   HoldingTextField* clientNameField() const { return thsField_; }
   HoldingChoiceField* shadowLimitField() const { return limitField_; }
   HoldingChoiceField* riskStyleField() const { return riskField_; }
+  // "往返交易成本(%)".
+  HoldingTextField* costField() const { return costField_; }
   // The switch's tooltip; without a session bus it says that this run sends no notification.
   static QString notificationsToolTip(bool sessionBusAvailable);
   // "新提醒时发送桌面通知".
@@ -124,6 +133,7 @@ class SettingsPage : public QWidget {
   HoldingTextField* thsField_ = nullptr;
   HoldingChoiceField* limitField_ = nullptr;
   HoldingChoiceField* riskField_ = nullptr;
+  HoldingTextField* costField_ = nullptr;
   QCheckBox* notifications_;
   QPushButton* save_;
   WindowsPackagingPanel* packaging_;

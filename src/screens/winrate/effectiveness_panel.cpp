@@ -68,8 +68,11 @@ void EffectivenessPanel::setSnapshot(std::shared_ptr<const snapshot::DashboardSn
     periods_[i] = new PeriodWinPanel(
         screens::toQString(period.title), screens::toQString(period.winText()),
         screens::toQString(period.avgText()), screens::toQString(period.countText()));
-    periods_[i]->winStat()->setToolTip(plainToolTip(
-        EvidenceText::toolTip(screens::toQString(period.title), stats.evidence.periods[i])));
+    QString tip = EvidenceText::toolTip(screens::toQString(period.title), stats.evidence.periods[i]);
+    if (const auto& skill = snapshot->skill()) {
+      tip += QStringLiteral("\n") + EvidenceText::netLine(skill->costPct, skill->netPeriods[i].net);
+    }
+    periods_[i]->winStat()->setToolTip(plainToolTip(tip));
     periodsRow_->addWidget(periods_[i], 1);
   }
 }

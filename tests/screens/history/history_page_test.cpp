@@ -7,6 +7,8 @@
 #include "screens/history/history_page.h"
 #include "screens/history/history_period_panel.h"
 #include "screens/history/history_period_row.h"
+#include "screens/history/ranking_skill_panel.h"
+#include "screens/history/ranking_skill_row.h"
 #include "screens/history/return_text.h"
 #include "screens/history/review_records_panel.h"
 #include "screens/kit/elided_label.h"
@@ -16,6 +18,9 @@
 #include "screens/table/painted_row_list.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 namespace zorvane::screens {
 namespace {
@@ -177,6 +182,93 @@ TEST(HistoryPage, RecordsAreCutAtEighty) {
   HistoryPeriodPanel periods;
   periods.setSnapshot(share(snapshot));
   EXPECT_EQ(periods.caption()->text(), QStringLiteral("来源 recommendations.jsonl · 2026-05-08 16:20"));
+}
+
+// Three dates of five Top10 picks with T+1 returns: the first two in rank order (5 … 1), the
+// last all losses in reverse (-5 … -1); the last date swaps two codes.
+snapshot::DashboardSnapshot rankedSnapshot() {
+  std::vector<effectiveness::ShadowHistoryRecord> records;
+  const char* dates[] = {"2026-05-06", "2026-05-07", "2026-05-08"};
+  for (int d = 0; d < 3; ++d) {
+    for (int rank = 1; rank <= 5; ++rank) {
+      effectiveness::ShadowHistoryRecord r;
+      r.tradeDate = dates[d];
+      r.rank = rank;
+      r.code = d == 2 && rank >= 4 ? "60010" + std::to_string(rank) : "60000" + std::to_string(rank);
+      r.hasT1 = true;
+      r.t1Return = d < 2 ? 6.0 - rank : rank - 6.0;
+      records.push_back(r);
+    }
+  }
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.effectiveness =
+      effectiveness::EffectivenessStats::fromShadowTop10Records("2026-05-08T16:00:00.000", records, 0.2);
+  return snapshot;
+}
+
+TEST(RankingSkillPanel, RowsCopyAndFooterFromOneDeclaration) {
+  const auto snapshot = share(rankedSnapshot());
+  HistoryPage page{screens::PageActions{}};
+  page.setSnapshot(snapshot);
+  RankingSkillPanel* panel = page.skillPanel();
+  EXPECT_EQ(panel->shownRows(), 4);
+  // Two dates ordered perfectly, one reversed: mean coefficient 1/3, two of three positive;
+  // wins 5 … 1 twice against losses -5 … -1: payoff 3/3, profit factor 30/15; less the cost
+  // 0.2 every win stays a win and the mean drops from 1 to 0.8. Two of five codes are new on
+  // the last date: new shares 0 % and 40 %.
+  const table::TableText text = RankingSkillPanel::tableText(*snapshot);
+  EXPECT_EQ(text.title, QStringLiteral("排序与成本"));
+  EXPECT_EQ(text.headings, (QStringList{"周期", "排序IC", "IC 95%区间", "IC显著性", "IC为正占比", "盈亏比",
+                                        "盈利因子", "净胜率", "净均值", "净显著性"}));
+  ASSERT_EQ(text.rows.size(), 4u);
+  EXPECT_EQ(text.rows[0][0], QStringLiteral("T+1"));
+  EXPECT_EQ(text.rows[0][1], QStringLiteral("+0.333"));
+  EXPECT_EQ(text.rows[0][3], QStringLiteral("样本不足"));
+  EXPECT_EQ(text.rows[0][4], QStringLiteral("66.67%"));
+  EXPECT_EQ(text.rows[0][5], QStringLiteral("1.00"));
+  EXPECT_EQ(text.rows[0][6], QStringLiteral("2.00"));
+  EXPECT_EQ(text.rows[0][7], QStringLiteral("66.67%"));
+  EXPECT_EQ(text.rows[0][8], QStringLiteral("+0.80%"));
+  // A horizon without returns shows dashes, and its cells carry no number to sort by.
+  EXPECT_EQ(text.rows[3].mid(1, 2), (QStringList{"-", "-"}));
+  EXPECT_FALSE(text.cells[3][1].number.has_value());
+  EXPECT_DOUBLE_EQ(*text.cells[0][1].number, 1.0 / 3.0);
+  // A coefficient that may be noise is drawn faded in the sign's colour.
+  EXPECT_EQ(text.cells[0][1].color.rgb(), Palette::red().rgb());
+  EXPECT_LT(text.cells[0][1].color.alphaF(), 1.0);
+  EXPECT_EQ(panel->footer()->text(), QStringLiteral("往返成本 0.20% · 近20日新进比例 20.0%"));
+  EXPECT_TRUE(NamedTables::byName("skill", *snapshot).has_value());
+
+  // The summary report has no rows to rank: no rows, the settings' cost and no turnover.
+  snapshot::DashboardSnapshot summary = baseSnapshot();
+  summary.effectiveness = effectiveness::EffectivenessStats::fromJson(store::Json::object());
+  summary.settings.config.roundTripCostPct = 0;
+  page.setSnapshot(share(summary));
+  EXPECT_EQ(panel->shownRows(), 0);
+  EXPECT_EQ(panel->footer()->text(), QStringLiteral("往返成本 0.00% · 近20日新进比例 -"));
+  EXPECT_TRUE(RankingSkillPanel::tableText(summary).rows.empty());
+}
+
+TEST(RankingSkillRow, FigureTexts) {
+  struct Case {
+    std::optional<double> value;
+    const char* coefficient;
+    const char* ratio;
+    const char* share;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "-", "-", "-"},
+      {0.0, "0.000", "0.00", "0.00%"},
+      {0.12345, "+0.123", "0.12", "0.12%"},
+      {-0.25, "-0.250", "-0.25", "-0.25%"},
+      {std::numeric_limits<double>::infinity(), "-", "-", "-"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RankingSkillRow::coefficientText(c.value), QString::fromUtf8(c.coefficient));
+    EXPECT_EQ(RankingSkillRow::ratioText(c.value), QString::fromUtf8(c.ratio));
+    EXPECT_EQ(RankingSkillRow::shareText(c.value), QString::fromUtf8(c.share));
+  }
+  EXPECT_EQ(RankingSkillRow::shareText(88.46, 1), QStringLiteral("88.5%"));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace zorvane::screens {
 namespace {
@@ -167,9 +169,9 @@ TEST_F(SettingsPageTest, UnofferedStoredChoicesAreKeptWhenSavedUntouched) {
   EXPECT_EQ(settingsFile()["config"]["risk_style"], "激进");
 }
 
-TEST_F(SettingsPageTest, TheTradingCostIsSavedAsItWasRead) {
+TEST_F(SettingsPageTest, TheTradingCostFieldKeepsWhatWasReadAndSavesWhatIsTyped) {
   folder_.write(kSettingsFile,
-                R"({"accounts": [{"id": "main"}], "config": {"round_trip_cost_pct": "0.35"}})");
+                R"({"accounts": [{"id": "main"}], "config": {"round_trip_cost_pct": "0.3456"}})");
   std::vector<store::AppConfig> queued;
   actions_.saveConfig = [&](const store::AppConfig& config, std::function<void(const QString&)> done) {
     queued.push_back(config);
@@ -177,11 +179,45 @@ TEST_F(SettingsPageTest, TheTradingCostIsSavedAsItWasRead) {
   };
   SettingsPage page(actions_);
   page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.costField()->label(), QStringLiteral("往返交易成本(%)"));
+  EXPECT_EQ(page.costField()->text(), QStringLiteral("0.35"));
+  // Untouched, the cost is saved as it was read, not as the two decimals shown.
   page.clientNameField()->setText(QStringLiteral("新客户端"));
   page.save();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0].tonghuashunAppName, "新客户端");
-  EXPECT_EQ(queued[0].roundTripCostPct, 0.35);
+  EXPECT_EQ(queued[0].roundTripCostPct, 0.3456);
+
+  // A typed cost is kept to two decimals.
+  page.costField()->setText(QStringLiteral(" 1.234 "));
+  page.save();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(queued[1].roundTripCostPct, 1.23);
+
+  // Outside 0 … 5 or not a number: nothing is saved and the notice says why.
+  for (const QString& typed : {QStringLiteral("6"), QStringLiteral("-0.1"), QStringLiteral("两毛")}) {
+    notices_.clear();
+    page.costField()->setText(typed);
+    page.save();
+    EXPECT_EQ(queued.size(), 2u) << typed.toStdString();
+    EXPECT_EQ(notices_, std::vector<QString>{"保存设置失败：往返交易成本需为 0 到 5 之间的数字"});
+    EXPECT_FALSE(page.saving());
+  }
+}
+
+TEST_F(SettingsPageTest, ATypedCostIsWrittenWithTheOtherKeys) {
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.costField()->text(), QStringLiteral("0.20"));
+  page.costField()->setText(QStringLiteral("0.5"));
+  page.save();
+  ASSERT_TRUE(testing::waitFor([&] { return !page.saving(); }));
+  const store::Json file = settingsFile();
+  EXPECT_EQ(file["config"]["round_trip_cost_pct"], 0.5);
+  EXPECT_EQ(file["config"]["tonghuashun_app_name"], "同花顺远航版");
+  EXPECT_EQ(file["config"]["default_shadow_limit"], 20);
+  EXPECT_EQ(file["accounts"].size(), 2u);
+  EXPECT_EQ(file["disclaimer_accepted_version"], "2026-06-30-v1");
 }
 
 TEST_F(SettingsPageTest, StateLivesWhileShownAndRestartsWhenShownAgain) {
@@ -391,6 +427,20 @@ TEST(SettingsPageConfig, ClientNameIsTrimmed) {
             "同花顺Pro");
   EXPECT_EQ(SettingsPage::configToSave(QString(), 10, QStringLiteral("稳健")).tonghuashunAppName,
             "同花顺");
+}
+
+TEST(SettingsPageConfig, CostReadings) {
+  const std::vector<std::pair<QString, std::optional<double>>> cases = {
+      {QStringLiteral("0"), 0.0},          {QStringLiteral(" 5 "), 5.0},
+      {QStringLiteral("2.5e-1"), 0.25},    {QStringLiteral("5.01"), std::nullopt},
+      {QString(), std::nullopt},           {QStringLiteral("nan"), std::nullopt},
+      {QStringLiteral("inf"), std::nullopt}, {QStringLiteral("0.2%"), std::nullopt},
+  };
+  for (const auto& [text, cost] : cases) {
+    EXPECT_EQ(SettingsPage::costFromText(text), cost) << text.toStdString();
+  }
+  EXPECT_EQ(SettingsPage::costText(0), QStringLiteral("0.00"));
+  EXPECT_EQ(SettingsPage::costText(2.5), QStringLiteral("2.50"));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
 TEST(TableTextTest, NamesAreTheCommandLineTables) {
   EXPECT_EQ(NamedTables::names().join(QLatin1Char(' ')),
             QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
-                           "entry-groups records factors steps"));
+                           "entry-groups skill records factors steps"));
   const snapshot::DashboardSnapshot snapshot = baseSnapshot();
   for (const QString& name : NamedTables::names()) {
     EXPECT_TRUE(NamedTables::byName(name.toStdString(), snapshot).has_value()) << name.toStdString();

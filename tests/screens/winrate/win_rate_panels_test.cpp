@@ -55,8 +55,33 @@ TEST(EffectivenessPanel, PeriodsAndCurveCaptionFromStatistics) {
   EXPECT_EQ(panel.periods()[1]->avgStat()->valueColor(), Palette::red());
   EXPECT_EQ(panel.periods()[1]->winStat()->value(), QStringLiteral("100.00%"));
   EXPECT_EQ(panel.periods()[3]->countText(), QStringLiteral("样本数 1"));
+  // Without history rows there are no net figures to add.
+  EXPECT_FALSE(panel.periods()[0]->winStat()->toolTip().contains(QStringLiteral("净胜率")));
   // The curve is drawn from the snapshot's own list.
   EXPECT_EQ(panel.curveSection()->curve()->painter().points.get(), &shared->effectiveness.equityCurve);
+}
+
+TEST(EffectivenessPanel, PeriodToolTipsAddTheFiguresAfterCosts) {
+  std::vector<effectiveness::ShadowHistoryRecord> records;
+  for (int i = 0; i < 4; ++i) {
+    effectiveness::ShadowHistoryRecord r;
+    r.code = std::to_string(600000 + i);
+    r.tradeDate = "2026-05-0" + std::to_string(4 + i);
+    r.rank = 1;
+    r.hasT1 = true;
+    r.t1Return = i % 2 == 0 ? 0.3 : 1.0;
+    records.push_back(r);
+  }
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.effectiveness =
+      effectiveness::EffectivenessStats::fromShadowTop10Records("2026-05-08T15:00:00.000", records, 0.5);
+  EffectivenessPanel panel;
+  panel.setSnapshot(share(snapshot));
+  // 0.3 and 1.0 less 0.5: half the returns stay wins, the mean drops from 0.65 to 0.15.
+  EXPECT_TRUE(panel.periods()[0]->winStat()->toolTip().endsWith(
+      QStringLiteral("\n扣除往返成本 0.50% 后 净胜率 50.00% · 净均值 +0.15%")))
+      << panel.periods()[0]->winStat()->toolTip().toStdString();
+  EXPECT_TRUE(panel.periods()[3]->winStat()->toolTip().endsWith(QStringLiteral("净胜率 - · 净均值 -")));
 }
 
 store::PipelineStep step(std::string name, std::string status, std::string message = "") {
