@@ -72,13 +72,13 @@ TEST(ChangeQueue, RunsOneAtATimeInOrderAndAnnouncesEachFailureBeforeItsCompletio
   ASSERT_TRUE(waitFor([&] { return !queue.pending(); }, 60000));
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   EXPECT_FALSE(overlapped.load());
-  // An empty failure text is still a failure; anything thrown that is not an exception reads as
-  // "未知错误".
+  // An empty failure text is still a failure (announced with a general reason); anything thrown
+  // that is not an exception reads as "未知错误". The completion gets the system's own text.
   EXPECT_EQ(events, (std::vector<QString>{
                         "done a ok",
                         "failed 乙失败：磁盘已满",
                         "done b [磁盘已满]",
-                        "failed 丙失败：",
+                        "failed 丙失败：写入文件时出错",
                         "done c []",
                         "failed 丁失败：未知错误",
                         "done d [未知错误]",
