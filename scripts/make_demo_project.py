@@ -538,6 +538,11 @@ def main(argv):
     if args.reset or not os.path.exists(accounts):
         write_json(accounts, gen.settings())
 
+    # The exchange's closure days beyond the program's own list (New Year's Day is always one).
+    calendar = os.path.join(root, "data-cache", "app", "trading_calendar.json")
+    if args.reset or not os.path.exists(calendar):
+        write_json(calendar, {"closed": ["2027-01-01"], "covers_until": "2027-01-01"})
+
     copy_pipeline_scripts(root)
     print(f"Demo project written to {root} ({len(lines)} history lines)", file=sys.stderr)
     return 0

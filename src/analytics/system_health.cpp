@@ -69,6 +69,14 @@ std::string reportAgeLabel(const snapshot::DashboardSnapshot& snapshot) {
 
 std::string marketState(const snapshot::DashboardSnapshot& snapshot) {
   const int minute = _minuteOfDay(_localTime(snapshot.loadedAt));
+  if (snapshot.calendar.enabled) {
+    if (snapshot.calendar.isClosed(store::_dateText(snapshot.loadedAt))) {
+      return "A股休市";
+    }
+    if (minute >= 691 && minute <= 779) {
+      return "午间休市";
+    }
+  }
   return minute < 570 || minute > 900 ? "A股休市" : "A股开盘中";
 }
 
@@ -113,6 +121,11 @@ std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapsho
   if (snapshot.effectiveness.recentRecords.empty()) {
     issues.push_back(
         {IssueLevel::warning, "复盘样本为空", "recommendations.jsonl 暂无可用闭合样本。"});
+  }
+  if (snapshot.calendar.enabled && !snapshot.calendar.covers(store::_dateText(snapshot.loadedAt))) {
+    issues.push_back({IssueLevel::warning, "休市日历未覆盖今日",
+                      "日历覆盖到 " + snapshot.calendar.coversUntil +
+                          "，请在 data-cache/app/trading_calendar.json 补充休市日。"});
   }
   if (issues.empty()) {
     issues.push_back({IssueLevel::info, "系统状态正常", "本地报告与影子池均可正常读取。"});

@@ -30,7 +30,9 @@ bool reportStale(const snapshot::DashboardSnapshot& snapshot);
 // "报告时间未知", "刚刚更新", "N分钟前", "N小时前" or "N天前".
 std::string reportAgeLabel(const snapshot::DashboardSnapshot& snapshot);
 
-// "A股开盘中" from 09:30 to 15:00 (clock time of the load only), else "A股休市".
+// "A股开盘中" from 09:30 to 15:00 (clock time of the load only), else "A股休市". With the
+// exchange calendar on: "A股休市" on weekends and closure days, "午间休市" from 11:31 to 12:59,
+// otherwise the clock rule.
 std::string marketState(const snapshot::DashboardSnapshot& snapshot);
 
 // A-share continuous trading: Monday to Friday, 09:30-11:30 and 13:00-15:00 local time, both
@@ -40,7 +42,8 @@ bool _isAshareTradingTime(store::TimePoint time);
 // The seven input files in fixed order, checked on the file system now.
 std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot);
 
-// Empty pool, unhealthy pipeline, stale report, no review samples; or one all-clear entry.
+// Empty pool, unhealthy pipeline, stale report, no review samples, a calendar (when on) that does
+// not cover the day of the load; or one all-clear entry.
 std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapshot);
 
 }  // namespace zorvane::analytics

@@ -261,6 +261,14 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
   out["systemIssues"] = std::move(issues);
   out["evidence"] = evidenceJson(snapshot);
   out["skill"] = skillJson(snapshot);
+  // The exchange calendar as the day of the load sees it (todayClosed whether or not it is on).
+  const std::string today = store::_dateText(snapshot.loadedAt);
+  Json calendar = Json::object();
+  calendar["enabled"] = snapshot.calendar.enabled;
+  calendar["coversUntil"] = snapshot.calendar.coversUntil;
+  calendar["todayClosed"] = snapshot.calendar.isClosed(today);
+  calendar["nextTradingDay"] = snapshot.calendar.nextTradingDay(today);
+  out["tradingCalendar"] = std::move(calendar);
   return out;
 }
 

@@ -40,7 +40,9 @@ void AutoRefresh::tick(AutoRefreshMode mode) {
     return;
   }
   if (mode == AutoRefreshMode::smart) {
-    const std::optional<QString> slot = _smartRefreshSlot(clock_());
+    // With the calendar on, a closure day runs no slot (the re-read below still happens).
+    const std::optional<QString> slot =
+        _smartRefreshSlot(clock_(), hooks_.calendar ? hooks_.calendar() : store::TradingCalendar{});
     if (slot && slot != lastSmartSlot_) {
       lastSmartSlot_ = slot;
       hooks_.runSystemRefresh();

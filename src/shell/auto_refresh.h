@@ -7,6 +7,7 @@
 
 #include "shell/auto_refresh_mode.h"
 #include "store/clock.h"
+#include "store/trading_calendar.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ class AutoRefresh : public QObject {
     std::function<void()> liveReload;
     // Starts the full system refresh (a moment of the smart mode).
     std::function<void()> runSystemRefresh;
+    // The exchange calendar the smart mode keeps to (the clock alone when none is given).
+    std::function<store::TradingCalendar()> calendar;
   };
 
   // `root` is the project folder whose files the live reload watches.

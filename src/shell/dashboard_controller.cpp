@@ -36,7 +36,8 @@ DashboardController::DashboardController(Options options, QObject* parent)
                     .reload = [this] { _reload(false); },
                     // Quiet while a full system refresh runs, so its status stays in the header.
                     .liveReload = [this] { _reload(false, systemRefresh_.running() ? Announce::none : Announce::all); },
-                    .runSystemRefresh = [this] { systemRefresh_.run(); }}),
+                    .runSystemRefresh = [this] { systemRefresh_.run(); },
+                    .calendar = [this] { return snapshot()->calendar; }}),
       edits_(repository_, clock_,
              {.activeAccountId = [this] { return snapshot()->settings.activeAccountId; },
               .reload = [this] { _reload(true); }}),

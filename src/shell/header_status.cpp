@@ -4,6 +4,7 @@
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
 #include "screens/page/qt_text.h"
+#include "store/text_formats.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -51,7 +52,18 @@ QString HeaderStatus::firstLine(const snapshot::DashboardSnapshot& snapshot) {
 QString HeaderStatus::secondLine(const snapshot::DashboardSnapshot& snapshot,
                                  const std::optional<QString>& statusMessage) {
   const QString tail = statusMessage ? *statusMessage : screens::toQString(snapshot.pipeline.summary());
-  return screens::toQString(analytics::marketState(snapshot)) + QStringLiteral(" · ") + tail;
+  QString market = screens::toQString(analytics::marketState(snapshot));
+  // With the calendar on, a market closed for the rest of the day names the next trading day.
+  if (snapshot.calendar.enabled) {
+    const std::string today = store::_dateText(snapshot.loadedAt);
+    const bool closedToday = snapshot.calendar.isClosed(today);
+    const bool dayOver = store::_clockText(snapshot.loadedAt) > "15:00:59";
+    if (closedToday || dayOver) {
+      market += QStringLiteral(" · 下一交易日 ") +
+                screens::toQString(snapshot.calendar.nextTradingDay(today));
+    }
+  }
+  return market + QStringLiteral(" · ") + tail;
 }
 
 QColor HeaderStatus::statusColor(const snapshot::DashboardSnapshot& snapshot, bool systemRefreshRunning) {

@@ -1,6 +1,5 @@
 #include "shell/smart_refresh_slot.h"
 
-#include "analytics/system_health.h"
 #include "screens/page/qt_text.h"
 #include "store/text_formats.h"
 
@@ -9,8 +8,8 @@
 
 namespace zorvane::shell {
 
-std::optional<QString> _smartRefreshSlot(store::TimePoint time) {
-  if (!analytics::_isAshareTradingTime(time)) {
+std::optional<QString> _smartRefreshSlot(store::TimePoint time, const store::TradingCalendar& calendar) {
+  if (!calendar.isTradingTime(time)) {
     return std::nullopt;
   }
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);

@@ -3,6 +3,7 @@
 // The six moments of the trading day at which the smart mode runs the full system refresh.
 
 #include "store/clock.h"
+#include "store/trading_calendar.h"
 
 #include <QString>
 
@@ -27,7 +28,9 @@ inline constexpr std::array<SmartRefreshSlot, 6> kSmartRefreshSlots = {{
 
 // The key of the slot due at local time `time`: its date "YYYY-MM-DD", a blank and the slot's
 // label. A slot is due during the minute before, of and after its own minute, and only in
-// A-share trading time. None when no slot is due.
-std::optional<QString> _smartRefreshSlot(store::TimePoint time);
+// A-share trading time (by `calendar`: with it on, never on a closure day). None when no slot is
+// due.
+std::optional<QString> _smartRefreshSlot(store::TimePoint time,
+                                         const store::TradingCalendar& calendar = {});
 
 }  // namespace zorvane::shell

@@ -6,6 +6,7 @@
 #include "effectiveness/effectiveness_stats.h"
 #include "store/app_account.h"
 #include "store/app_settings.h"
+#include "store/trading_calendar.h"
 #include "store/clock.h"
 #include "store/holding_row.h"
 #include "store/pipeline_status.h"
@@ -30,6 +31,8 @@ struct DashboardSnapshot {
   store::PipelineStatus pipeline;
   effectiveness::EffectivenessStats effectiveness;
   store::TimePoint loadedAt;
+  // The exchange's closure days and whether the user follows them.
+  store::TradingCalendar calendar = store::TradingCalendar::builtIn();
 
   // The placeholder shown until the first load succeeds: the default root, "-" texts, no rows,
   // empty settings, pipeline and statistics, loaded now.

@@ -38,6 +38,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
   std::string formalGeneratedAt = store::_loadFormalRows(layout, clock);
   std::vector<store::HoldingRow> positions = store::_loadPositions(root);
   store::AppSettings settings = store::_loadAppSettings(root);
+  store::TradingCalendar calendar = store::TradingCalendar::load(root, settings.config.tradingCalendar);
   const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
   const Json effectivenessReport =
       repository_._readJsonObject(layout.effectivenessReportPath(), true);
@@ -61,6 +62,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
       .pipeline = std::move(pipeline),
       .effectiveness = std::move(stats),
       .loadedAt = clock(),
+      .calendar = std::move(calendar),
   });
 }
 

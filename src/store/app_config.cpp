@@ -49,6 +49,8 @@ AppConfig AppConfig::fromJson(const Json& value) {
   config.riskStyle = _stringValue(_field(object, "risk_style"), "稳健");
   config.desktopNotifications = _notificationsFlag(_field(object, "desktop_notifications"));
   config.roundTripCostPct = costFromJson(_field(object, "round_trip_cost_pct"));
+  const Json& calendar = _field(object, "trading_calendar");
+  config.tradingCalendar = calendar.is_boolean() && calendar.get<bool>();
   return config;
 }
 
@@ -60,6 +62,7 @@ Json AppConfig::toJson() const {
   out["risk_style"] = riskStyle;
   if (!desktopNotifications) out["desktop_notifications"] = false;
   if (roundTripCostPct != defaultRoundTripCostPct) out["round_trip_cost_pct"] = roundTripCostPct;
+  if (tradingCalendar) out["trading_calendar"] = true;
   return out;
 }
 
@@ -70,6 +73,7 @@ AppConfig AppConfig::copyWith(const Changes& changes) const {
   if (changes.riskStyle) config.riskStyle = *changes.riskStyle;
   if (changes.desktopNotifications) config.desktopNotifications = *changes.desktopNotifications;
   if (changes.roundTripCostPct) config.roundTripCostPct = *changes.roundTripCostPct;
+  if (changes.tradingCalendar) config.tradingCalendar = *changes.tradingCalendar;
   return config;
 }
 

@@ -22,6 +22,9 @@ struct AppConfig {
   // The round-trip trading cost in percent ("round_trip_cost_pct"), 0 to 5; the net figures
   // subtract it from every return.
   double roundTripCostPct = defaultRoundTripCostPct;
+  // Whether the trading hours follow the exchange's closure days ("trading_calendar": JSON true
+  // turns it on; anything else is off).
+  bool tradingCalendar = false;
 
   static constexpr double defaultRoundTripCostPct = 0.2;
 
@@ -31,6 +34,7 @@ struct AppConfig {
     std::optional<std::string> riskStyle{};
     std::optional<bool> desktopNotifications{};
     std::optional<double> roundTripCostPct{};
+    std::optional<bool> tradingCalendar{};
   };
 
   // Lenient; "default_shadow_limit" is rounded (halves away from zero) and clamped to 10..50;
@@ -38,7 +42,8 @@ struct AppConfig {
   static AppConfig fromJson(const Json& object);
   // {"tonghuashun_app_name", "update_manifest_url" (always ""), "default_shadow_limit",
   // "risk_style"}, then "desktop_notifications": false only when notifications are off, then
-  // "round_trip_cost_pct" only when it is not the default.
+  // "round_trip_cost_pct" only when it is not the default, then "trading_calendar": true only
+  // when it is on.
   Json toJson() const;
 
   AppConfig copyWith(const Changes& changes) const;

@@ -32,6 +32,10 @@ std::string ProjectLayout::pipelineStopPath() const {
   return root_ + "/data-cache/app/pipeline_stop.json";
 }
 std::string ProjectLayout::exportsDir() const { return root_ + "/data-cache/app/exports"; }
+std::string ProjectLayout::tradingCalendarPath() const {
+  return root_ + "/data-cache/app/trading_calendar.json";
+}
+
 std::string ProjectLayout::backupsDir() const { return root_ + "/data-cache/app/backups"; }
 
 }  // namespace zorvane::store

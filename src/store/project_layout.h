@@ -27,6 +27,7 @@ class ProjectLayout {
   std::string manualPositionsPath() const;  // /data-cache/manual-trading/manual_positions.json
   std::string appSettingsPath() const;      // /data-cache/app/user_accounts.json
   std::string pipelineStopPath() const;     // /data-cache/app/pipeline_stop.json
+  std::string tradingCalendarPath() const;  // /data-cache/app/trading_calendar.json
   std::string exportsDir() const;           // /data-cache/app/exports
   std::string backupsDir() const;           // /data-cache/app/backups
 

@@ -105,7 +105,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
                                                  "dataSourceHealthRows",
                                                  "systemIssues",
                                                  "evidence",
-                                                 "skill"}));
+                                                 "skill",
+                                                 "tradingCalendar"}));
   EXPECT_EQ(doc["root"], root_.string());
   EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
   EXPECT_EQ(doc["formalGeneratedAt"], "-");
@@ -286,6 +287,46 @@ TEST_F(SnapshotCommandTest, WithoutAnyReportTimeDataGeneratedAtIsNull) {
   EXPECT_EQ(doc["marketState"], "A股休市");
   EXPECT_TRUE(doc["shadowRows"].empty());
   EXPECT_EQ(doc["systemIssues"][0]["title"], "影子池为空");
+}
+
+TEST_F(SnapshotCommandTest, TheExchangeCalendarWhenOnAndOff) {
+  write("reports/latest/market_scan_shadow.json", "[]");
+  const auto snapshotAt = [&](const std::string& now) {
+    EXPECT_EQ(run({"--root", root_.string(), "--now", now}), 0) << err_;
+    return Json::parse(out_);
+  };
+  // Off (the default): the clock alone; the closure is still reported for the day.
+  Json doc = snapshotAt("2026-10-05T10:00:00");
+  EXPECT_EQ(doc["marketState"], "A股开盘中");
+  EXPECT_EQ(doc["tradingCalendar"], (Json{{"enabled", false}, {"coversUntil", "2026-12-31"},
+                                          {"todayClosed", true}, {"nextTradingDay", "2026-10-08"}}));
+
+  write("data-cache/app/user_accounts.json",
+        R"({"accounts": [{"id": "main"}], "config": {"trading_calendar": true}})");
+  struct Case {
+    const char* now;
+    const char* market;
+    bool todayClosed;
+    const char* next;
+  };
+  for (const Case& c : {Case{"2026-10-05T10:00:00", "A股休市", true, "2026-10-08"},
+                        Case{"2026-10-10T10:00:00", "A股休市", true, "2026-10-12"},
+                        Case{"2026-10-09T11:31:00", "午间休市", false, "2026-10-12"},
+                        Case{"2026-10-09T12:59:59", "午间休市", false, "2026-10-12"},
+                        Case{"2026-10-09T13:00:00", "A股开盘中", false, "2026-10-12"}}) {
+    doc = snapshotAt(c.now);
+    EXPECT_EQ(doc["marketState"], c.market) << c.now;
+    EXPECT_EQ(doc["tradingCalendar"]["enabled"], true);
+    EXPECT_EQ(doc["tradingCalendar"]["todayClosed"], c.todayClosed) << c.now;
+    EXPECT_EQ(doc["tradingCalendar"]["nextTradingDay"], c.next) << c.now;
+  }
+  // A day past the coverage: weekdays count as trading days, with a warning.
+  doc = snapshotAt("2027-01-04T10:00:00");
+  EXPECT_EQ(doc["marketState"], "A股开盘中");
+  const Json& last = doc["systemIssues"].back();
+  EXPECT_EQ(last["level"], "warning");
+  EXPECT_EQ(last["title"], "休市日历未覆盖今日");
+  EXPECT_EQ(last["detail"], "日历覆盖到 2026-12-31，请在 data-cache/app/trading_calendar.json 补充休市日。");
 }
 
 TEST_F(SnapshotCommandTest, FailedLoadPrintsTheErrorOnlyOnStderr) {

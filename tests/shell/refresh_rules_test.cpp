@@ -89,6 +89,17 @@ TEST(SmartRefreshSlot, DueDuringThreeMinutesOfTradingDaysOnly) {
   }
 }
 
+TEST(SmartRefreshSlot, WithTheCalendarOnAClosureDayRunsNoSlot) {
+  // 2026-10-05 is a Monday of the National Day closure; 2026-10-09 a Friday after it.
+  const store::TradingCalendar on = store::TradingCalendar::builtIn(true);
+  const store::TradingCalendar off = store::TradingCalendar::builtIn(false);
+  EXPECT_EQ(_smartRefreshSlot(localTime(2026, 10, 5, 10, 30, 0), on), std::nullopt);
+  EXPECT_EQ(_smartRefreshSlot(localTime(2026, 10, 5, 10, 30, 0), off),
+            QStringLiteral("2026-10-05 10:30 早盘复核"));
+  EXPECT_EQ(_smartRefreshSlot(localTime(2026, 10, 9, 10, 30, 0), on),
+            QStringLiteral("2026-10-09 10:30 早盘复核"));
+}
+
 TEST(AutoRefreshModes, LabelsAndIntervalsInMenuOrder) {
   QStringList labels;
   std::vector<long> seconds;

@@ -179,6 +179,24 @@ TEST(AppConfigFromJson, RoundTripCostIsReadLenientlyAndClamped) {
   EXPECT_EQ(AppConfig{}.roundTripCostPct, 0.2);
 }
 
+TEST(AppConfigFromJson, TheCalendarIsOnOnlyForJsonTrue) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"({})", false},
+      {R"({"trading_calendar": true})", true},
+      {R"({"trading_calendar": false})", false},
+      {R"({"trading_calendar": "true"})", false},
+      {R"({"trading_calendar": 1})", false},
+      {R"({"trading_calendar": null})", false},
+  };
+  for (const auto& [config, on] : cases) {
+    EXPECT_EQ(AppConfig::fromJson(Json::parse(config)).tradingCalendar, on) << config;
+  }
+  AppConfig config;
+  EXPECT_FALSE(config.toJson().contains("trading_calendar"));
+  config.tradingCalendar = true;
+  EXPECT_EQ(config.toJson()["trading_calendar"], true);
+}
+
 // What the file holds reaches the settings, unless they fall back to their defaults.
 TEST(SettingsStore, RoundTripCostFromTheFile) {
   struct Case {

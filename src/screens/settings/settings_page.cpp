@@ -77,6 +77,13 @@ SettingsPage::SettingsPage(const screens::PageActions& actions, QWidget* parent)
       screens::plainToolTip(notificationsToolTip(integrations::SessionBus::available())));
   connect(notifications_, &QCheckBox::toggled, this, [this](bool on) { desktopNotifications_ = on; });
   bodyColumn->addWidget(notifications_);
+  calendar_ = new QCheckBox(QStringLiteral("按交易所休市日历"));
+  calendar_->setFont(Palette::font(13));
+  calendar_->setToolTip(screens::plainToolTip(QStringLiteral(
+      "打开后，交易所休市日不算交易时间：智能模式不在休市日运行完整刷新，市场状态显示休市和午间休市，"
+      "并在收盘后给出下一交易日。关闭时只看时钟（周一至周五）。")));
+  connect(calendar_, &QCheckBox::toggled, this, [this](bool on) { tradingCalendar_ = on; });
+  bodyColumn->addWidget(calendar_);
   bodyColumn->addWidget(new SettingInfoTile(QStringLiteral("更新通道"),
                                             QStringLiteral("自动清单 · 可下载"),
                                             QStringLiteral("system_update")));
@@ -97,9 +104,10 @@ SettingsPage::SettingsPage(const screens::PageActions& actions, QWidget* parent)
 
 store::AppConfig SettingsPage::configToSave(const QString& clientName, int defaultShadowLimit,
                                             const QString& riskStyle, bool desktopNotifications,
-                                            double roundTripCostPct) {
+                                            double roundTripCostPct, bool tradingCalendar) {
   store::AppConfig config;
   config.roundTripCostPct = roundTripCostPct;
+  config.tradingCalendar = tradingCalendar;
   const std::string name = store::_trim(clientName.toStdString());
   config.tonghuashunAppName = name.empty() ? std::string("同花顺") : name;
   config.defaultShadowLimit = defaultShadowLimit;
@@ -178,7 +186,8 @@ bool SettingsPage::_isPristine() const {
          defaultShadowLimit_ == initialConfig_.defaultShadowLimit &&
          riskStyle_.toStdString() == initialConfig_.riskStyle &&
          costField_->text() == costText(initialConfig_.roundTripCostPct) &&
-         desktopNotifications_ == initialConfig_.desktopNotifications;
+         desktopNotifications_ == initialConfig_.desktopNotifications &&
+         tradingCalendar_ == initialConfig_.tradingCalendar;
 }
 
 void SettingsPage::showEvent(QShowEvent* event) {
@@ -211,6 +220,8 @@ void SettingsPage::_initialiseState() {
   riskStyle_ = toQString(config.riskStyle);
   desktopNotifications_ = config.desktopNotifications;
   notifications_->setChecked(desktopNotifications_);
+  tradingCalendar_ = config.tradingCalendar;
+  calendar_->setChecked(tradingCalendar_);
 
   while (QLayoutItem* item = formHost_->takeAt(0)) {
     if (QLayout* layout = item->layout()) {
@@ -257,6 +268,7 @@ void SettingsPage::_initialiseState() {
   QWidget::setTabOrder(limitField_->comboBox(), riskField_->comboBox());
   QWidget::setTabOrder(riskField_->comboBox(), costField_->lineEdit());
   QWidget::setTabOrder(costField_->lineEdit(), notifications_);
+  QWidget::setTabOrder(notifications_, calendar_);
 
   stateLive_ = true;
   _setSaving(false);
@@ -310,7 +322,7 @@ void SettingsPage::save() {
   }
   _setSaving(true);
   const store::AppConfig config = configToSave(thsField_->text(), defaultShadowLimit_, riskStyle_,
-                                               desktopNotifications_, *cost);
+                                               desktopNotifications_, *cost, tradingCalendar_);
   const std::string root = snapshot_->root;
   const unsigned long long session = session_;
   QPointer<SettingsPage> self(this);

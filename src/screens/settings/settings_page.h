@@ -54,7 +54,8 @@ class SettingsPage : public QWidget {
   static store::AppConfig configToSave(
       const QString& clientName, int defaultShadowLimit, const QString& riskStyle,
       bool desktopNotifications = true,
-      double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct);
+      double roundTripCostPct = store::AppConfig::defaultRoundTripCostPct,
+      bool tradingCalendar = false);
   // The cost as the field shows it: two decimals ("0.20").
   static QString costText(double costPct);
   // The cost typed into the field: a number from 0 to 5 (surrounding blanks ignored); none for
@@ -85,6 +86,8 @@ class SettingsPage : public QWidget {
   static QString notificationsToolTip(bool sessionBusAvailable);
   // "新提醒时发送桌面通知".
   QCheckBox* notificationsBox() const { return notifications_; }
+  // "按交易所休市日历".
+  QCheckBox* calendarBox() const { return calendar_; }
   QPushButton* saveButton() const { return save_; }
   ProductOpsPanel* productPanel() const { return product_; }
   WindowsPackagingPanel* packagingPanel() const { return packaging_; }
@@ -126,6 +129,7 @@ class SettingsPage : public QWidget {
   int defaultShadowLimit_ = 10;
   QString riskStyle_;
   bool desktopNotifications_ = true;
+  bool tradingCalendar_ = false;
   bool saving_ = false;
   bool actionRunning_ = false;
 
@@ -135,6 +139,7 @@ class SettingsPage : public QWidget {
   HoldingChoiceField* riskField_ = nullptr;
   HoldingTextField* costField_ = nullptr;
   QCheckBox* notifications_;
+  QCheckBox* calendar_;
   QPushButton* save_;
   WindowsPackagingPanel* packaging_;
   ProductOpsPanel* product_;

@@ -205,6 +205,25 @@ TEST_F(SettingsPageTest, TheTradingCostFieldKeepsWhatWasReadAndSavesWhatIsTyped)
   }
 }
 
+TEST_F(SettingsPageTest, TheCalendarSwitchShowsAndSavesTheSetting) {
+  folder_.write(kSettingsFile, R"({"accounts": [{"id": "main"}], "config": {"trading_calendar": true}})");
+  std::vector<store::AppConfig> queued;
+  actions_.saveConfig = [&](const store::AppConfig& config, std::function<void(const QString&)> done) {
+    queued.push_back(config);
+    done(QString());
+  };
+  SettingsPage page(actions_);
+  page.setSnapshot(folder_.load());
+  EXPECT_EQ(page.calendarBox()->text(), QStringLiteral("按交易所休市日历"));
+  EXPECT_TRUE(page.calendarBox()->isChecked());
+  page.save();
+  page.calendarBox()->setChecked(false);
+  page.save();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_TRUE(queued[0].tradingCalendar);
+  EXPECT_FALSE(queued[1].tradingCalendar);
+}
+
 TEST_F(SettingsPageTest, ATypedCostIsWrittenWithTheOtherKeys) {
   SettingsPage page(actions_);
   page.setSnapshot(folder_.load());
