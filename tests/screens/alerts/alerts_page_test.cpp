@@ -1,14 +1,21 @@
+#include "screens/alerts/alert_tile.h"
 #include "screens/alerts/alerts_page.h"
 #include "screens/alerts/holding_risk_row.h"
 #include "screens/alerts/sell_advice_panel.h"
+#include "screens/desktop/exact_desktop_dashboard.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/palette.h"
 #include "screens/report_snapshots.h"
 #include "screens/table/painted_row_list.h"
+#include "support/wheel_turn.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -50,6 +57,79 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
   ASSERT_NE(page->riskMenu(), nullptr);
   page->riskMenu()->actions()[1]->trigger();
   EXPECT_EQ(deleted, std::vector<std::string>{"600005"});
+}
+
+// `count` positions under their stop: as many alerts, sell advice rows and risk rows.
+snapshot::DashboardSnapshot alertingPositions(int count) {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  for (int i = 0; i < count; ++i) {
+    const std::string code = std::to_string(600000 + i);
+    snapshot.shadowRows.push_back(shadowRow(code, "股" + std::to_string(i), 90 - i, 9.0));
+    store::HoldingRow row = holding(code, "股" + std::to_string(i), 10);
+    row.hardStop = 9.5;
+    snapshot.positions.push_back(row);
+  }
+  return snapshot;
+}
+
+// The lists on the alerts page show every row: where they need more than the window's height
+// the page scrolls (the lists do not), and where they need less they share the height there is
+// instead of leaving it empty. A list that cannot scroll passes the wheel on to the page.
+TEST(AlertsPage, ListsShowEveryRowAndTakeTheHeightThePageHas) {
+  struct Case {
+    const char* name;
+    int rows;
+    QSize body;  // the window's body under the top bar
+    bool pageScrolls;
+  };
+  const Case cases[] = {
+      {"nine alerts at 1280 x 800", 9, {1280, 700}, true},
+      {"nine alerts at 1920 x 1080", 9, {1920, 980}, true},
+      {"two alerts at 1920 x 1080", 2, {1920, 980}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screens::PageActions actions;
+    ExactDesktopDashboard body(actions);
+    body.resize(c.body);
+    body.setSnapshot(share(alertingPositions(c.rows)));
+    body.setPage(AppPage::alerts);
+    body.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+    auto* page = dynamic_cast<AlertsPage*>(body.pageWidget(AppPage::alerts));
+    ASSERT_NE(page, nullptr);
+    QApplication::processEvents();
+
+    // Every alert tile lies whole inside the alert area, which lies whole inside the page.
+    ASSERT_EQ(page->alertTileCount(), c.rows);
+    const QList<AlertTile*> tiles = page->alertsArea()->findChildren<AlertTile*>();
+    ASSERT_EQ(tiles.size(), c.rows);
+    for (AlertTile* tile : tiles) {
+      EXPECT_TRUE(page->alertsArea()->rect().contains(tile->geometry()));
+    }
+    EXPECT_TRUE(page->rect().contains(QRect(page->alertsArea()->mapTo(page, QPoint(0, 0)),
+                                            page->alertsArea()->size())));
+    // The lists hold all their rows without a scroll of their own.
+    for (table::PaintedRowList* list : {page->sellAdvice()->list(), page->riskList()}) {
+      ASSERT_EQ(list->rowCount(), c.rows);
+      EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+      EXPECT_TRUE(list->viewport()->rect().contains(list->rowRect(c.rows - 1)));
+    }
+
+    auto* scroll = qobject_cast<QScrollArea*>(body.findChild<QStackedWidget*>()->currentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const int reach = scroll->verticalScrollBar()->maximum();
+    EXPECT_EQ(reach > 0, c.pageScrolls) << reach;
+    if (!c.pageScrolls) {
+      // No empty half: the page reaches down to the area's bottom margin.
+      const QPoint bottom = page->mapTo(scroll->viewport(), QPoint(0, page->height()));
+      EXPECT_GE(bottom.y(), scroll->viewport()->height() - 40);
+    } else {
+      // A wheel turn over a list that cannot scroll any further scrolls the page.
+      zorvane::testing::turnWheel(page->riskList()->viewport(), -120);
+      EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    }
+  }
 }
 
 TEST(AlertsPage, EmptyProjectShowsTheEmptyStates) {
