@@ -88,6 +88,15 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
   riskList_->setToolTip(plainToolTip(QStringLiteral("点击持仓行编辑或删除")));
   riskList_->setRowAction([this](int index) { openRiskMenu(index); });
+  riskList_->setRowMenuActions([this](QMenu& menu, int index) {
+    const store::HoldingRow row = *risk_[std::size_t(index)].holding;
+    menu.addAction(QStringLiteral("编辑"), this, [this, row] {
+      if (actions_.editHolding) actions_.editHolding(row);
+    });
+    menu.addAction(QStringLiteral("删除"), this, [this, row] {
+      if (actions_.deleteHolding) actions_.deleteHolding(row);
+    });
+  });
   riskList_->setShowsAllRows(2 * HoldingRiskRow::kHeight);
   risk->contentLayout()->addWidget(riskList_, 1);
   column->addWidget(risk, 1);
@@ -188,7 +197,11 @@ void AlertsPage::openRiskMenu(int index) {
       },
       this, this);
   riskMenu_->setAttribute(Qt::WA_DeleteOnClose);
-  riskMenu_->popup(QCursor::pos());
+  // At the pointer on the row clicked; opened by Enter, beside the row.
+  const QRect shown = riskList_->rowRect(index);
+  const bool pointed = shown.contains(riskList_->viewport()->mapFromGlobal(QCursor::pos()));
+  riskMenu_->popup(pointed ? QCursor::pos()
+                           : riskList_->viewport()->mapToGlobal(QPoint(shown.left() + 24, shown.bottom())));
 }
 
 std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const snapshot::DashboardSnapshot& snapshot) {

@@ -7,6 +7,7 @@
 #include "screens/kit/palette.h"
 #include "screens/report_snapshots.h"
 #include "screens/table/painted_row_list.h"
+#include "support/popup_menu.h"
 #include "support/wheel_turn.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,48 @@ TEST(AlertsPage, EveryPositionRowOpensTheEditAndDeleteMenu) {
   ASSERT_NE(page->riskMenu(), nullptr);
   page->riskMenu()->actions()[1]->trigger();
   EXPECT_EQ(deleted, std::vector<std::string>{"600005"});
+}
+
+// The keyboard reaches the positions too: Enter opens a row's 编辑 / 删除 menu, the menu key the
+// same actions above the copy entries.
+TEST(AlertsPage, PositionRowsOpenTheirMenuByKeyboard) {
+  std::vector<std::string> edited;
+  screens::PageActions actions;
+  actions.editHolding = [&](const store::HoldingRow& row) { edited.push_back(row.code); };
+  QWidget window;
+  window.resize(1300, 1500);
+  auto* page = new AlertsPage(actions, &window);
+  page->resize(1200, 1400);
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  for (int i = 0; i < 6; ++i) {
+    snapshot.positions.push_back(holding(std::to_string(600000 + i), "股" + std::to_string(i), 10));
+  }
+  page->setSnapshot(share(snapshot));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+
+  table::PaintedRowList* list = page->riskList();
+  list->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentRow(), 3);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_NE(page->riskMenu(), nullptr);
+  page->riskMenu()->actions()[0]->trigger();
+  EXPECT_EQ(edited, std::vector<std::string>{"600003"});
+  page->riskMenu()->close();
+
+  QTest::keyClick(list, Qt::Key_Menu);
+  QMenu* menu = zorvane::testing::waitForPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("编辑"), QStringLiteral("删除"), QStringLiteral("-"),
+                                QStringLiteral("复制此行"), QStringLiteral("复制全部"),
+                                QStringLiteral("导出CSV…"), QStringLiteral("导出Excel…")}));
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(edited, (std::vector<std::string>{"600003", "600003"}));
+  menu->close();
 }
 
 // `count` positions under their stop: as many alerts, sell advice rows and risk rows.
