@@ -107,6 +107,12 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
     // The rail is narrow: the tile's whole text is its tooltip, and a right-click (on any of
     // its lines) opens the alert table's menu.
     tile->setToolTip(plainToolTip(alertToolTip(alerts[i])));
+    // Its lines pass the pointer on to it, so the whole text shows wherever the pointer is
+    // (a cut line would otherwise show only its own text).
+    for (QWidget* line : {static_cast<QWidget*>(tile->titleLabel()), static_cast<QWidget*>(tile->timeLabel()),
+                          static_cast<QWidget*>(tile->detailLabel())}) {
+      line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     tile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, i](const QPoint& pos) {
       openAlertMenu(tile->mapToGlobal(pos), int(i));

@@ -50,6 +50,11 @@ TEST(LeftRailAlerts, WholeTextAsTooltipAndTheTableMenu) {
     // Title, time and detail in full, whatever the tile shows.
     EXPECT_EQ(tiles[i]->toolTip(), cells[0] + QStringLiteral(" · ") + cells[1] + QLatin1Char('\n') + cells[2]);
     EXPECT_TRUE(tiles[i]->titleLabel()->text() == cells[0]);
+    // Pointing at a line points at the tile: its tooltip, not the line's own cut one.
+    for (QWidget* line : {static_cast<QWidget*>(tiles[i]->titleLabel()), static_cast<QWidget*>(tiles[i]->detailLabel())}) {
+      const QPoint at = line->mapTo(tiles[i], line->rect().center());
+      EXPECT_EQ(tiles[i]->childAt(at), nullptr);
+    }
   }
   // At least one line is cut in the narrow rail: its text is still in the tooltip.
   const bool anyCut = std::any_of(tiles.begin(), tiles.end(), [](AlertTile* tile) {
