@@ -40,13 +40,12 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);
 
-  // The panels ask for the height of all their rows (the page scrolls, the lists do not) and
-  // share whatever height the page has beyond that.
+  // The panels need the height of all their rows (the page scrolls, the lists do not) and share
+  // whatever height the page has beyond that.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
 
   // Alerts.
   auto* alerts = new DashboardPanel;
-  alerts->setMinimumHeight(kAlertsHeight);
   alerts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   alertsCaption_ = alerts->addTitleBar(QStringLiteral("持仓提醒"));
   alertsArea_ = new QWidget;
@@ -73,7 +72,6 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
 
   // Holdings risk.
   auto* risk = new DashboardPanel;
-  risk->setMinimumHeight(kRiskHeight);
   risk->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
   riskHeader_ = new table::TableHeader(HoldingRiskRow::tableColumns(), 36);

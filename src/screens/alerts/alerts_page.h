@@ -64,9 +64,6 @@ class AlertsPage : public QWidget {
   QMenu* openAlertsCopyMenu(const QPoint& globalPos);
   QWidget* alertsArea() const { return alertsArea_; }
 
-  // The least heights of the alert and risk panels; each grows to show all its rows.
-  static constexpr int kAlertsHeight = 260;
-  static constexpr int kRiskHeight = 260;
   static constexpr int kSpacing = 14;
 
  private:

@@ -13,7 +13,6 @@
 namespace zorvane::screens {
 
 SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
-  setMinimumHeight(kHeight);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   DashboardPanel* panel = DashboardPanel::fill(this);
   caption_ = panel->addTitleBar(QStringLiteral("持仓卖出策略"));

@@ -38,8 +38,6 @@ class SellAdvicePanel : public QWidget {
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 
-  // The least height; the panel grows to show every row.
-  static constexpr int kHeight = 260;
 
  private:
   ElidedLabel* caption_;

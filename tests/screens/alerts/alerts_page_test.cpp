@@ -152,6 +152,8 @@ TEST(AlertsPage, ListsShowEveryRowAndTakeTheHeightThePageHas) {
     }
     EXPECT_TRUE(page->rect().contains(QRect(page->alertsArea()->mapTo(page, QPoint(0, 0)),
                                             page->alertsArea()->size())));
+    // Not squeezed: the area keeps its margins round the tiles.
+    EXPECT_GE(page->alertsArea()->height(), page->alertsArea()->sizeHint().height());
     // The lists hold all their rows without a scroll of their own.
     for (table::PaintedRowList* list : {page->sellAdvice()->list(), page->riskList()}) {
       ASSERT_EQ(list->rowCount(), c.rows);
