@@ -6,14 +6,14 @@
 namespace zorvane::cli {
 
 CommandOptions::CommandOptions(std::string_view command, std::string_view usage, Form form,
-                               std::initializer_list<std::string_view> names)
-    : command_(command), usage_(usage), form_(form), names_(names) {}
+                               std::initializer_list<std::string_view> names, bool offersHelp)
+    : command_(command), usage_(usage), form_(form), names_(names), offersHelp_(offersHelp) {}
 
 std::optional<int> CommandOptions::read(const std::vector<std::string>& args, const Taker& take,
                                         std::ostream& out, std::ostream& err) const {
   bool help = false;
   const std::optional<std::string> error =
-      form_ == Form::named ? _readNamed(args, take) : _readPairs(args, take, help);
+      form_ == Form::named ? _readNamed(args, take, help) : _readPairs(args, take, help);
   if (help) {
     out << usage_;
     return 0;
@@ -39,9 +39,13 @@ bool CommandOptions::_known(const std::string& name) const {
 }
 
 std::optional<std::string> CommandOptions::_readNamed(const std::vector<std::string>& args,
-                                                      const Taker& take) const {
+                                                      const Taker& take, bool& help) const {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (offersHelp_ && (arg == "--help" || arg == "-h")) {
+      help = true;
+      return std::nullopt;
+    }
     std::string name = arg;
     std::optional<std::string> value;
     if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {

@@ -20,7 +20,8 @@ class CommandOptions {
   enum class Form {
     // "--name VALUE" or "--name=VALUE", in any order. A name not known is refused as
     // "unknown argument ARG" before its value is looked for; a value missing at the end is
-    // "NAME needs a value".
+    // "NAME needs a value". Where the command offers help, "--help" or "-h" in place of a name
+    // prints the usage text on standard output (exit code 0).
     named,
     // "FLAG VALUE" pairs, each flag taking the argument after it before the flag itself is
     // checked: a value missing at the end is "missing value after FLAG", a flag not known
@@ -34,7 +35,7 @@ class CommandOptions {
       std::function<std::optional<std::string>(const std::string& name, const std::string& value)>;
 
   CommandOptions(std::string_view command, std::string_view usage, Form form,
-                 std::initializer_list<std::string_view> names);
+                 std::initializer_list<std::string_view> names, bool offersHelp = false);
 
   // Reads `args` left to right, handing each option with its value to `take`. None when the
   // command may run; otherwise the exit code, after the usage error on `err` (the first error:
@@ -48,7 +49,8 @@ class CommandOptions {
   void error(std::ostream& err, const std::string& message) const;
 
  private:
-  std::optional<std::string> _readNamed(const std::vector<std::string>& args, const Taker& take) const;
+  std::optional<std::string> _readNamed(const std::vector<std::string>& args, const Taker& take,
+                                        bool& help) const;
   std::optional<std::string> _readPairs(const std::vector<std::string>& args, const Taker& take,
                                         bool& help) const;
   bool _known(const std::string& name) const;
@@ -57,6 +59,7 @@ class CommandOptions {
   std::string_view usage_;
   Form form_;
   std::vector<std::string_view> names_;
+  bool offersHelp_;
 };
 
 }  // namespace zorvane::cli

@@ -21,14 +21,15 @@ namespace {
 const CommandOptions _exportOptions("export",
                                     "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
                                     "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n",
-                                    CommandOptions::Form::named, {"--root", "--table", "--format", "--now", "--out"});
+                                    CommandOptions::Form::named, {"--root", "--table", "--format", "--now", "--out"},
+                                    true);
 
-void _listTables(std::ostream& err) {
-  err << "tables:";
+void _listTables(std::ostream& stream) {
+  stream << "tables:";
   for (const QString& name : screens::NamedTables::names()) {
-    err << ' ' << name.toStdString();
+    stream << ' ' << name.toStdString();
   }
-  err << "\n";
+  stream << "\n";
 }
 
 }  // namespace
@@ -58,6 +59,10 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return std::nullopt;
   };
   if (const auto code = _exportOptions.read(args, take, out, err)) {
+    // The help names the tables as well.
+    if (*code == 0) {
+      _listTables(out);
+    }
     return *code;
   }
   if (!table) {

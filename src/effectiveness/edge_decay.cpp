@@ -71,7 +71,7 @@ std::string EdgeDecay::summaryText() const {
   return stateText() + "：近" + std::to_string(recentDays) + "个交易日 T+10 均值 " +
          percent(recentAvg) + "（" + std::to_string(recentCount) + " 条），此前 " +
          percent(earlierAvg) + "（" + std::to_string(earlierCount) + " 条），差值95%区间 " +
-         percent(diffLow) + "–" + percent(diffHigh);
+         store::rangeText(percent(diffLow), percent(diffHigh));
 }
 
 }  // namespace zorvane::effectiveness

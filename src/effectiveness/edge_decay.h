@@ -37,7 +37,7 @@ struct EdgeDecay {
   // "近期走弱", "近期走强", "近期平稳" or "样本不足".
   std::string stateText() const;
   // The line the history page shows when the state is a change, e.g.
-  // "近期走弱：近20个交易日 T+10 均值 -1.20%，此前 +2.30%，差值 95%区间 -5.10%–-1.90%".
+  // "近期走弱：近20个交易日 T+10 均值 -1.20%，此前 +2.30%，差值95%区间 −5.10% ~ −1.90%".
   std::string summaryText() const;
 
   bool operator==(const EdgeDecay&) const = default;

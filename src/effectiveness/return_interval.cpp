@@ -90,7 +90,7 @@ std::string _percentText(double value) {
 }
 
 std::string _percentRange(double low, double high) {
-  return _percentText(low) + "%–" + _percentText(high) + "%";
+  return store::rangeText(_percentText(low) + "%", _percentText(high) + "%");
 }
 
 }  // namespace
@@ -267,7 +267,7 @@ std::string ReturnInterval::winIntervalText() const {
 
 std::string ReturnInterval::meanIntervalText() const {
   if (!meanLow || !meanHigh) return "-";
-  return store::formatSignedPercent(*meanLow) + "–" + store::formatSignedPercent(*meanHigh);
+  return store::rangeText(store::formatSignedPercent(*meanLow), store::formatSignedPercent(*meanHigh));
 }
 
 }  // namespace zorvane::effectiveness

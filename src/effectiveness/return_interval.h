@@ -49,9 +49,9 @@ struct ReturnInterval {
   // From a count and win rate alone (the pipeline's summary report): only the win interval.
   static ReturnInterval fromSummary(const PeriodStats& period);
 
-  // "45.10%–58.30%", or "-" without an interval.
+  // "45.10% ~ 58.30%", or "-" without an interval.
   std::string winIntervalText() const;
-  // "-0.65%–+0.65%", or "-" without an interval.
+  // "−0.65% ~ +0.65%", or "-" without an interval.
   std::string meanIntervalText() const;
   // Whether the mean differs from 0 beyond chance.
   bool significant() const { return verdict == Verdict::positive || verdict == Verdict::negative; }

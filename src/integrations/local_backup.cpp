@@ -85,13 +85,18 @@ store::Json tuningProposalDocument(const snapshot::DashboardSnapshot& snapshot,
   }
 
   store::Json insights = store::Json::array();
-  for (const effectiveness::FactorInsight& insight : snapshot::factorInsights(snapshot)) {
+  const auto intervals = snapshot::factorEvidence(snapshot);
+  const auto factors = snapshot::factorInsights(snapshot);
+  for (std::size_t i = 0; i < factors.size(); ++i) {
+    const effectiveness::FactorInsight& insight = factors[i];
     store::Json entry = store::Json::object();
     entry["label"] = insight.reason;
     entry["sample_count"] = insight.count;
     entry["win_rate"] = insight.winRate;
     entry["avg_return"] = insight.avgReturn;
     entry["suggestion"] = insight.suggestion;
+    // Whether the suggestion stands beyond chance (the reasons judged together).
+    entry["significance"] = i < intervals.size() ? intervals[i].significance : std::string("样本不足");
     insights.push_back(std::move(entry));
   }
 

@@ -1,6 +1,7 @@
 #include "shell/change_queue.h"
 
 #include "screens/page/error_text.h"
+#include "screens/page/save_failure.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
@@ -31,7 +32,7 @@ void ChangeQueue::_startNext() {
             watcher->deleteLater();
             running_ = false;
             if (!error.isNull()) {
-              emit failed(prefix + error);
+              emit failed(prefix + screens::SaveFailure::of(error).reason);
             }
             if (done) done(error);
             _startNext();

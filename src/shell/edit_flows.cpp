@@ -49,14 +49,25 @@ void EditFlows::openDialog(QDialog* dialog) {
 
 template <typename Editor, typename Write>
 void EditFlows::_editThenWrite(Editor* editor, Write write) {
-  connect(editor, &QDialog::finished, this, [this, editor, write = std::move(write)](int) {
-    editor->deleteLater();
-    if (const auto value = editor->result()) {
-      runChange([value = *value, write, clock = clock_](const store::StockReportRepository& repository) {
-        write(repository, value, clock);
-      });
+  // The editor stays open until its result is written, so a refused write keeps what was typed.
+  editor->setSubmitter([this, editor, write = std::move(write)](std::function<void(const QString&)> done) {
+    const auto value = editor->result();
+    if (!value) {
+      done(QString());
+      return;
     }
+    changes_.enqueue(
+        [value = *value, write, clock = clock_](const store::StockReportRepository& repository) {
+          write(repository, value, clock);
+        },
+        QStringLiteral("保存失败："), [this, done = std::move(done)](const QString& error) {
+          if (error.isNull()) {
+            hooks_.reload();
+          }
+          done(error);
+        });
   });
+  connect(editor, &QDialog::finished, editor, &QObject::deleteLater);
   openDialog(editor);
 }
 

@@ -5,13 +5,21 @@
 namespace zorvane::shell {
 
 LiveReload::LiveReload(const std::string& root, Hooks hooks, std::chrono::milliseconds minGap, QObject* parent)
-    : QObject(parent), watcher_(root), hooks_(std::move(hooks)), minGap_(minGap) {
+    : QObject(parent),
+      watcher_(root),
+      ownWatcher_(ReportChangeWatcher::ownFiles(root)),
+      ownMarks_(ReportChangeWatcher::ownFiles(root)),
+      hooks_(std::move(hooks)),
+      minGap_(minGap) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &LiveReload::_fire);
   connect(&watcher_, &ReportChangeWatcher::changed, this, &LiveReload::_onChanged);
+  connect(&ownWatcher_, &ReportChangeWatcher::changed, this, &LiveReload::_onOwnFileChanged);
 }
 
 void LiveReload::noteReloadStarted() {
+  // The re-read takes the own files as they are now.
+  ownMarks_.note();
   started_ = true;
   lastStart_ = std::chrono::steady_clock::now();
 }
@@ -25,8 +33,13 @@ void LiveReload::_onChanged() {
   _schedule();
 }
 
+void LiveReload::_onOwnFileChanged() {
+  ownPending_ = true;
+  _schedule();
+}
+
 void LiveReload::_schedule() {
-  if (!pending_ || timer_.isActive()) {
+  if (!pending() || timer_.isActive()) {
     return;
   }
   std::chrono::milliseconds delay = kSettle;
@@ -39,7 +52,11 @@ void LiveReload::_schedule() {
 }
 
 void LiveReload::_fire() {
-  if (!pending_) {
+  // Own files as the latest re-read saw them (a save of this window) need no re-read.
+  if (ownPending_ && ownMarks_.unchanged()) {
+    ownPending_ = false;
+  }
+  if (!pending()) {
     return;
   }
   if (hooks_.busy && hooks_.busy()) {
@@ -51,6 +68,7 @@ void LiveReload::_fire() {
     return;
   }
   pending_ = false;
+  ownPending_ = false;
   if (hooks_.reload) {
     hooks_.reload();
   }

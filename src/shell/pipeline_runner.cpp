@@ -36,6 +36,24 @@ void _notePipelineStop(const std::string& root, const std::string& reason) {
   }
 }
 
+// Adds the stopped run's end to the note, so a status the run rewrote before it ended is still
+// read as that stopped run; a failed write keeps the note as it was.
+void _notePipelineEnd(const std::string& root, const std::string& end) {
+  try {
+    store::PipelineStop::recordEnd(root, end, store::systemClock()());
+  } catch (const std::exception&) {
+  }
+}
+
+// "signal 9" for a run that ended by a signal (the last one the program sent it), else
+// "exit N".
+std::string _endText(QProcess::ExitStatus status, int exitCode, int lastSignal) {
+  if (status == QProcess::CrashExit) {
+    return "signal " + std::to_string(lastSignal != 0 ? lastSignal : SIGKILL);
+  }
+  return "exit " + std::to_string(exitCode);
+}
+
 // How long quitting waits for killed leftovers to be gone and collected.
 constexpr auto kLeftoverKillWait = std::chrono::seconds(2);
 
@@ -62,6 +80,7 @@ void PipelineRunner::start() {
   stdout_.clear();
   stderr_.clear();
   timedOut_ = false;
+  stopSignal_ = 0;
   // A bare name is looked up in the absolute PATH entries only (QProcess would search "." too).
   QString program = options_.program;
   if (!program.contains(QLatin1Char('/'))) {
@@ -110,15 +129,32 @@ void PipelineRunner::start() {
             }
             _appendToTail(stdout_, process->readAllStandardOutput());
             _appendToTail(stderr_, process->readAllStandardError());
-            // Whatever the ending, the programs the run started and left go too. Taken before
-            // the outcome is told: its receiver may start the next run, or end the runner.
-            const std::string mark = mark_;
-            const qint64 group = runGroup_;
-            const QPointer<PipelineRunner> self(this);
-            _finish(timedOut_ || status != QProcess::NormalExit ? -1 : exitCode);
-            if (self) {
-              _cleanUp(mark, group);
+            const auto complete = [this, exitCode, status] {
+              // Whatever the ending, the programs the run started and left go too. Taken before
+              // the outcome is told: its receiver may start the next run, or end the runner.
+              const std::string mark = mark_;
+              const qint64 group = runGroup_;
+              const QPointer<PipelineRunner> self(this);
+              _finish(timedOut_ || status != QProcess::NormalExit ? -1 : exitCode);
+              if (self) {
+                _cleanUp(mark, group);
+              }
+            };
+            if (!timedOut_) {
+              complete();
+              return;
             }
+            // A stopped run's end goes into the note before the outcome is told, so the re-read
+            // that follows already judges the status by it.
+            auto* noted = new QFutureWatcher<void>(this);
+            connect(noted, &QFutureWatcher<void>::finished, this, [noted, complete] {
+              noted->deleteLater();
+              complete();
+            });
+            noted->setFuture(QtConcurrent::run(
+                [root = options_.root, end = _endText(status, exitCode, stopSignal_)] {
+                  _notePipelineEnd(root, end);
+                }));
           });
 
   limit_ = new QTimer(this);
@@ -165,12 +201,16 @@ void PipelineRunner::_finish(int exitCode) {
 }
 
 void PipelineRunner::_terminate(QProcess* process) {
+  stopSignal_ = SIGTERM;
   _signalProcessGroup(process, SIGTERM);
   // A pipeline that ignores SIGTERM is killed with its group a little later. What it started
   // and is still there once it has ended is the run's cleanup's (see _cleanUp).
   QPointer<QProcess> guard(process);
-  QTimer::singleShot(options_.killGrace, this, [guard] {
-    if (guard && guard->state() != QProcess::NotRunning) _signalProcessGroup(guard, SIGKILL);
+  QTimer::singleShot(options_.killGrace, this, [this, guard] {
+    if (guard && guard->state() != QProcess::NotRunning) {
+      stopSignal_ = SIGKILL;
+      _signalProcessGroup(guard, SIGKILL);
+    }
   });
 }
 
@@ -251,9 +291,14 @@ void PipelineRunner::stopForQuit() {
     const auto group = static_cast<pid_t>(runGroup_);
     LeftoverSweep(mark_, group).pass(SIGTERM, 0, group);
     const int grace = static_cast<int>(options_.killGrace.count());
+    int lastSignal = SIGTERM;
     if (!process->waitForFinished(grace)) {
+      lastSignal = SIGKILL;
       _signalProcessGroup(process, SIGKILL);
       process->waitForFinished(2000);
+    }
+    if (process->state() == QProcess::NotRunning) {
+      _notePipelineEnd(options_.root, _endText(process->exitStatus(), process->exitCode(), lastSignal));
     }
   }
   delete process;

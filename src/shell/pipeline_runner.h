@@ -93,6 +93,8 @@ class PipelineRunner : public QObject {
   qint64 runGroup_ = 0;
   QTimer* limit_ = nullptr;
   bool timedOut_ = false;
+  // The last signal the program sent the stopped run (0 for none).
+  int stopSignal_ = 0;
   QByteArray stdout_;
   QByteArray stderr_;
 };

@@ -58,8 +58,16 @@ QStringList ReportChangeWatcher::pipelineFiles(const std::string& root) {
           _cleanPath(layout.fusedCandidatesPath()),     _cleanPath(layout.shadowHistoryPath())};
 }
 
+QStringList ReportChangeWatcher::ownFiles(const std::string& root) {
+  const store::ProjectLayout layout(root);
+  return {_cleanPath(layout.manualPositionsPath()), _cleanPath(layout.appSettingsPath())};
+}
+
 ReportChangeWatcher::ReportChangeWatcher(const std::string& root, QObject* parent)
-    : QObject(parent), files_(pipelineFiles(root)) {
+    : ReportChangeWatcher(pipelineFiles(root), parent) {}
+
+ReportChangeWatcher::ReportChangeWatcher(QStringList files, QObject* parent)
+    : QObject(parent), files_(std::move(files)) {
   for (const QString& file : files_) {
     const QString folder = _folderOf(file);
     if (!folders_.contains(folder)) {

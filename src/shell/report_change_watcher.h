@@ -11,8 +11,8 @@
 // when a pipeline folder has appeared. A watch follows the folder it was set on, not its path:
 // when `reports/latest` is a symbolic link that is pointed elsewhere, or the project folder is
 // renamed away and made again, `recheck()` finds the path leading to another folder and watches
-// that one instead. The application's own files (positions, settings, exports,
-// backups) live in other folders and are never watched.
+// that one instead. The same watch serves the application's own files (positions, settings),
+// constructed with their paths.
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -31,9 +31,13 @@ class ReportChangeWatcher : public QObject {
 
  public:
   explicit ReportChangeWatcher(const std::string& root, QObject* parent = nullptr);
+  // Watches `files` (clean absolute paths) and their folders instead of the pipeline's.
+  explicit ReportChangeWatcher(QStringList files, QObject* parent = nullptr);
 
   // The pipeline files read by a load, as clean absolute paths.
   static QStringList pipelineFiles(const std::string& root);
+  // The application's own files a load reads: the positions and the settings.
+  static QStringList ownFiles(const std::string& root);
 
   // What is watched now (folders and files), sorted.
   QStringList watchedPaths() const;

@@ -28,6 +28,19 @@ void PipelineStop::record(const std::string& root, const std::string& reason, Ti
   writeJsonFile(ProjectLayout(root).pipelineStopPath(), note, {.linksWithin = root});
 }
 
+void PipelineStop::recordEnd(const std::string& root, const std::string& end, TimePoint at) {
+  const std::optional<PipelineStop> stop = read(root);
+  if (!stop) {
+    return;
+  }
+  Json note = Json::object();
+  note["stopped_at"] = isoTimeText(stop->stoppedAt, /*utc=*/true);
+  note["reason"] = stop->reason;
+  note["ended_at"] = isoTimeText(at, /*utc=*/true);
+  note["end"] = end;
+  writeJsonFile(ProjectLayout(root).pipelineStopPath(), note, {.linksWithin = root});
+}
+
 std::optional<PipelineStop> PipelineStop::read(const std::string& root) {
   try {
     const Json note = _readJsonObject(ProjectLayout(root).pipelineStopPath(), /*optional=*/true);
@@ -35,7 +48,9 @@ std::optional<PipelineStop> PipelineStop::read(const std::string& root) {
     if (!at) {
       return std::nullopt;
     }
-    return PipelineStop{*at, _stringValue(_field(note, "reason"))};
+    return PipelineStop{*at, _stringValue(_field(note, "reason")),
+                        _parseDateTime(_stringValue(_field(note, "ended_at"))),
+                        _stringValue(_field(note, "end"))};
   } catch (const std::exception&) {
     // The note only corrects a stale status; a broken one never fails a load.
     return std::nullopt;
@@ -49,7 +64,7 @@ PipelineStatus PipelineStop::applyTo(PipelineStatus status, const std::string& s
   }
   const std::optional<PipelineStop> stop = read(root);
   const std::optional<TimePoint> written = _modifiedAt(statusPath);
-  if (!stop || !written || *written > stop->stoppedAt) {
+  if (!stop || !written || *written > stop->endedAt.value_or(stop->stoppedAt)) {
     return status;
   }
   const std::string error = "已停止：" + (stop->reason.empty() ? std::string("刷新被中止") : stop->reason);

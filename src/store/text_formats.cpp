@@ -232,6 +232,15 @@ std::string formatSignedPercent(double x) {
   return _fixed(x, 2) + "%";
 }
 
+std::string rangeText(std::string_view low, std::string_view high) {
+  const auto bound = [](std::string_view text) {
+    // "-" alone is the formats' no value, not a sign.
+    return text.size() > 1 && text.starts_with('-') ? "\u2212" + std::string(text.substr(1))
+                                                     : std::string(text);
+  };
+  return bound(low) + " ~ " + bound(high);
+}
+
 std::string _dateText(TimePoint t) {
   const std::tm parts = _localParts(_split(t).seconds);
   return _yearText(parts.tm_year) + "-" + _padded(parts.tm_mon + 1, 2) + "-" +

@@ -17,6 +17,11 @@ std::string formatNumber(double x, int digits = 2);
 // "0.00%" for 0; "+x.xx%" above 0; "-x.xx%" below 0.
 std::string formatSignedPercent(double x);
 
+// An interval as the screens, copies and files show it: "−3.18% ~ −1.45%", the two bounds'
+// texts joined by a spaced tilde, a leading "-" written as the minus sign U+2212 ("-" alone, no
+// value, stays).
+std::string rangeText(std::string_view low, std::string_view high);
+
 // Local calendar date "YYYY-MM-DD".
 std::string _dateText(TimePoint t);
 

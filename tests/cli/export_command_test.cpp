@@ -196,8 +196,8 @@ TEST_F(ExportCommandTest, EvidenceColumnsMatchTheSnapshot) {
   for (std::size_t i = 0; i < evidence["factors"].size(); ++i) {
     const Json& factor = evidence["factors"][i];
     EXPECT_EQ(factors[i + 1][0], factor["reason"]);
-    EXPECT_EQ(factors[i + 1][3], store::formatNumber(factor["winLow"].get<double>()) + "%–" +
-                                     store::formatNumber(factor["winHigh"].get<double>()) + "%");
+    EXPECT_EQ(factors[i + 1][3], store::rangeText(store::formatNumber(factor["winLow"].get<double>()) + "%",
+                                                     store::formatNumber(factor["winHigh"].get<double>()) + "%"));
     EXPECT_EQ(factors[i + 1][6], factor["significance"]);
   }
 
@@ -206,8 +206,8 @@ TEST_F(ExportCommandTest, EvidenceColumnsMatchTheSnapshot) {
   EXPECT_EQ(periods[0][3], "胜率95%区间");
   const Json& t10 = evidence["periods"][3];
   EXPECT_EQ(t10["title"], "T+10");
-  EXPECT_EQ(periods[4][3], store::formatNumber(t10["winLow"].get<double>()) + "%–" +
-                               store::formatNumber(t10["winHigh"].get<double>()) + "%");
+  EXPECT_EQ(periods[4][3], store::rangeText(store::formatNumber(t10["winLow"].get<double>()) + "%",
+                                               store::formatNumber(t10["winHigh"].get<double>()) + "%"));
 }
 
 TEST_F(ExportCommandTest, SkillRowsMatchTheSnapshot) {
@@ -228,10 +228,11 @@ TEST_F(ExportCommandTest, SkillRowsMatchTheSnapshot) {
     const std::vector<std::string>& row = rows[i + 1];
     EXPECT_EQ(row[0], ic["title"]);
     EXPECT_EQ(row[1], signedText(ic["meanIc"].get<double>(), 3));
-    // A text cell opening with a sign is kept from being read as a formula.
+    // A text cell opening with a "+" is kept from being read as a formula; the minus sign
+    // U+2212 needs no guard.
     const std::string range =
-        signedText(ic["icLow"].get<double>(), 3) + "–" + signedText(ic["icHigh"].get<double>(), 3);
-    EXPECT_EQ(row[2], (range[0] == '+' || range[0] == '-' ? "'" : "") + range);
+        store::rangeText(signedText(ic["icLow"].get<double>(), 3), signedText(ic["icHigh"].get<double>(), 3));
+    EXPECT_EQ(row[2], (range[0] == '+' ? "'" : "") + range);
     EXPECT_EQ(row[3], ic["significance"]);
     EXPECT_EQ(row[4], store::formatNumber(ic["positiveShare"].get<double>()) + "%");
     EXPECT_EQ(row[5], store::formatNumber(payoff["payoffRatio"].get<double>()));
@@ -300,6 +301,9 @@ TEST_F(ExportCommandTest, WorkbookKeepsCodesAsTextAndFiguresAsNumbers) {
     EXPECT_EQ(rows[i + 1][5]["t"], "n");
     EXPECT_NEAR(rows[i + 1][5]["v"].get<double>(), pool[i]["pctChange"].get<double>() / 100, 1e-12);
   }
+  // 参考买点 keeps the window's red.
+  ASSERT_EQ(rows[0][6]["v"], "参考买点");
+  EXPECT_EQ(rows[1][6]["c"], "FFD92D2D") << rows[1][6].dump();
 
   // A workbook goes to a file only; an unknown format is refused.
   std::ostringstream none, why;

@@ -147,7 +147,9 @@ TEST(UsageErrorsTest, EachCommandSaysWhatItCannotUseAndExitsTwo) {
       {{"watch", "--interval", "86401"}, 2, "",
        _watchError("--interval expects seconds from 0.01 to 86400, got 86401")},
       {{"watch", "--now", "2026-13-01T00:00:00"}, 2, "", _watchError(now + "2026-13-01T00:00:00")},
-      // export: the table's name is checked after the arguments are read.
+      // export: help names the tables; the table's name is checked after the arguments are read.
+      {{"export", "--help"}, 0, kExportUsage + kTables, ""},
+      {{"export", "--table", "shadow", "-h"}, 0, kExportUsage + kTables, ""},
       {{"export"}, 2, "", _exportError("--table is required") + kTables},
       {{"export", "--root", "x"}, 2, "", _exportError("--table is required") + kTables},
       {{"export", "--table", "holdings"}, 2, "", "zorvane-cli export: unknown table holdings\n" + kTables},

@@ -1,6 +1,7 @@
 #include "effectiveness/effectiveness_evidence.h"
 #include "effectiveness/effectiveness_stats.h"
 #include "effectiveness/effectiveness_views.h"
+#include "store/text_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,11 @@ TEST(ReturnInterval, OverlappingWindowsOfNeighbouringDatesWidenTheMean) {
   ASSERT_TRUE(t1.meanLow && t10.meanLow);
   EXPECT_LT(*t10.meanLow, *t1.meanLow);
   EXPECT_EQ(ReturnInterval::fromSamples({}, 10).winIntervalText(), "-");
-  EXPECT_EQ(t1.winIntervalText(), "23.66%–76.34%");
+  EXPECT_EQ(t1.winIntervalText(), "23.66% ~ 76.34%");
+  // A bound below zero is written with the minus sign, so the range reads at a glance.
+  EXPECT_EQ(t1.meanIntervalText(), store::rangeText(store::formatSignedPercent(*t1.meanLow),
+                                                    store::formatSignedPercent(*t1.meanHigh)));
+  EXPECT_TRUE(t1.meanIntervalText().starts_with("\u2212")) << t1.meanIntervalText();
 }
 
 TEST(ReturnInterval, FromSummaryGivesOnlyTheWinInterval) {

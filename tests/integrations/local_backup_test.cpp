@@ -223,7 +223,8 @@ TEST_F(LocalBackupTest, TuningProposalOfASmallSnapshot) {
       "sample_count": 5,
       "win_rate": 80.0,
       "avg_return": 1.7,
-      "suggestion": "样本偏少"
+      "suggestion": "样本偏少",
+      "significance": "样本不足"
     }
   ]
 })");

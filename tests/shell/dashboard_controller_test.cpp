@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -228,6 +229,46 @@ TEST_F(ControllerTest, AddThenEditHoldingWritesAndReloads) {
   waitIdle(*controller);
   ASSERT_EQ(controller->snapshot()->positions.size(), 1u);
   EXPECT_DOUBLE_EQ(controller->snapshot()->positions.front().hardStop, 1400.0);
+}
+
+TEST_F(ControllerTest, ARefusedSaveKeepsTheEditorOpenWithItsFieldsAndSaysWhy) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString outside = elsewhere.filePath(QStringLiteral("manual_positions.json"));
+  {
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"positions": []})");
+  }
+  ASSERT_TRUE(QDir().mkpath(project_.path("/data-cache/manual-trading")));
+  const QString link = project_.path("/data-cache/manual-trading/manual_positions.json");
+  ASSERT_TRUE(QFile::link(outside, link));
+  auto controller = startedController();
+  controller->_addHolding();
+  auto* editor = dialogOf<screens::HoldingEditorDialog>();
+  ASSERT_NE(editor, nullptr);
+  QPointer<screens::HoldingEditorDialog> guard(editor);
+  editor->codeField()->setText(QStringLiteral("600519"));
+  editor->nameField()->setText(QStringLiteral("贵州茅台"));
+  editor->buyPriceField()->setText(QStringLiteral("1480.5"));
+  editor->saveButton()->click();
+  ASSERT_TRUE(waitFor([&] { return guard && !guard->validationMessage().isEmpty(); }));
+  EXPECT_TRUE(guard->isVisible());
+  EXPECT_TRUE(guard->validationMessage().startsWith(
+      QStringLiteral("保存失败：目标文件是指向项目目录以外的链接（")))
+      << guard->validationMessage().toStdString();
+  EXPECT_TRUE(guard->validationDetail().contains(QStringLiteral("symbolic link")))
+      << guard->validationDetail().toStdString();
+  EXPECT_EQ(guard->codeField()->text(), QStringLiteral("600519"));
+  EXPECT_EQ(guard->buyPriceField()->text(), QStringLiteral("1480.5"));
+
+  // Once the link is gone the same dialog saves and closes.
+  ASSERT_TRUE(QFile::remove(link));
+  guard->saveButton()->click();
+  ASSERT_TRUE(waitFor([&] { return guard.isNull() || !guard->isVisible(); }));
+  waitIdle(*controller);
+  ASSERT_EQ(controller->snapshot()->positions.size(), 1u);
+  EXPECT_EQ(controller->snapshot()->positions.front().code, "600519");
 }
 
 TEST_F(ControllerTest, DeleteHoldingAsksFirstAndOnlyConfirmDeletes) {

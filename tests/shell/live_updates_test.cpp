@@ -9,6 +9,7 @@
 #include "shell/live_reload.h"
 #include "shell/report_change_watcher.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -131,6 +132,42 @@ TEST_F(LiveUpdatesTest, PipelineWritesAreReadOnlyWhileAnAutomaticModeIsOn) {
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(loads.count(), before);
   EXPECT_EQ(wuliangyePrice(*controller), 130.5);
+}
+
+TEST_F(LiveUpdatesTest, AnotherProgramsChangeToTheOwnFilesIsReadAndTheWindowsOwnOnlyOnce) {
+  auto controller = startedController();
+  controller->_setAutoRefreshMode(AutoRefreshMode::report60);
+  ASSERT_NE(controller->liveReload(), nullptr);
+  ASSERT_EQ(controller->snapshot()->positions.size(), 2u);
+
+  // Another program adds a third position.
+  const QString positions = project_.path("/data-cache/manual-trading/manual_positions.json");
+  const int written = QProcess::execute(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import json, sys\n"
+                      "path = sys.argv[1]\n"
+                      "doc = json.load(open(path))\n"
+                      "doc['positions'].append({'code': '600036', 'name': '招商银行', 'buy_price': 35.0})\n"
+                      "json.dump(doc, open(path + '.tmp', 'w'), ensure_ascii=False)\n"
+                      "import os; os.replace(path + '.tmp', path)\n"),
+       positions});
+  ASSERT_EQ(written, 0);
+  ASSERT_TRUE(waitFor([&] { return !controller->loading() && controller->snapshot()->positions.size() == 3; },
+                      10000));
+
+  // The window's own save re-reads once; the watch sees the write but starts no second re-read.
+  ASSERT_TRUE(waitFor([&] { return !controller->loading() && !controller->liveReload()->pending(); }, 10000));
+  QSignalSpy loads(controller.get(), &DashboardController::loadFinished);
+  ReportChangeWatcher probe(ReportChangeWatcher::ownFiles(project_.rootText()));
+  QSignalSpy seen(&probe, &ReportChangeWatcher::changed);
+  controller->_setActiveAccount(QStringLiteral("main"));
+  ASSERT_TRUE(waitFor([&] { return seen.count() > 0; }, 10000));
+  ASSERT_TRUE(waitFor([&] {
+    return loads.count() >= 1 && !controller->loading() && !controller->changePending() &&
+           !controller->liveReload()->pending();
+  }, 10000));
+  EXPECT_EQ(loads.count(), 1);
 }
 
 #ifdef __linux__

@@ -92,6 +92,13 @@ TEST(FormatSignedPercent, SignRules) {
   for (const auto& c : cases) EXPECT_EQ(formatSignedPercent(c.value), c.text) << c.value;
 }
 
+TEST(RangeText, BoundsJoinedByASpacedTildeWithTheMinusSign) {
+  EXPECT_EQ(rangeText("-3.18%", "-1.45%"), "\u22123.18% ~ \u22121.45%");
+  EXPECT_EQ(rangeText("-0.65%", "+0.65%"), "\u22120.65% ~ +0.65%");
+  EXPECT_EQ(rangeText("45.10%", "58.30%"), "45.10% ~ 58.30%");
+  EXPECT_EQ(rangeText("-", "-"), "- ~ -");
+}
+
 TEST(LocalTexts, DateClockAndIsoInAPinnedZone) {
   ScopedTimeZone zone("Asia/Shanghai");
   // 2026-05-08 06:03:55.120 UTC is 14:03:55.120 in Shanghai.

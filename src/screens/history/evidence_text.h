@@ -13,10 +13,10 @@ namespace zorvane::screens {
 
 class EvidenceText {
  public:
-  // "T+3 胜率 95%区间 45.10%–58.30%", the mean interval, the significance with its p-value and
+  // "T+3 胜率 95%区间 45.10% ~ 58.30%", the mean interval, the significance with its p-value and
   // the sample count, one per line.
   static QString toolTip(const QString& figure, const effectiveness::ReturnInterval& interval);
-  // The interval of the win rate, "45.10%–58.30%" or "-".
+  // The interval of the win rate, "45.10% ~ 58.30%" or "-".
   static QString winRange(const effectiveness::ReturnInterval& interval);
   static QString significance(const effectiveness::ReturnInterval& interval);
   // "扣除往返成本 0.20% 后 净胜率 52.10% · 净均值 +0.35%".

@@ -49,8 +49,7 @@ const table::TableDeclaration<FactorInsightRow::Entry>& FactorInsightRow::table(
            .width = 16,
            .cell =
                [](const Entry& e) {
-                 return TableCell::plain(toQString(e.insight->suggestion),
-                                         suggestionColor(e.insight->verdict));
+                 return TableCell::plain(toQString(e.insight->suggestion), suggestionCellColor(e));
                },
            .look = {12, CellWeight::Heavy, {}, true},
            .sort = SortFirst::Ascending},
@@ -78,6 +77,27 @@ QColor FactorInsightRow::suggestionColor(effectiveness::FactorInsight::Verdict v
       break;
   }
   return Palette::amber();
+}
+
+bool FactorInsightRow::unsupported(const Entry& entry) {
+  using Verdict = effectiveness::FactorInsight::Verdict;
+  const Verdict verdict = entry.insight->verdict;
+  return (verdict == Verdict::raiseWeight || verdict == Verdict::lowerWeight) &&
+         !entry.interval->significant();
+}
+
+QColor FactorInsightRow::suggestionCellColor(const Entry& entry) {
+  return unsupported(entry) ? Palette::mutedGrey() : suggestionColor(entry.insight->verdict);
+}
+
+QString FactorInsightRow::suggestionToolTip(const Entry& entry, std::size_t comparisons) {
+  if (!unsupported(entry)) {
+    return {};
+  }
+  const QString p = entry.interval->pValue ? QString::number(*entry.interval->pValue, 'g', 3)
+                                           : QStringLiteral("-");
+  return QStringLiteral("样本不足以支持该建议（p = ") + p + QStringLiteral("，m = ") +
+         QString::number(comparisons) + QStringLiteral("）");
 }
 
 QString FactorInsightRow::winCell(const effectiveness::FactorInsight& insight) {

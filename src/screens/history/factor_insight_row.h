@@ -28,9 +28,19 @@ class FactorInsightRow {
 
   // "建议加权" red, "建议降权" green, anything else amber.
   static QColor suggestionColor(effectiveness::FactorInsight::Verdict verdict);
+  // A weighting suggestion ("建议加权" / "建议降权") whose T+10 mean is not significant: its
+  // text stays, drawn muted.
+  static bool unsupported(const Entry& entry);
+  // The suggestion cell's colour: the suggestion's own, muted when unsupported.
+  static QColor suggestionCellColor(const Entry& entry);
+  // "样本不足以支持该建议（p = 0.21，m = 12）" for an unsupported suggestion, `comparisons`
+  // reasons judged together; empty otherwise.
+  static QString suggestionToolTip(const Entry& entry, std::size_t comparisons);
   // The win rate with two decimals and "%" ("-%" for 0).
   static QString winCell(const effectiveness::FactorInsight& insight);
 
+  // The column of the suggestion.
+  static constexpr int kSuggestionColumn = 5;
   static constexpr int kHeight = 44;
 };
 

@@ -26,11 +26,19 @@ FactorTuningPanel::FactorTuningPanel(QWidget* parent)
           [this](const table::TableSort& sort) { setSort(sort); });
   list()->setCopySource([this] { return FactorInsightRow::table().text(entries_); },
                         QStringLiteral("factors"));
-  list()->setRowToolTip([this](int index, const QRect&, const QPoint&) {
+  list()->setRowToolTip([this](int index, const QRect& rect, const QPoint& pos) {
     if (index < 0 || std::size_t(index) >= entries_.size()) {
       return QString();
     }
     const FactorInsightRow::Entry& entry = entries_[std::size_t(index)];
+    const QRect suggestion =
+        FactorInsightRow::tableColumns().cells(rect)[std::size_t(FactorInsightRow::kSuggestionColumn)];
+    if (pos.x() >= suggestion.left() && pos.x() <= suggestion.right()) {
+      const QString why = FactorInsightRow::suggestionToolTip(entry, entries_.size());
+      if (!why.isEmpty()) {
+        return why;
+      }
+    }
     return EvidenceText::toolTip(toQString(entry.insight->reason) + QStringLiteral(" T+10"),
                                  *entry.interval);
   });

@@ -84,7 +84,8 @@ QString RankingSkillRow::coefficientRange(const effectiveness::RankIc& rankIc) {
   if (!low || !high) {
     return QStringLiteral("-");
   }
-  return coefficientText(low) + QStringLiteral("–") + coefficientText(high);
+  return toQString(
+      store::rangeText(coefficientText(low).toStdString(), coefficientText(high).toStdString()));
 }
 
 QString RankingSkillRow::ratioText(const std::optional<double>& value) {

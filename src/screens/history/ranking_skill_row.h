@@ -39,7 +39,7 @@ class RankingSkillRow {
 
   // "+0.052" (three decimals, signed; "0.000" for 0) or "-" for none.
   static QString coefficientText(const std::optional<double>& value);
-  // "-0.010–+0.114", or "-" without an interval.
+  // "−0.010 ~ +0.114", or "-" without an interval.
   static QString coefficientRange(const effectiveness::RankIc& rankIc);
   // "1.35" (two decimals; "0.00" for 0) or "-" for none.
   static QString ratioText(const std::optional<double>& value);

@@ -3,9 +3,12 @@
 #include "screens/kit/action_button.h"
 #include "screens/kit/icon_button.h"
 #include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
+#include "screens/page/save_failure.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zorvane::screens {
@@ -70,9 +73,41 @@ QString EditorDialog::validationMessage() const {
   return validation_->isHidden() ? QString() : validation_->text();
 }
 
+QString EditorDialog::validationDetail() const { return validation_->toolTip(); }
+
 void EditorDialog::setValidationMessage(const QString& message) {
   validation_->setText(message);
+  validation_->setToolTip(QString());
   validation_->setVisible(!message.isEmpty());
+}
+
+void EditorDialog::accept() {
+  if (!submitter_) {
+    QDialog::accept();
+    return;
+  }
+  if (submitting_) {
+    return;
+  }
+  submitting_ = true;
+  saveButton_->setEnabled(false);
+  setValidationMessage(QString());
+  QPointer<EditorDialog> self(this);
+  submitter_([self](const QString& error) {
+    if (!self) {
+      return;
+    }
+    self->submitting_ = false;
+    self->saveButton_->setEnabled(true);
+    if (error.isNull()) {
+      self->QDialog::accept();
+      return;
+    }
+    // The fields stay as typed; the reason is said here, the system's text in the tooltip.
+    const SaveFailure failure = SaveFailure::of(error);
+    self->setValidationMessage(QStringLiteral("保存失败：") + failure.reason);
+    self->validation_->setToolTip(plainToolTip(failure.detail));
+  });
 }
 
 }  // namespace zorvane::screens

@@ -3,6 +3,7 @@
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,11 +95,34 @@ int NoticeToast::durationMs() const {
   return hide_->interval();
 }
 
+QPoint NoticeToast::placement(const QSize& host, const QSize& toast, const std::optional<QRect>& dialog) {
+  const int x = (host.width() - toast.width()) / 2;
+  const QPoint bottom(x, host.height() - toast.height() - 24);
+  if (!dialog || !dialog->intersects(QRect(bottom, toast))) {
+    return bottom;
+  }
+  constexpr int kGap = 12;
+  if (dialog->bottom() + kGap + toast.height() <= host.height() - 8) {
+    return {x, dialog->bottom() + kGap};
+  }
+  if (dialog->top() - kGap - toast.height() >= 8) {
+    return {x, dialog->top() - kGap - toast.height()};
+  }
+  return bottom;
+}
+
 void NoticeToast::_place() {
   QWidget* host = parentWidget();
   const int width = qMin(sizeHint().width(), host->width() - 40);
   resize(width, sizeHint().height());
-  move((host->width() - width) / 2, host->height() - height() - 24);
+  // A dialog open over the window would hide the notice: it goes next to the dialog.
+  std::optional<QRect> dialog;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != host->window() &&
+                                                          modal->isVisible()) {
+    const QRect frame = modal->frameGeometry();
+    dialog = QRect(host->mapFromGlobal(frame.topLeft()), frame.size());
+  }
+  move(placement(host->size(), size(), dialog));
 }
 
 void NoticeToast::paintEvent(QPaintEvent*) {

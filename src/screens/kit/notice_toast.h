@@ -9,9 +9,14 @@
 // was made for, above everything in it (a dialog's dimmed overlay included), and goes with that
 // widget.
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -44,6 +49,14 @@ class NoticeToast : public QWidget {
 
  private:
   void _place();
+
+ public:
+  // Where a notice of `toast` size goes on a window of `host` size: centred 24 px above the
+  // bottom, unless an open dialog (`dialog`, in the window's coordinates) covers that place;
+  // then just below the dialog, or just above it, where it fits.
+  static QPoint placement(const QSize& host, const QSize& toast, const std::optional<QRect>& dialog);
+
+ private:
   // Moves the notice onto the top-level window of the anchor, above its other children.
   void _raiseOnWindow();
 

@@ -15,6 +15,7 @@
 #include "screens/kit/plain_tool_tip.h"
 #include "screens/page/error_text.h"
 #include "screens/page/qt_text.h"
+#include "screens/page/save_failure.h"
 #include "screens/settings/background_outcome.h"
 #include "screens/settings/product_ops_panel.h"
 #include "screens/settings/setting_info_tile.h"
@@ -347,7 +348,8 @@ void SettingsPage::save() {
     if (outcome.ok) {
       self->_notify(QStringLiteral("设置已保存，重新读取后生效"), kSavedNoticeMs);
     } else {
-      self->_notify(QStringLiteral("保存设置失败：") + outcome.text, std::nullopt, outcome.text);
+      self->_notify(QStringLiteral("保存设置失败：") + SaveFailure::of(outcome.text).reason, std::nullopt,
+                    outcome.text);
     }
     self->_setSaving(false);
   };

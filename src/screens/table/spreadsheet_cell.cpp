@@ -43,9 +43,9 @@ bool _isPlainNumber(const QString& text) {
 
 }  // namespace
 
-QString spreadsheetCell(const QString& text) {
+QString spreadsheetCell(const QString& text, bool figure) {
   if (text.isEmpty() || !_startsFormula(text.front()) || text == QStringLiteral("-") ||
-      _isPlainNumber(text)) {
+      (figure && _isPlainNumber(text))) {
     return text;
   }
   return QLatin1Char('\'') + text;

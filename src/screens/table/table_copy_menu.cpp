@@ -9,12 +9,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QtConcurrentRun>
 
 #include <exception>
+#include <map>
 
 namespace zorvane::screens::table {
 
@@ -25,12 +27,21 @@ TableCopyMenu::FileChooser& _chooser() {
   return chooser;
 }
 
-QString _askPath(QWidget* parent, const QString& suggested, const QString& title,
-                 const QString& filter) {
-  if (_chooser()) {
-    return _chooser()(parent, suggested);
+// The folder last chosen per kind of file.
+std::map<QString, QString>& _lastFolders() {
+  static std::map<QString, QString> folders;
+  return folders;
+}
+
+QString _askPath(QWidget* parent, const QString& suffix, const QString& fileStem,
+                 const QString& title, const QString& filter) {
+  const QString suggested = TableCopyMenu::suggestedPath(suffix, fileStem);
+  const QString path = _chooser() ? _chooser()(parent, suggested)
+                                  : QFileDialog::getSaveFileName(parent, title, suggested, filter);
+  if (!path.isEmpty()) {
+    _lastFolders()[suffix] = QFileInfo(path).absolutePath();
   }
-  return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+  return path;
 }
 
 // Builds the file's bytes and writes them atomically off the UI thread; the outcome is reported
@@ -68,6 +79,14 @@ void _writeFile(QWidget* owner, std::function<std::string()> build, const QStrin
 }  // namespace
 
 void TableCopyMenu::setFileChooser(FileChooser chooser) { _chooser() = std::move(chooser); }
+
+QString TableCopyMenu::suggestedPath(const QString& suffix, const QString& fileStem) {
+  const auto found = _lastFolders().find(suffix);
+  const QDir folder = found != _lastFolders().end() && QDir(found->second).exists()
+                          ? QDir(found->second)
+                          : QDir::home();
+  return folder.filePath(fileStem + QLatin1Char('.') + suffix);
+}
 
 void TableCopyMenu::_notify(QWidget* owner, const QString& text) {
   if (owner == nullptr) {
@@ -123,8 +142,7 @@ void TableCopyMenu::copyAll(QWidget* owner, const TableText& table) {
 }
 
 void TableCopyMenu::exportCsv(QWidget* owner, const TableText& table, const QString& fileStem) {
-  const QString suggested = QDir::home().filePath(fileStem + QStringLiteral(".csv"));
-  const QString path = _askPath(owner, suggested, QStringLiteral("导出CSV"),
+  const QString path = _askPath(owner, QStringLiteral("csv"), fileStem, QStringLiteral("导出CSV"),
                                 QStringLiteral("CSV 文件 (*.csv)"));
   if (path.isEmpty()) {
     return;
@@ -140,8 +158,7 @@ void TableCopyMenu::writeCsv(QWidget* owner, const TableText& table, const QStri
 }
 
 void TableCopyMenu::exportExcel(QWidget* owner, const TableText& table, const QString& fileStem) {
-  const QString suggested = QDir::home().filePath(fileStem + QStringLiteral(".xlsx"));
-  const QString path = _askPath(owner, suggested, QStringLiteral("导出Excel"),
+  const QString path = _askPath(owner, QStringLiteral("xlsx"), fileStem, QStringLiteral("导出Excel"),
                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) {
     return;

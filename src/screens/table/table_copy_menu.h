@@ -53,6 +53,9 @@ class TableCopyMenu {
 
   // Replaces the save dialog (tests); an empty function restores it.
   static void setFileChooser(FileChooser chooser);
+  // Where the file dialog for `suffix` ("csv" or "xlsx") starts: the folder last chosen for that
+  // kind while the program runs (the home folder before), with `fileStem` and the suffix.
+  static QString suggestedPath(const QString& suffix, const QString& fileStem);
 
   // The notice at the bottom of `owner`'s window, when the window has one.
   static void _notify(QWidget* owner, const QString& text);

@@ -63,6 +63,10 @@ class TableDeclaration {
     result.reserve(columns_.size() + 1);
     for (const TableColumn<Row>& column : columns_) {
       result.push_back(column.cell(row));
+      // A column drawn in one colour (参考买点 in red) gives it to every cell that has none.
+      if (!result.back().color.isValid() && column.look.color.isValid()) {
+        result.back().color = column.look.color;
+      }
       if (column.code) {
         result.push_back(column.code(row));
       }

@@ -1,5 +1,8 @@
 #include "screens/table/table_sort.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,6 +16,15 @@ bool _missing(const TableCell& cell) {
     return !cell.number || std::isnan(*cell.number);
   }
   return cell.text.trimmed().isEmpty() || TableCell::showsNoValue(cell.text);
+}
+
+// Chinese texts in pinyin order, as a Chinese reader looks them up.
+const QCollator& _chineseCollator() {
+  static const QCollator collator = [] {
+    QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+    return c;
+  }();
+  return collator;
 }
 
 }  // namespace
@@ -49,7 +61,10 @@ std::vector<std::size_t> TableSort::order(const std::vector<TableCell>& cells) c
     if (left.numeric() && right.numeric()) {
       return down ? *left.number > *right.number : *left.number < *right.number;
     }
-    const int compared = left.text.compare(right.text);
+    // Names and other texts in the Chinese collation; codes and times in their own order.
+    const bool collated = left.kind == TableCell::Kind::Text && right.kind == TableCell::Kind::Text;
+    const int compared =
+        collated ? _chineseCollator().compare(left.text, right.text) : left.text.compare(right.text);
     return down ? compared > 0 : compared < 0;
   });
   return positions;

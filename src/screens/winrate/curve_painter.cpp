@@ -31,7 +31,53 @@ std::pair<double, double> CurvePainter::_range() const {
     lo = std::min(lo, point.value);
     hi = std::max(hi, point.value);
   }
-  return {lo, std::max(hi - lo, 1.0)};
+  const double span = std::max(hi - lo, 1.0);
+  return {lo - kHeadroom * span, span * (1 + 2 * kHeadroom)};
+}
+
+std::vector<double> CurvePainter::axisTicks() const {
+  std::vector<double> ticks;
+  if (_count() < 2) {
+    return ticks;
+  }
+  const auto [lo, span] = _range();
+  const double hi = lo + span;
+  const auto ticksOf = [lo, hi](double step) {
+    std::vector<double> values;
+    for (double k = std::ceil(lo / step); k * step <= hi + 1e-9 * step; k += 1) {
+      values.push_back(k * step == 0 ? 0.0 : k * step);
+    }
+    return values;
+  };
+  // The largest round step that still gives three or four lines; two when none does.
+  const double magnitude = std::pow(10.0, std::floor(std::log10(span)));
+  for (const double power : {magnitude, magnitude / 10, magnitude / 100}) {
+    for (const double nice : {5.0, 2.5, 2.0, 1.0}) {
+      std::vector<double> values = ticksOf(nice * power);
+      if (values.size() >= 3 && values.size() <= 4) {
+        return values;
+      }
+      if (values.size() > 4) {
+        break;
+      }
+      if (ticks.empty() && values.size() >= 2) {
+        ticks = std::move(values);
+      }
+    }
+  }
+  return ticks;
+}
+
+QString CurvePainter::tickLabel(double value, double step) {
+  if (value == 0) {
+    return QStringLiteral("0%");
+  }
+  const double rounded = std::round(step);
+  const int decimals = std::abs(step - rounded) < 1e-9 && rounded >= 1 ? 0
+                       : std::abs(step * 10 - std::round(step * 10)) < 1e-9 ? 1
+                                                                             : 2;
+  return (value > 0 ? QStringLiteral("+") : QString()) + QString::number(value, 'f', decimals) +
+         QStringLiteral("%");
 }
 
 std::vector<double> CurvePainter::normalisedHeights() const {
@@ -120,18 +166,18 @@ void CurvePainter::paint(QPainter& canvas, const QSizeF& size) const {
   canvas.save();
   canvas.setRenderHint(QPainter::Antialiasing, true);
 
-  QPen grid(Palette::lineGrey(), 1.0);
-  canvas.setPen(grid);
-  for (int i = 0; i <= 3; ++i) {
-    const double y = i * h / 3.0;
-    canvas.drawLine(QPointF(0, y), QPointF(w, y));
-  }
-
   if (_count() < 2) {
+    canvas.setPen(QPen(Palette::lineGrey(), 1.0));
+    for (int i = 0; i <= 3; ++i) {
+      const double y = i * h / 3.0;
+      canvas.drawLine(QPointF(0, y), QPointF(w, y));
+    }
     _drawLabel(canvas, QStringLiteral("等待历史样本"), QPointF(8, 8), Palette::mutedGrey());
     canvas.restore();
     return;
   }
+
+  _drawAxis(canvas, size);
 
   if (const auto span = drawdownSpan(w)) {
     canvas.fillRect(QRectF(QPointF(span->first, 0), QPointF(span->second, h)),
@@ -147,6 +193,23 @@ void CurvePainter::paint(QPainter& canvas, const QSizeF& size) const {
   _drawLabel(canvas, latestLabel(), QPointF(w - 68, 8), latestLabelColor());
   _drawCrosshair(canvas, size);
   canvas.restore();
+}
+
+void CurvePainter::_drawAxis(QPainter& canvas, const QSizeF& size) const {
+  const std::vector<double> ticks = axisTicks();
+  const auto [lo, span] = _range();
+  const double step = ticks.size() >= 2 ? ticks[1] - ticks[0] : span;
+  canvas.setFont(Palette::font(10));
+  const QFontMetricsF metrics(canvas.font());
+  for (const double value : ticks) {
+    const double y = size.height() * (1.0 - (value - lo) / span);
+    canvas.setPen(QPen(Palette::lineGrey(), 1.0));
+    canvas.drawLine(QPointF(0, y), QPointF(size.width(), y));
+    // The value sits just above its line, or below it at the top edge.
+    const double baseline = y - 3 < metrics.ascent() ? y + metrics.ascent() + 1 : y - 3;
+    canvas.setPen(Palette::mutedGrey());
+    canvas.drawText(QPointF(3, baseline), tickLabel(value, step));
+  }
 }
 
 void CurvePainter::_drawCrosshair(QPainter& canvas, const QSizeF& size) const {

@@ -1,8 +1,10 @@
 #pragma once
 
-// Draws the compounded return curve: a light grid, the maximum drawdown span shaded where it lies
-// among the drawn points, the curve scaled to its own range (span at least 1 percentage point),
-// a line at 0% over the curve, the latest value as a label, and a crosshair on a hovered point.
+// Draws the compounded return curve: a light grid at three or four round cumulative values with
+// their labels on the left, the maximum drawdown span shaded where it lies among the drawn
+// points, the curve scaled to its own range (span at least 1 percentage point) with a tenth of
+// it as headroom above and below, a line at 0% over the curve, the latest value as a label, and
+// a crosshair on a hovered point.
 
 #include "effectiveness/equity_point.h"
 
@@ -48,6 +50,12 @@ struct CurvePainter {
   // The index of the drawn point nearest to `x`; none below 2 points.
   std::optional<std::size_t> nearestPoint(double x, double width) const;
 
+  // The cumulative values of the grid lines: three or four round steps (1, 2, 2.5 or 5 times a
+  // power of ten) within the drawn range, lowest first; empty below 2 points.
+  std::vector<double> axisTicks() const;
+  // A grid value's label: "+20%", "0%", "-2.5%" (as many decimals as the step needs).
+  static QString tickLabel(double value, double step);
+
   // The label text and colour of the last point (empty text below 2 points).
   QString latestLabel() const;
   QColor latestLabelColor() const;
@@ -59,7 +67,11 @@ struct CurvePainter {
 
  private:
   std::size_t _count() const { return points ? points->size() : 0; }
-  // lo and span of the values (span at least 1).
+  void _drawAxis(QPainter& canvas, const QSizeF& size) const;
+
+  // The share of the values' span left free above the highest and below the lowest point.
+  static constexpr double kHeadroom = 0.1;
+  // lo and span of the drawn range: the values' (span at least 1) widened by the headroom.
   std::pair<double, double> _range() const;
 };
 

@@ -88,6 +88,36 @@ TEST(FactorInsightRow, SuggestionColourAndWinCell) {
   EXPECT_EQ(FactorInsightRow::winCell(insight), QStringLiteral("62.50%"));
 }
 
+TEST(FactorInsightRow, AWeightingSuggestionWithoutSignificanceIsMutedAndSaysWhy) {
+  using Verdict = effectiveness::FactorInsight::Verdict;
+  using Significance = effectiveness::ReturnInterval::Verdict;
+  struct Case {
+    Verdict suggestion;
+    Significance significance;
+    bool muted;
+  };
+  const std::vector<Case> cases = {
+      {Verdict::raiseWeight, Significance::notSignificant, true},
+      {Verdict::lowerWeight, Significance::undecidable, true},
+      {Verdict::raiseWeight, Significance::positive, false},
+      {Verdict::lowerWeight, Significance::negative, false},
+      {Verdict::keepWatching, Significance::notSignificant, false},
+  };
+  for (const Case& c : cases) {
+    effectiveness::FactorInsight insight;
+    insight.verdict = c.suggestion;
+    effectiveness::ReturnInterval interval;
+    interval.verdict = c.significance;
+    interval.pValue = 0.2134;
+    const FactorInsightRow::Entry entry{&insight, &interval};
+    EXPECT_EQ(FactorInsightRow::unsupported(entry), c.muted) << int(c.suggestion) << int(c.significance);
+    EXPECT_EQ(FactorInsightRow::suggestionCellColor(entry),
+              c.muted ? Palette::mutedGrey() : FactorInsightRow::suggestionColor(c.suggestion));
+    EXPECT_EQ(FactorInsightRow::suggestionToolTip(entry, 12),
+              c.muted ? QStringLiteral("样本不足以支持该建议（p = 0.213，m = 12）") : QString());
+  }
+}
+
 TEST(HistoryPage, ReportSourceLeavesLayersRecordsAndFactorsEmpty) {
   snapshot::DashboardSnapshot snapshot = baseSnapshot();
   snapshot.effectiveness = effectiveness::EffectivenessStats::fromJson(store::Json::object());
@@ -143,7 +173,7 @@ TEST(HistoryPage, ShowsHowSureTheFiguresAre) {
   const table::TableText periods = HistoryPeriodPanel::tableText(*snapshot);
   EXPECT_EQ(periods.headings, (QStringList{"周期", "闭合样本", "胜率", "胜率95%区间", "平均收益", "判断"}));
   EXPECT_EQ(periods.rows[0][3], QStringLiteral("-"));  // no T+1 samples
-  EXPECT_TRUE(periods.rows[3][3].contains(QStringLiteral("%–"))) << periods.rows[3][3].toStdString();
+  EXPECT_TRUE(periods.rows[3][3].contains(QStringLiteral("% ~ "))) << periods.rows[3][3].toStdString();
 
   // The four entry groups, always present, in their order.
   EXPECT_EQ(page.entryGroupPanel()->shownRows(), 4);

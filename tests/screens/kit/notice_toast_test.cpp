@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace zorvane::screens {
@@ -72,6 +75,26 @@ TEST_F(NoticeToastTest, MarkupIsShownAsPlainText) {
   EXPECT_EQ(toast_->text(), page);
   // One line high, whatever the markup asked for.
   EXPECT_LT(toast_->height(), 60);
+}
+
+TEST(NoticeToastPlacement, StaysClearOfAnOpenDialog) {
+  const QSize host(1280, 768);
+  const QSize toast(400, 40);
+  struct Case {
+    const char* name;
+    std::optional<QRect> dialog;
+    QPoint at;
+  };
+  const std::vector<Case> cases = {
+      {"no dialog", std::nullopt, {440, 704}},
+      {"a dialog clear of the bottom", QRect(440, 200, 400, 300), {440, 704}},
+      {"a tall dialog: above it", QRect(440, 120, 400, 620), {440, 68}},
+      {"a low dialog: above it", QRect(440, 500, 400, 230), {440, 448}},
+      {"a dialog over everything: the usual place", QRect(0, 0, 1280, 768), {440, 704}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NoticeToast::placement(host, toast, c.dialog), c.at) << c.name;
+  }
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ TEST_F(TableCopyMenuTest, ExportWritesTheCsvFileOrReportsWhyNot) {
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), SellAdviceTile::tableText(*snapshot).csv());
+  // The next CSV dialog starts in the folder just chosen.
+  EXPECT_EQ(table::TableCopyMenu::suggestedPath(QStringLiteral("csv"), QStringLiteral("alerts")),
+            dir.filePath(QStringLiteral("导出/alerts.csv")));
 
   // A folder in the way: the write fails and the notice gives the reason.
   const QString blocked = dir.filePath(QStringLiteral("folder.csv"));

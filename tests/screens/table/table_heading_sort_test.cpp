@@ -56,6 +56,27 @@ void releaseAt(QWidget* widget, const QPoint& pos) {
   QCoreApplication::sendEvent(widget, &release);
 }
 
+TEST(TableSortOrder, ChineseNamesInPinyinOrderCodesInCodeOrder) {
+  using table::TableCell;
+  const QStringList names = {"中国平安", "平安银行", "招商银行", "贵州茅台", "阿特斯"};
+  std::vector<TableCell> cells;
+  for (const QString& name : names) {
+    cells.push_back(TableCell::plain(name));
+  }
+  QStringList ascending;
+  for (const std::size_t i : TableSort{0, false}.order(cells)) {
+    ascending << names[qsizetype(i)];
+  }
+  EXPECT_EQ(ascending, (QStringList{"阿特斯", "贵州茅台", "平安银行", "招商银行", "中国平安"}));
+
+  const QStringList codes = {"600519", "000001", "300750", "000725"};
+  std::vector<TableCell> codeCells;
+  for (const QString& code : codes) {
+    codeCells.push_back(TableCell::code(code));
+  }
+  EXPECT_EQ(TableSort({0, false}).order(codeCells), (std::vector<std::size_t>{1, 3, 2, 0}));
+}
+
 TEST(TableHeadingSort, PoolPageHeadingClicksCycleThroughDescendingAscendingAndPoolOrder) {
   screens::PageActions actions;
   ShadowPoolPage page(actions);

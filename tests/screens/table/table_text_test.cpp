@@ -94,6 +94,21 @@ TEST(TableTextTest, CopiesAndCsvCarryNoLiveFormula) {
                                  .toUtf8());
 }
 
+TEST(TableTextTest, OnlyDeclaredFiguresKeepANumberTextUnescaped) {
+  table::TableText table;
+  table.headings = {QStringLiteral("名称"), QStringLiteral("涨跌幅"), QStringLiteral("备注")};
+  table.addRow({table::TableCell::plain(QStringLiteral("+1")),
+                table::TableCell::percent(QStringLiteral("+4.58%"), 4.58),
+                table::TableCell::plain(QStringLiteral("-0.50"))});
+  table.addRow({table::TableCell::plain(QStringLiteral("-")),
+                table::TableCell::percent(QStringLiteral("-1.23%"), -1.23),
+                table::TableCell::plain(QStringLiteral("平安"))});
+  EXPECT_EQ(table.tabText(), QStringLiteral("名称\t涨跌幅\t备注\n'+1\t+4.58%\t'-0.50\n-\t-1.23%\t平安\n"));
+  EXPECT_EQ(table.rowTabText(0), QStringLiteral("名称\t涨跌幅\t备注\n'+1\t+4.58%\t'-0.50\n"));
+  EXPECT_EQ(table.csv(), QByteArray("\xEF\xBB\xBF") +
+                             QStringLiteral("名称,涨跌幅,备注\r\n'+1,+4.58%,'-0.50\r\n-,-1.23%,平安\r\n").toUtf8());
+}
+
 TEST(TableTextTest, TabTextQuotesOnlyFieldsThatWouldSplitACell) {
   table::TableText table;
   table.headings = {QStringLiteral("A"), QStringLiteral("B")};

@@ -42,28 +42,54 @@ bool hasColourNear(const QImage& image, const QRect& area, const QColor& colour,
   return false;
 }
 
-TEST(CurvePainter, FlatCurveUsesSpanOneAndZeroLineOnBottomEdge) {
+TEST(CurvePainter, FlatCurveUsesSpanOneWithHeadroom) {
+  // Span 1 widened by a tenth on each side: -0.1 … 1.1 over the height.
   const CurvePainter painter = painterOf({0.0, 0.4});
-  const auto points = painter.curvePoints(QSizeF(200, 100));
+  const auto points = painter.curvePoints(QSizeF(200, 120));
   ASSERT_EQ(points.size(), 2u);
   EXPECT_DOUBLE_EQ(points[0].x(), 0);
-  EXPECT_DOUBLE_EQ(points[0].y(), 100);  // bottom edge
-  EXPECT_DOUBLE_EQ(points[1].x(), 200);  // last point touches the right edge
-  EXPECT_NEAR(points[1].y(), 60, 1e-9);  // 40 % of the height from the bottom
-  EXPECT_DOUBLE_EQ(*painter.zeroLineY(100), 100);
+  EXPECT_NEAR(points[0].y(), 110, 1e-9);  // clear of the bottom edge
+  EXPECT_DOUBLE_EQ(points[1].x(), 200);   // last point touches the right edge
+  EXPECT_NEAR(points[1].y(), 70, 1e-9);
+  EXPECT_NEAR(*painter.zeroLineY(120), 110, 1e-9);
+}
+
+TEST(CurvePainter, AxisTicksAreThreeOrFourRoundValues) {
+  struct Case {
+    std::vector<double> values;
+    std::vector<double> ticks;
+    std::vector<const char*> labels;
+  };
+  const std::vector<Case> cases = {
+      {{-10, 10}, {-10, 0, 10}, {"-10%", "0%", "+10%"}},
+      {{0, 73.44}, {0, 25, 50, 75}, {"0%", "+25%", "+50%", "+75%"}},
+      {{0, 0.4}, {0, 0.5, 1.0}, {"0%", "+0.5%", "+1.0%"}},
+      {{-19.7, 5}, {-20, -10, 0}, {"-20%", "-10%", "0%"}},
+      {{100, 103}, {100, 101, 102, 103}, {"+100%", "+101%", "+102%", "+103%"}},
+  };
+  for (const Case& c : cases) {
+    const CurvePainter painter = painterOf(c.values);
+    const std::vector<double> ticks = painter.axisTicks();
+    ASSERT_EQ(ticks.size(), c.ticks.size()) << c.values.back();
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9) << c.values.back();
+      EXPECT_EQ(CurvePainter::tickLabel(ticks[i], ticks[1] - ticks[0]), QString::fromUtf8(c.labels[i]));
+    }
+  }
 }
 
 TEST(CurvePainter, ZeroLinePositionFollowsTheRange) {
   // All below zero: the zero line sits on the top edge.
   EXPECT_DOUBLE_EQ(*painterOf({-5, -2, -8}).zeroLineY(90), 0);
-  // -10 .. 10: the zero line is in the middle, the extremes touch the edges.
+  // -10 .. 10 drawn over -12 .. 12: the zero line is in the middle, the extremes stay clear of
+  // the edges.
   const CurvePainter mixed = painterOf({-10, 10, 0});
-  EXPECT_DOUBLE_EQ(*mixed.zeroLineY(200), 100);
-  const auto points = mixed.curvePoints(QSizeF(300, 200));
-  EXPECT_DOUBLE_EQ(points[0].y(), 200);
-  EXPECT_DOUBLE_EQ(points[1].y(), 0);
+  EXPECT_DOUBLE_EQ(*mixed.zeroLineY(240), 120);
+  const auto points = mixed.curvePoints(QSizeF(300, 240));
+  EXPECT_NEAR(points[0].y(), 220, 1e-9);
+  EXPECT_NEAR(points[1].y(), 20, 1e-9);
   EXPECT_DOUBLE_EQ(points[1].x(), 150);
-  EXPECT_DOUBLE_EQ(points[2].y(), 100);
+  EXPECT_NEAR(points[2].y(), 120, 1e-9);
 }
 
 TEST(CurvePainter, LatestLabelTextAndColour) {
