@@ -4,6 +4,7 @@
 // screen, with room kept above for the title bar the window manager adds. The window keeps its
 // size where the area allows (1280 x 860 the first time) and is shrunk and moved into the area
 // where it does not; a screen too small for the content's minimum gets the window maximized.
+// Once the window manager's frame is known, the window is placed again by that frame.
 // Header-only so the program and its tests share it without a library of their own.
 
 #include "host/window_placement.h"
@@ -74,6 +75,29 @@ inline WindowPlacement fittedWindowPlacement(const std::optional<WindowPlacement
   at.setX(std::clamp(at.x(), content.left(), content.right() - size.width() + 1));
   at.setY(std::clamp(at.y(), content.top(), content.bottom() - size.height() + 1));
   return {QRect(at, size), hasSaved && saved->maximized};
+}
+
+// The content geometry that puts the window manager's whole frame (`frame`: its margins around
+// the content, known once the window is shown) inside `available`, or none when that frame
+// cannot fit there at the minimum size: the window is then maximized.
+// - The content keeps `wanted` where the room inside the frame allows, else it is bounded by
+//   that room (never below kMinimumWindowSize).
+// - It keeps `at` (the content's top-left) moved just far enough to bring the frame inside;
+//   without `at` it is centred in that room.
+inline std::optional<QRect> frameFittedGeometry(const QRect& available, const QMargins& frame,
+                                                const QSize& wanted, std::optional<QPoint> at) {
+  const QRect room = available.marginsRemoved(frame);
+  if (!room.isValid() || room.width() < kMinimumWindowSize.width() ||
+      room.height() < kMinimumWindowSize.height()) {
+    return std::nullopt;
+  }
+  const QSize size = wanted.boundedTo(room.size()).expandedTo(kMinimumWindowSize);
+  QPoint topLeft = at.value_or(
+      QPoint(static_cast<int>(std::lround(room.x() + (room.width() - size.width()) / 2.0)),
+             static_cast<int>(std::lround(room.y() + (room.height() - size.height()) / 2.0))));
+  topLeft.setX(std::clamp(topLeft.x(), room.left(), room.right() - size.width() + 1));
+  topLeft.setY(std::clamp(topLeft.y(), room.top(), room.bottom() - size.height() + 1));
+  return QRect(topLeft, size);
 }
 
 // The first placement on a screen with the available area `availableArea` (none: no screen).

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,100 @@ TEST(WindowFrame, TheInitialPlacementFitsTheScreen) {
     EXPECT_EQ(initialWindowPlacement(c.area), c.expected) << (c.area ? c.area->width() : 0);
   }
   EXPECT_EQ(kMinimumWindowSize, QSize(1280, 760));
+}
+
+// Once the window manager's frame is known, the window is placed by it: the whole frame inside
+// the available area, or maximized when it cannot fit there.
+TEST(FrameFittedGeometry, TheWholeFrameLiesInsideTheAvailableArea) {
+  const QRect small(0, 0, 1280, 800);
+  const QRect large(0, 0, 1920, 1080);
+  const QRect panelled(0, 27, 1920, 1053);
+  struct Case {
+    const char* name;
+    QRect available;
+    QMargins frame;
+    QSize wanted;
+    std::optional<QPoint> at;
+    std::optional<QRect> expected;  // none: maximized
+  };
+  const Case cases[] = {
+      {"no frame at 1280 x 800: kept", small, {0, 0, 0, 0}, {1280, 768}, QPoint(0, 32), QRect(0, 32, 1280, 768)},
+      {"openbox at 1280 x 800: one pixel borders do not fit", small, {1, 20, 1, 5}, {1280, 768}, QPoint(0, 32),
+       std::nullopt},
+      {"title bar only at 1280 x 800: fits as it is", small, {0, 20, 0, 0}, {1280, 768}, QPoint(0, 32),
+       QRect(0, 32, 1280, 768)},
+      {"title bar and bottom edge at 1280 x 800: moved up", small, {0, 20, 0, 5}, {1280, 768}, QPoint(0, 32),
+       QRect(0, 27, 1280, 768)},
+      {"40 pixel title bar at 1280 x 800: shrunk to the room", small, {0, 40, 0, 0}, {1280, 860},
+       std::nullopt, QRect(0, 40, 1280, 760)},
+      {"40 pixels all round at 1280 x 800: maximized", small, {40, 40, 40, 40}, {1280, 768}, std::nullopt,
+       std::nullopt},
+      {"openbox at 1920 x 1080, first start: centred by the frame", large, {1, 20, 1, 5}, {1280, 860},
+       std::nullopt, QRect(320, 118, 1280, 860)},
+      {"no frame at 1920 x 1080, first start: centred", large, {0, 0, 0, 0}, {1280, 860}, std::nullopt,
+       QRect(320, 110, 1280, 860)},
+      {"remembered position fits: kept", large, {1, 20, 1, 5}, {1400, 900}, QPoint(100, 60),
+       QRect(100, 60, 1400, 900)},
+      {"remembered under the bottom edge: moved up", large, {1, 20, 1, 5}, {1400, 900}, QPoint(100, 400),
+       QRect(100, 175, 1400, 900)},
+      {"remembered at the left edge: moved right by the border", large, {4, 24, 4, 4}, {1400, 900}, QPoint(0, 60),
+       QRect(4, 60, 1400, 900)},
+      {"wider than the room: bounded by it", large, {10, 30, 10, 10}, {2400, 1200}, std::nullopt,
+       QRect(10, 30, 1900, 1040)},
+      {"a panel above: the title bar below it", panelled, {1, 20, 1, 5}, {1280, 860}, QPoint(300, 27),
+       QRect(300, 47, 1280, 860)},
+      {"a panel above and a tall title bar: maximized", QRect(0, 27, 1366, 741), {0, 40, 0, 0}, {1280, 760},
+       std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QRect> got = frameFittedGeometry(c.available, c.frame, c.wanted, c.at);
+    EXPECT_EQ(got, c.expected) << c.name;
+    if (got) {
+      EXPECT_TRUE(c.available.contains(got->marginsAdded(c.frame))) << c.name;
+    }
+  }
+  // Every frame from none to 40 pixels on each side fits a 1920 x 1080 screen, wholly.
+  for (int margin = 0; margin <= 40; margin += 4) {
+    for (const QMargins frame : {QMargins(margin, margin, margin, margin), QMargins(0, margin, 0, 0),
+                                 QMargins(1, margin, 1, margin / 4)}) {
+      const std::optional<QRect> got = frameFittedGeometry(large, frame, {1280, 860}, QPoint(0, 0));
+      ASSERT_TRUE(got.has_value()) << margin;
+      EXPECT_TRUE(large.contains(got->marginsAdded(frame))) << margin;
+      EXPECT_EQ(got->size(), QSize(1280, 860)) << margin;
+    }
+  }
+}
+
+// The window applies the frame placement once its frame is known (the test platform draws a
+// frame two pixels wide): moved so its frame fits, or maximized where it cannot.
+TEST(MainWindowSetup, PlacedAgainByItsFrame) {
+  qputenv("KOVEX_BASE", QTemporaryDir().path().toUtf8());
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("Zorvane.conf"));
+  {
+    MainWindow window;
+    window.configure(nullptr);
+    window.restorePlacement(new QSettings(file, QSettings::IniFormat, &window), {QRect(0, 0, 1920, 1080)});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameFitted(); }, 10000));
+    EXPECT_EQ(window.geometry(), QRect(320, 110, 1280, 860));
+    // A larger frame, as a window manager's title bar: centred again by it.
+    window.fitToFrame(QRect(0, 0, 1920, 1080), QMargins(1, 20, 1, 5));
+    EXPECT_EQ(window.geometry(), QRect(320, 118, 1280, 860));
+    EXPECT_FALSE(window.isMaximized());
+  }
+  {
+    // 1280 x 800: the content alone fits, its frame does not.
+    MainWindow window;
+    window.configure(nullptr);
+    window.restorePlacement(new QSettings(file, QSettings::IniFormat, &window), {QRect(0, 0, 1280, 800)});
+    EXPECT_EQ(window.geometry(), QRect(0, 32, 1280, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 10000));
+  }
+  qunsetenv("KOVEX_BASE");
 }
 
 TEST(MainWindowSetup, TitleMinimumSizeAndFrame) {

@@ -8,6 +8,7 @@
 #include "screens/editors/holding_editor_dialog.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
+#include "screens/rail/left_rail.h"
 #include "screens/stock_detail/stock_detail_dialog.h"
 #include "screens/table/painted_row_list.h"
 #include "shell/dashboard_screen.h"
@@ -15,6 +16,7 @@
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -25,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zorvane::shell {
 namespace {
@@ -262,6 +267,74 @@ TEST_F(KeyboardTest, EscapeClosesTheDetailDialogFromItsButtons) {
   QTest::keyClick(dialog->copyButton(), Qt::Key_Escape);
   ASSERT_TRUE(waitFor([&] { return !dialog || !dialog->isVisible(); }));
   EXPECT_EQ(screen->controller()->page(), screens::AppPage::shadow);
+}
+
+// The Tab stops met from `start` with `key` until the keyboard comes back to it (at most 400).
+std::vector<QWidget*> tabChain(QWidget* start, Qt::Key key) {
+  std::vector<QWidget*> chain;
+  start->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  for (int i = 0; i < 400; ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || (i > 0 && focused == start)) {
+      break;
+    }
+    chain.push_back(focused);
+    QTest::keyClick(focused, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+  return chain;
+}
+
+std::string describe(const std::vector<QWidget*>& chain) {
+  std::string text;
+  for (QWidget* widget : chain) {
+    text += widget->metaObject()->className();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && !button->text().isEmpty()) {
+      text += "(" + button->text().toStdString() + ")";
+    }
+    text += " ";
+  }
+  return text;
+}
+
+// On every page Tab goes round the whole window, top bar, rail and page, and comes back to where
+// it started; Shift+Tab meets the same stops in the reverse order. The settings page builds its
+// fields anew each time it is shown, so it is visited twice.
+TEST_F(KeyboardTest, TabGoesRoundEveryPageAndShiftTabRetracesIt) {
+  auto screen = loadedScreen();
+  QWidget* first = screen->topNav()->navItems().front();
+  QWidget* rail = screen->body()->leftRail();
+  const auto pages = {0, 1, 2, 3, 4, 5, 6, 0, 6};
+  for (const int index : pages) {
+    QTest::keyClick(screen.get(), static_cast<Qt::Key>(Qt::Key_1 + index), Qt::ControlModifier);
+    ASSERT_EQ(screen->controller()->page(), screens::kAppPages[std::size_t(index)]);
+    QApplication::processEvents();
+    SCOPED_TRACE(index + 1);
+    const std::vector<QWidget*> forward = tabChain(first, Qt::Key_Tab);
+    ASSERT_LT(forward.size(), 400u) << describe(forward);
+    // Back at the start: the chain closed through the top bar.
+    EXPECT_EQ(QApplication::focusWidget(), first) << describe(forward);
+    const auto inside = [&](QWidget* area) {
+      return std::count_if(forward.begin(), forward.end(),
+                           [&](QWidget* widget) { return area->isAncestorOf(widget); });
+    };
+    EXPECT_GE(inside(screen->topNav()), 8) << describe(forward);  // pages and buttons
+    EXPECT_GE(inside(rail), 2) << describe(forward);              // the rail's add buttons
+    QWidget* page = screen->body()->pageWidget(screens::kAppPages[std::size_t(index)]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(inside(page), 1) << describe(forward);
+    // Each stop once, and only shown ones.
+    for (std::size_t i = 0; i < forward.size(); ++i) {
+      EXPECT_TRUE(forward[i]->isVisible()) << i;
+      EXPECT_EQ(std::count(forward.begin(), forward.end(), forward[i]), 1) << describe(forward);
+    }
+
+    std::vector<QWidget*> backward = tabChain(first, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), first) << describe(backward);
+    ASSERT_FALSE(backward.empty());
+    // Both start at the top bar's first page; the rest is the same stops, reversed.
+    std::reverse(backward.begin() + 1, backward.end());
+    EXPECT_EQ(backward, forward) << "forward:  " << describe(forward) << "\nbackward: " << describe(backward);
+  }
 }
 
 TEST_F(KeyboardTest, CtrlQClosesTheWindow) {

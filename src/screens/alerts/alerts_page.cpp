@@ -18,7 +18,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zorvane::screens {
@@ -41,15 +40,14 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kSpacing);
 
+  // The panels need the height of all their rows (the page scrolls, the lists do not) and share
+  // whatever height the page has beyond that.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+
   // Alerts.
   auto* alerts = new DashboardPanel;
-  alerts->setFixedHeight(kAlertsHeight);
+  alerts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   alertsCaption_ = alerts->addTitleBar(QStringLiteral("持仓提醒"));
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   alertsArea_ = new QWidget;
   alertsArea_->setObjectName(QStringLiteral("alertsArea"));
   alertsArea_->setStyleSheet(QStringLiteral("#alertsArea{background:white;}"));
@@ -57,8 +55,6 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   alertsColumn_->setContentsMargins(14, 6, 14, 6);
   alertsColumn_->setSpacing(4);
   alertsColumn_->addStretch(1);
-  scroll->setWidget(alertsArea_);
-  alertsScroll_ = scroll;
   alertsEmpty_ = _emptyText(QStringLiteral("暂无提醒"));
   // The same copy menu as every other table; a right-click on a tile reaches the area.
   for (QWidget* target : {alertsArea_, static_cast<QWidget*>(alertsEmpty_)}) {
@@ -67,16 +63,16 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
             [this, target](const QPoint& pos) { openAlertsCopyMenu(target->mapToGlobal(pos)); });
   }
   alerts->contentLayout()->addWidget(alertsEmpty_, 1);
-  alerts->contentLayout()->addWidget(scroll, 1);
-  column->addWidget(alerts);
+  alerts->contentLayout()->addWidget(alertsArea_, 1);
+  column->addWidget(alerts, 1);
 
   // Sell advice.
   sellAdvice_ = new SellAdvicePanel;
-  column->addWidget(sellAdvice_);
+  column->addWidget(sellAdvice_, 1);
 
   // Holdings risk.
   auto* risk = new DashboardPanel;
-  risk->setFixedHeight(kRiskHeight);
+  risk->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   riskCaption_ = risk->addTitleBar(QStringLiteral("我的持仓风险检查"));
   riskHeader_ = new table::TableHeader(HoldingRiskRow::tableColumns(), 36);
   riskHeader_->setSortFirsts(HoldingRiskRow::table().sortFirsts());
@@ -90,10 +86,18 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   riskList_->setEmptyText(QStringLiteral("暂无持仓，先在左侧“我的持仓”添加"));
   riskList_->setToolTip(plainToolTip(QStringLiteral("点击持仓行编辑或删除")));
   riskList_->setRowAction([this](int index) { openRiskMenu(index); });
+  riskList_->setRowMenuActions([this](QMenu& menu, int index) {
+    const store::HoldingRow row = *risk_[std::size_t(index)].holding;
+    menu.addAction(QStringLiteral("编辑"), this, [this, row] {
+      if (actions_.editHolding) actions_.editHolding(row);
+    });
+    menu.addAction(QStringLiteral("删除"), this, [this, row] {
+      if (actions_.deleteHolding) actions_.deleteHolding(row);
+    });
+  });
+  riskList_->setShowsAllRows(2 * HoldingRiskRow::kHeight);
   risk->contentLayout()->addWidget(riskList_, 1);
-  column->addWidget(risk);
-
-  setFixedHeight(kAlertsHeight + SellAdvicePanel::kHeight + kRiskHeight + 2 * kSpacing);
+  column->addWidget(risk, 1);
 }
 
 std::vector<const store::ShadowRow*> AlertsPage::pairedShadowRows(
@@ -130,7 +134,7 @@ void AlertsPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> 
   }
   alertCount_ = int(alerts.size());
   alertsEmpty_->setVisible(alerts.empty());
-  alertsScroll_->setVisible(!alerts.empty());
+  alertsArea_->setVisible(!alerts.empty());
 
   sellAdvice_->setSnapshot(snapshot_);
 
@@ -191,7 +195,11 @@ void AlertsPage::openRiskMenu(int index) {
       },
       this, this);
   riskMenu_->setAttribute(Qt::WA_DeleteOnClose);
-  riskMenu_->popup(QCursor::pos());
+  // At the pointer on the row clicked; opened by Enter, beside the row.
+  const QRect shown = riskList_->rowRect(index);
+  const bool pointed = shown.contains(riskList_->viewport()->mapFromGlobal(QCursor::pos()));
+  riskMenu_->popup(pointed ? QCursor::pos()
+                           : riskList_->viewport()->mapToGlobal(QPoint(shown.left() + 24, shown.bottom())));
 }
 
 std::vector<HoldingRiskRow::Entry> AlertsPage::positionEntries(const snapshot::DashboardSnapshot& snapshot) {

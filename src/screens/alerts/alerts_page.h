@@ -1,7 +1,8 @@
 #pragma once
 
 // The alerts page: the full alert list, the sell advice for every open position, and every
-// recorded position against the shadow pool's verdict. Rebuilt from each snapshot. A position's
+// recorded position against the shadow pool's verdict. Rebuilt from each snapshot. Every list
+// shows all its rows (the page scrolls instead), and the lists share the height the page has. A position's
 // row opens the menu "编辑" / "删除" of the rail's position rows, so every position (not only
 // the few the rail shows) can be changed.
 
@@ -63,8 +64,6 @@ class AlertsPage : public QWidget {
   QMenu* openAlertsCopyMenu(const QPoint& globalPos);
   QWidget* alertsArea() const { return alertsArea_; }
 
-  static constexpr int kAlertsHeight = 260;
-  static constexpr int kRiskHeight = 420;
   static constexpr int kSpacing = 14;
 
  private:
@@ -75,7 +74,6 @@ class AlertsPage : public QWidget {
   ElidedLabel* alertsCaption_;
   QLabel* alertsEmpty_;
   QWidget* alertsArea_;
-  QWidget* alertsScroll_;
   QVBoxLayout* alertsColumn_;
   int alertCount_ = 0;
   SellAdvicePanel* sellAdvice_;

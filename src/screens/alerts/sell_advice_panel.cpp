@@ -13,7 +13,7 @@
 namespace zorvane::screens {
 
 SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
-  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   DashboardPanel* panel = DashboardPanel::fill(this);
   caption_ = panel->addTitleBar(QStringLiteral("持仓卖出策略"));
   header_ = new table::TableHeader(SellAdviceTile::tableColumns(), 36);
@@ -26,6 +26,7 @@ SellAdvicePanel::SellAdvicePanel(QWidget* parent) : QWidget(parent) {
   list_->setCopySource([this] { return SellAdviceTile::table().text(rows_); },
                        QStringLiteral("sell-advice"));
   list_->setEmptyText(QStringLiteral("暂无持仓，先添加持仓后生成卖出策略"));
+  list_->setShowsAllRows(2 * SellAdviceTile::kHeight);
   panel->contentLayout()->addWidget(list_, 1);
 }
 

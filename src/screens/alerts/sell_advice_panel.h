@@ -1,7 +1,8 @@
 #pragma once
 
-// Sell advice for every open position, with the configured risk style in the caption; a lazily
-// built list ("暂无持仓，先添加持仓后生成卖出策略" without open positions).
+// Sell advice for every open position, with the configured risk style in the caption; a list
+// showing all of them, the page scrolling instead ("暂无持仓，先添加持仓后生成卖出策略" without
+// open positions).
 
 #include "analytics/sell_advice_row.h"
 #include "screens/table/table_sort.h"
@@ -37,7 +38,6 @@ class SellAdvicePanel : public QWidget {
   // The heading sort; it lives as long as the panel, across reloads.
   void setSort(const table::TableSort& sort);
 
-  static constexpr int kHeight = 260;
 
  private:
   ElidedLabel* caption_;

@@ -90,8 +90,12 @@ ExactDesktopDashboard::PageSlot& ExactDesktopDashboard::_slot(screens::AppPage p
   auto [widget, setter] = _buildPage(page, actions_);
   slot.page = widget;
   slot.setSnapshot = std::move(setter);
-  slot.column->addWidget(slot.page);
-  slot.column->addStretch(1);
+  // A page that grows (its lists take the height there is) fills the area; others sit at the top.
+  const bool fills = (slot.page->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) != 0;
+  slot.column->addWidget(slot.page, fills ? 1 : 0);
+  if (!fills) {
+    slot.column->addStretch(1);
+  }
   slot.scroll = new QScrollArea;
   slot.scroll->setFrameShape(QFrame::NoFrame);
   slot.scroll->setWidgetResizable(true);

@@ -1,5 +1,6 @@
 #include "screens/kit/focus_mark.h"
 
+#include "screens/kit/focus_mark_area.h"
 #include "screens/kit/palette.h"
 
 #include <QApplication>
@@ -35,15 +36,57 @@ bool _fromKeyboard(Qt::FocusReason reason) {
          reason == Qt::ShortcutFocusReason;
 }
 
+// The part of `widget` inside all its ancestors, in its own coordinates.
+QRect _clippedByAncestors(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  for (const QWidget* parent = widget->parentWidget(); parent != nullptr && parent != window;
+       parent = parent->parentWidget()) {
+    inWindow &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+  }
+  inWindow &= window->rect();
+  return inWindow.isEmpty() ? QRect() : inWindow.translated(-widget->mapTo(window, QPoint(0, 0)));
+}
+
+QPointer<FocusMark>& _installedMark() {
+  static QPointer<FocusMark> installed;
+  return installed;
+}
+
 }  // namespace
 
 FocusMark* FocusMark::install() {
-  static QPointer<FocusMark> installed;
+  QPointer<FocusMark>& installed = _installedMark();
   if (!installed) {
     installed = new FocusMark(qApp);
     qApp->installEventFilter(installed);
   }
   return installed;
+}
+
+void FocusMark::keyboardUsed(QWidget* widget) {
+  FocusMark* mark = _installedMark().data();
+  if (mark == nullptr || widget == nullptr || !widget->hasFocus()) {
+    return;
+  }
+  if (mark->target_ != widget) {
+    mark->_follow(widget);
+  } else {
+    mark->_place();
+  }
+}
+
+bool FocusMark::isMarked(const QWidget* widget) {
+  const FocusMark* mark = _installedMark().data();
+  return mark != nullptr && widget != nullptr && mark->target_ == widget && mark->outline_ &&
+         mark->outline_->isVisible();
+}
+
+void FocusMark::areaMoved(QWidget* widget) {
+  FocusMark* mark = _installedMark().data();
+  if (mark != nullptr && widget != nullptr && mark->target_ == widget) {
+    mark->_place();
+  }
 }
 
 void FocusMark::_follow(QWidget* target) {
@@ -68,7 +111,19 @@ void FocusMark::_place() {
   }
   QWidget* target = target_.data();
   // Only the part of the control that can be seen (a scrolled page may hide the rest).
-  const QRect seen = target != nullptr && target->isVisible() ? target->visibleRegion().boundingRect() : QRect();
+  QRect seen;
+  if (target != nullptr && target->isVisible()) {
+    if (const auto* area = dynamic_cast<const FocusMarkArea*>(target)) {
+      // The control's own children (a list's viewport) cover it: only its ancestors clip it.
+      seen = _clippedByAncestors(target);
+      const QRect part = area->focusMarkRect();
+      if (!part.isEmpty()) {
+        seen = part.intersected(seen);
+      }
+    } else {
+      seen = target->visibleRegion().boundingRect();
+    }
+  }
   if (seen.isEmpty()) {
     outline_->hide();
     return;

@@ -4,7 +4,8 @@
 // whichever control has the keyboard focus, on every page and dialog, whatever the control's own
 // style sheet draws. It appears when focus arrives from the keyboard (Tab, Shift+Tab, a
 // shortcut) and stays with the control while it moves or scrolls; a mouse click that moves the
-// focus puts it away, as desktop programs do.
+// focus puts it away, as desktop programs do. A control that keeps its focus on a part of
+// itself (FocusMarkArea) has that part outlined.
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,17 @@ class FocusMark : public QObject {
  public:
   // Starts marking the focus for the whole application (once; later calls return the same mark).
   static FocusMark* install();
+
+  // The keyboard acts in `widget` (it has the focus and moved a current row, say): mark it even
+  // when a click gave it the focus, and place the mark again where it shows a part of itself
+  // (FocusMarkArea). Does nothing until the mark is installed.
+  static void keyboardUsed(QWidget* widget);
+  // The part that `widget` shows as focused moved (a list scrolled): the mark follows it, if it
+  // is on `widget`.
+  static void areaMoved(QWidget* widget);
+
+  // Whether the mark is on `widget` now.
+  static bool isMarked(const QWidget* widget);
 
   // The control marked now (null when none is).
   QWidget* target() const { return target_.data(); }

@@ -99,7 +99,9 @@ bool InWindowOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 bool InWindowOverlay::focusNextPrevChild(bool next) {
   // The window's focus chain runs through the controls behind; Tab stays among the overlay's.
-  QList<QWidget*> stops{this};
+  // The overlay itself is no stop (its outline would run round the whole window) unless it has
+  // no control to go to.
+  QList<QWidget*> stops;
   for (QWidget* widget = nextInFocusChain(); widget != nullptr && widget != this;
        widget = widget->nextInFocusChain()) {
     if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
@@ -107,9 +109,13 @@ bool InWindowOverlay::focusNextPrevChild(bool next) {
       stops.append(widget);
     }
   }
+  if (stops.isEmpty()) {
+    stops.append(this);
+  }
   const int count = static_cast<int>(stops.size());
-  const int current = std::max<int>(0, static_cast<int>(stops.indexOf(QApplication::focusWidget())));
-  QWidget* target = stops[(current + (next ? 1 : count - 1)) % count];
+  const int current = static_cast<int>(stops.indexOf(QApplication::focusWidget()));
+  QWidget* target = current < 0 ? stops[next ? 0 : count - 1]
+                                : stops[(current + (next ? 1 : count - 1)) % count];
   target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
 }

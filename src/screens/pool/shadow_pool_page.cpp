@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -123,19 +124,24 @@ ShadowPoolPage::ShadowPoolPage(const screens::PageActions& actions, QWidget* par
   list_->setCopySource([this] { return ShadowOnlyDataRow::table().text(entries_); },
                        QStringLiteral("shadow"));
   list_->setEmptyText(QStringLiteral("没有匹配的影子候选"));
-  list_->setRowAction([this](int index) {
-    if (!snapshot_ || index < 0 || std::size_t(index) >= shown_.size()) {
-      return;
-    }
-    const int position = shown_[std::size_t(index)];
-    const store::ShadowRow& row = snapshot_->shadowRows[std::size_t(position)];
-    showShadowDetail(this, *snapshot_, row, position + 1, ShadowTier::of(position + 1, row).label,
-                     actions_.showNotice);
+  list_->setRowAction([this](int index) { openDetail(index); });
+  list_->setRowMenuActions([this](QMenu& menu, int index) {
+    menu.addAction(QStringLiteral("查看详情"), this, [this, index] { openDetail(index); });
   });
   pool->contentLayout()->addWidget(list_, 1);
   column->addWidget(pool);
 
   setFixedHeight(kFilterHeight + kSpacing + kPoolHeight);
+}
+
+void ShadowPoolPage::openDetail(int index) {
+  if (!snapshot_ || index < 0 || std::size_t(index) >= shown_.size()) {
+    return;
+  }
+  const int position = shown_[std::size_t(index)];
+  const store::ShadowRow& row = snapshot_->shadowRows[std::size_t(position)];
+  showShadowDetail(this, *snapshot_, row, position + 1, ShadowTier::of(position + 1, row).label,
+                   actions_.showNotice);
 }
 
 void ShadowPoolPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot) {

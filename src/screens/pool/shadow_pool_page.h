@@ -46,6 +46,9 @@ class ShadowPoolPage : public QWidget {
 
   const QString& searchText() const { return searchText_; }
   std::optional<int> limit() const { return limit_; }
+  // Opens the detail dialog of shown row `index` (a click, Enter, or "查看详情" in its menu).
+  void openDetail(int index);
+
   // Pool positions (0-based) of the shown rows, in the shown order.
   const std::vector<int>& shownPositions() const { return shown_; }
 

@@ -2,18 +2,21 @@
 
 #include "analytics/alert_row.h"
 #include "analytics/watchlist_row.h"
+#include "screens/alerts/alert_table.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/kit/elided_label.h"
 #include "screens/kit/icon_button.h"
 #include "screens/kit/icon_label.h"
 #include "screens/kit/left_table_header.h"
 #include "screens/kit/palette.h"
+#include "screens/kit/plain_tool_tip.h"
 #include "screens/kit/rail_empty.h"
 #include "screens/page/qt_text.h"
 #include "screens/rail/holding_row_tile.h"
 #include "screens/rail/rail_divider.h"
 #include "screens/rail/rail_section_header.h"
 #include "screens/rail/watch_row.h"
+#include "screens/table/table_copy_menu.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -99,8 +102,22 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
   // Alerts.
   const auto alerts = analytics::alertRows(data);
   column->addWidget(new RailSectionHeader(QStringLiteral("持仓提醒（%1）").arg(static_cast<qlonglong>(alerts.size()))));
-  for (const auto& alert : alerts) {
-    column->addWidget(new AlertTile(alert));
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    auto* tile = new AlertTile(alerts[i]);
+    // The rail is narrow: the tile's whole text is its tooltip, and a right-click (on any of
+    // its lines) opens the alert table's menu.
+    tile->setToolTip(plainToolTip(alertToolTip(alerts[i])));
+    // Its lines pass the pointer on to it, so the whole text shows wherever the pointer is
+    // (a cut line would otherwise show only its own text).
+    for (QWidget* line : {static_cast<QWidget*>(tile->titleLabel()), static_cast<QWidget*>(tile->timeLabel()),
+                          static_cast<QWidget*>(tile->detailLabel())}) {
+      line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    tile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, i](const QPoint& pos) {
+      openAlertMenu(tile->mapToGlobal(pos), int(i));
+    });
+    column->addWidget(tile);
   }
   auto* more = new QWidget;
   auto* moreRow = new QHBoxLayout(more);
@@ -120,6 +137,17 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
     old->deleteLater();
   }
   scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+QString LeftRail::alertToolTip(const analytics::AlertRow& alert) {
+  const std::vector<table::TableCell> cells = AlertTable::table().cells(alert);
+  return cells[0].text + QStringLiteral(" · ") + cells[1].text + QLatin1Char('\n') + cells[2].text;
+}
+
+QMenu* LeftRail::openAlertMenu(const QPoint& globalPos, std::optional<int> row) {
+  return table::TableCopyMenu::open(
+      this, globalPos, [snapshot = snapshot_] { return AlertTable::tableText(*snapshot); }, row,
+      QStringLiteral("alerts"));
 }
 
 int LeftRail::contentHeight() const {

@@ -2,15 +2,19 @@
 
 // The left rail, the same on every page: the active account's watchlist, the first positions and
 // the current alerts, with the buttons and menus that add, edit and delete watchlist entries
-// and positions (through the controller's actions). Rebuilt from every new snapshot.
+// and positions (through the controller's actions). An alert shows its whole text as tooltip and
+// has the alert table's menu. Rebuilt from every new snapshot.
 
+#include "analytics/alert_row.h"
 #include "screens/page/page_actions.h"
 #include "snapshot/dashboard_snapshot.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QMenu;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -25,6 +29,11 @@ class LeftRail : public QWidget {
   explicit LeftRail(const screens::PageActions& actions, QWidget* parent = nullptr);
 
   void setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> snapshot);
+
+  // The whole text of an alert, its tooltip in the rail: "title · time", then the detail.
+  static QString alertToolTip(const analytics::AlertRow& alert);
+  // The alert table's menu, as on the alerts page; `row` is the alert under the pointer.
+  QMenu* openAlertMenu(const QPoint& globalPos, std::optional<int> row);
 
   // The column's natural height (all sections), for rendering the rail uncut.
   int contentHeight() const;

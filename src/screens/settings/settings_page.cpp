@@ -35,12 +35,38 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <utility>
 
 namespace zorvane::screens {
 
 using screens::Palette;
+
+namespace {
+
+// Puts `field` (a field that passes its focus on to its editor) and its editor after `previous`
+// in the Tab order, and returns the editor. The field itself has to move too: left behind at the
+// end of the chain, forward Tab would reach it after the page's last control and go back into
+// the form for ever. The chain moves only a widget that takes focus itself and has no focus
+// proxy, so the field does for the move.
+QWidget* _placeFieldInTabOrder(QWidget* previous, QWidget* field) {
+  QWidget* editor = field->focusProxy();
+  if (editor == nullptr) {
+    QWidget::setTabOrder(previous, field);
+    return field;
+  }
+  const Qt::FocusPolicy policy = field->focusPolicy();
+  field->setFocusProxy(nullptr);
+  field->setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(previous, field);
+  QWidget::setTabOrder(field, editor);
+  field->setFocusPolicy(policy);
+  field->setFocusProxy(editor);
+  return editor;
+}
+
+}  // namespace
 
 QString SettingsPage::notificationsToolTip(bool sessionBusAvailable) {
   QString text = QStringLiteral("重新读取报告后出现新的提醒时，发送一条桌面通知");
@@ -263,11 +289,11 @@ void SettingsPage::_initialiseState() {
   formHost_->addLayout(row);
   // The fields are built after the rest of the page: put them back in reading order, after the
   // title bar's button and before the switch below them.
-  QWidget::setTabOrder(save_, thsField_->lineEdit());
-  QWidget::setTabOrder(thsField_->lineEdit(), limitField_->comboBox());
-  QWidget::setTabOrder(limitField_->comboBox(), riskField_->comboBox());
-  QWidget::setTabOrder(riskField_->comboBox(), costField_->lineEdit());
-  QWidget::setTabOrder(costField_->lineEdit(), notifications_);
+  QWidget* previous = save_;
+  for (QWidget* field : std::initializer_list<QWidget*>{thsField_, limitField_, riskField_, costField_}) {
+    previous = _placeFieldInTabOrder(previous, field);
+  }
+  QWidget::setTabOrder(previous, notifications_);
   QWidget::setTabOrder(notifications_, calendar_);
 
   stateLive_ = true;

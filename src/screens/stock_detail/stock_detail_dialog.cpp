@@ -1,10 +1,12 @@
 #include "screens/stock_detail/stock_detail_dialog.h"
 
 #include "screens/kit/elided_label.h"
+#include "screens/kit/focus_mark.h"
 #include "screens/kit/material_icons.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -211,6 +213,20 @@ StockDetailDialog* showStockDetailDialog(QWidget* context, const QString& code,
       StockDetailDialog::Content{code, std::move(lines), std::move(metrics), note, subtitle, title,
                                  appName},
       std::move(notify));
+  // The keyboard goes back where it was when the dialog closes (a list's current row, say),
+  // marked again if it was marked.
+  QPointer<QWidget> before = QApplication::focusWidget();
+  const bool marked = FocusMark::isMarked(before);
+  if (before) {
+    QObject::connect(dialog, &QObject::destroyed, before.data(), [before, marked] {
+      if (before && before->isVisible()) {
+        before->setFocus(Qt::OtherFocusReason);
+        if (marked) {
+          FocusMark::keyboardUsed(before);
+        }
+      }
+    });
+  }
   dialog->show();
   dialog->raise();
   dialog->setFocus();

@@ -98,7 +98,8 @@ void TableCopyMenu::_notify(QWidget* owner, const QString& text) {
 }
 
 QMenu* TableCopyMenu::open(QWidget* owner, const QPoint& globalPos, const Source& source,
-                           std::optional<int> row, const QString& fileStem) {
+                           std::optional<int> row, const QString& fileStem,
+                           const RowActions& rowActions) {
   if (!source) {
     return nullptr;
   }
@@ -106,6 +107,12 @@ QMenu* TableCopyMenu::open(QWidget* owner, const QPoint& globalPos, const Source
   auto* menu = new QMenu(owner);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<QWidget> guard(owner);
+  if (rowActions && row && *row >= 0 && std::size_t(*row) < table.rows.size()) {
+    rowActions(*menu, *row);
+    if (!menu->isEmpty()) {
+      menu->addSeparator();
+    }
+  }
   if (row && *row >= 0 && std::size_t(*row) < table.rows.size()) {
     menu->addAction(QStringLiteral("复制此行"), menu, [guard, table, index = *row] {
       if (guard) copyRow(guard, table, index);

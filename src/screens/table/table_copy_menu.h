@@ -25,11 +25,16 @@ class TableCopyMenu {
   // Asks for the file to write (the suggestion ends in ".csv" or ".xlsx"); an empty text cancels.
   using FileChooser = std::function<QString(QWidget* parent, const QString& suggestedPath)>;
 
+  // Adds the row's own actions (opening, editing it) to the menu of shown row `row`.
+  using RowActions = std::function<void(QMenu& menu, int row)>;
+
   // Opens the menu at `globalPos` (it returns at once; the menu deletes itself when closed).
   // `row` is the 0-based shown row under the pointer; without it the menu has no "复制此行".
-  // `fileStem` names the suggested CSV file. The texts are taken when the menu opens.
+  // `fileStem` names the suggested CSV file. The texts are taken when the menu opens. With a
+  // row, `rowActions` puts the row's own actions above the copies.
   static QMenu* open(QWidget* owner, const QPoint& globalPos, const Source& source,
-                     std::optional<int> row, const QString& fileStem);
+                     std::optional<int> row, const QString& fileStem,
+                     const RowActions& rowActions = {});
 
   static void copyRow(QWidget* owner, const TableText& table, int row);
   static void copyAll(QWidget* owner, const TableText& table);

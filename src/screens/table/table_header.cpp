@@ -1,6 +1,7 @@
 #include "screens/table/table_header.h"
 
 #include "screens/kit/cell_painter.h"
+#include "screens/kit/focus_mark.h"
 #include "screens/kit/palette.h"
 #include "screens/kit/plain_tool_tip.h"
 #include "screens/table/painted_row_list.h"
@@ -186,6 +187,14 @@ void TableHeader::_moveFocus(int step) {
 }
 
 void TableHeader::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && list_ &&
+      list_->rowCount() > 0 && list_->isVisible()) {
+    // Down from the headings goes on into the rows.
+    list_->setFocus(Qt::OtherFocusReason);
+    FocusMark::keyboardUsed(list_);
+    event->accept();
+    return;
+  }
   if (!sortable()) {
     QWidget::keyPressEvent(event);
     return;

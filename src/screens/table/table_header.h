@@ -20,7 +20,7 @@ class PaintedRowList;
 //
 // With sorting set, a click on a sortable heading sorts by it (a small arrow shows the
 // direction), and the band takes the keyboard focus: Left and Right move between the sortable
-// headings, Space or Enter sorts by the marked one.
+// headings, Space or Enter sorts by the marked one. Down goes on into the list's rows.
 class TableHeader : public QWidget {
   Q_OBJECT
 

@@ -37,12 +37,16 @@ TEST(FocusMark, EveryControlOfTheSettingsPageIsMarkedInReadingOrder) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
 
   std::vector<QWidget*> visited;
+  // The control the window gave the focus to when it was shown (none: the window itself).
+  QWidget* const start = QApplication::focusWidget();
+  bool round = false;
   for (int i = 0; i < 40; ++i) {
     QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
     QTest::keyClick(from, Qt::Key_Tab);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    if (!visited.empty() && focused == visited.front()) {
+    if (focused == start || (!visited.empty() && focused == visited.front())) {
+      round = true;
       break;  // round the page once
     }
     visited.push_back(focused);
@@ -53,6 +57,7 @@ TEST(FocusMark, EveryControlOfTheSettingsPageIsMarkedInReadingOrder) {
     const QRect at(focused->mapTo(&window, QPoint(0, 0)), focused->size());
     EXPECT_TRUE(mark->outline()->geometry().contains(at.intersected(window.rect())));
   }
+  EXPECT_TRUE(round);  // Tab comes back round, never stuck in a part of the page
   ASSERT_GE(visited.size(), 4u);  // the client name, two choices, the switch, the buttons
   // Reading order: down the page, and left to right within a row.
   for (std::size_t i = 1; i < visited.size(); ++i) {

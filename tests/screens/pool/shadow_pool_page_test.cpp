@@ -1,4 +1,6 @@
+#include "screens/desktop/exact_desktop_dashboard.h"
 #include "screens/kit/elided_label.h"
+#include "screens/kit/focus_mark.h"
 #include "screens/pool/pool_search_field.h"
 #include "screens/pool/shadow_pool_page.h"
 #include "screens/pool/shadow_pool_selection.h"
@@ -6,14 +8,26 @@
 #include "screens/stock_detail/stock_detail_dialog.h"
 #include "screens/table/painted_row_list.h"
 
+#include "support/popup_menu.h"
+#include "support/wheel_turn.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
+
+#include <cstdlib>
+#include <functional>
 
 namespace zorvane::screens {
 namespace {
@@ -222,6 +236,166 @@ TEST_F(ShadowPoolPageTest, ClickedRowKeepsItsRankInTheWholePool) {
   }
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]->content().subtitle, QStringLiteral("影子系统 · 排名 18 · 等回踩"));
+}
+
+// A wheel turn over the pool's list scrolls the list; at the list's end it scrolls the page.
+TEST_F(ShadowPoolPageTest, TheWheelGoesOnToThePageAtTheListsEnd) {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  ExactDesktopDashboard body(actions);
+  body.resize(1280, 600);
+  body.setSnapshot(share(snapshot));
+  body.setPage(AppPage::shadow);
+  body.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+  auto* page = dynamic_cast<ShadowPoolPage*>(body.pageWidget(AppPage::shadow));
+  ASSERT_NE(page, nullptr);
+  page->setLimit(std::nullopt);
+  QApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(body.findChild<QStackedWidget*>()->currentWidget());
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  QScrollBar* inner = page->list()->verticalScrollBar();
+  ASSERT_GT(inner->maximum(), 0);
+
+  const auto turn = [&](int delta) { zorvane::testing::turnWheel(page->list()->viewport(), delta); };
+  turn(-120);
+  EXPECT_GT(inner->value(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+  inner->setValue(inner->maximum());
+  turn(-120);
+  EXPECT_EQ(inner->value(), inner->maximum());
+  const int scrolled = scroll->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  // Back up: the list follows again first.
+  turn(120);
+  EXPECT_LT(inner->value(), inner->maximum());
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+}
+
+// The detail dialogs open over `window`.
+std::vector<StockDetailDialog*> detailDialogs(QWidget& window) {
+  std::vector<StockDetailDialog*> dialogs;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (auto* dialog = dynamic_cast<StockDetailDialog*>(child); dialog != nullptr && dialog->isVisible()) {
+      dialogs.push_back(dialog);
+    }
+  }
+  return dialogs;
+}
+
+// The keyboard reaches the pool's rows: Tab gives the list a current row (outlined by the focus
+// mark), the movement keys move it and keep it in view, Enter opens its detail dialog as a click
+// does, and the menu key or Shift+F10 opens its menu ("查看详情" above the copy actions).
+TEST_F(ShadowPoolPageTest, RowsAreReachedAndOpenedByKeyboard) {
+  FocusMark* mark = FocusMark::install();
+  QWidget window;
+  window.resize(1400, 1000);
+  auto* page = new ShadowPoolPage(actions, &window);
+  page->resize(1300, page->height());
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = numberedPool(60);
+  page->setSnapshot(share(snapshot));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+  page->setLimit(std::nullopt);
+  table::PaintedRowList* list = page->list();
+  ASSERT_EQ(list->rowCount(), 60);
+  EXPECT_EQ(list->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+
+  list->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_EQ(list->currentRow(), 0);
+  const auto markedRow = [&] {
+    const QRect row = list->rowRect(list->currentRow());
+    return QRect(list->viewport()->mapTo(&window, row.topLeft()), row.size());
+  };
+  ASSERT_EQ(mark->target(), list);
+  ASSERT_TRUE(mark->outline()->isVisible());
+  EXPECT_TRUE(mark->outline()->geometry().contains(markedRow()));
+  EXPECT_LT(mark->outline()->height(), 2 * list->rowHeight());
+
+  const int perPage = list->viewport()->height() / list->rowHeight();
+  ASSERT_GT(perPage, 2);
+  struct Step {
+    Qt::Key key;
+    int expected;
+  };
+  const Step steps[] = {
+      {Qt::Key_Down, 1}, {Qt::Key_Down, 2},       {Qt::Key_Up, 1},   {Qt::Key_End, 59},
+      {Qt::Key_Up, 58},  {Qt::Key_Home, 0},       {Qt::Key_Up, 0},   {Qt::Key_PageDown, perPage},
+      {Qt::Key_PageDown, 2 * perPage}, {Qt::Key_PageUp, perPage}, {Qt::Key_End, 59}, {Qt::Key_Down, 59},
+      {Qt::Key_PageUp, 59 - perPage},  {Qt::Key_Home, 0},     {Qt::Key_Down, 1}, {Qt::Key_Down, 2},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(list, step.key);
+    SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+    ASSERT_EQ(list->currentRow(), step.expected);
+    // The current row is in view, and the mark is round it.
+    EXPECT_TRUE(list->viewport()->rect().contains(list->rowRect(step.expected)));
+    EXPECT_TRUE(mark->outline()->isVisible());
+    EXPECT_TRUE(mark->outline()->geometry().contains(markedRow()));
+  }
+
+  // Enter opens the current row's detail (rank 3), as a click would.
+  QTest::keyClick(list, Qt::Key_Return);
+  std::vector<StockDetailDialog*> dialogs = detailDialogs(window);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->content().subtitle.section(QStringLiteral(" · "), 1, 1), QStringLiteral("排名 3"));
+  // Escape closes it and the keyboard is back on the row.
+  QPointer<StockDetailDialog> dialog = dialogs[0];
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
+  EXPECT_TRUE(list->hasFocus());
+  EXPECT_EQ(list->currentRow(), 2);
+
+  // The menu key, Shift+F10 and the platform's keyboard menu event all open the row's menu.
+  const auto menuTexts = [](QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+  };
+  const QStringList expected{QStringLiteral("查看详情"), QStringLiteral("-"), QStringLiteral("复制此行"),
+                             QStringLiteral("复制全部"), QStringLiteral("导出CSV…"), QStringLiteral("导出Excel…")};
+  const std::function<void()> openings[] = {
+      [&] { QTest::keyClick(list, Qt::Key_Menu); },
+      [&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); },
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(list, &event);
+      },
+  };
+  for (const auto& open : openings) {
+    open();
+    QMenu* menu = zorvane::testing::waitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuTexts(menu), expected);
+    // Beside the current row.
+    const QRect row(list->viewport()->mapToGlobal(list->rowRect(2).topLeft()), list->rowRect(2).size());
+    EXPECT_LE(std::abs(menu->geometry().top() - row.bottom()), 2);
+    QPointer<QMenu> closing = menu;
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }, 5000));
+  }
+  // "查看详情" opens the row's detail.
+  QTest::keyClick(list, Qt::Key_Menu);
+  QMenu* menu = zorvane::testing::waitForPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->actions().front()->trigger();
+  dialogs = detailDialogs(window);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->content().subtitle.section(QStringLiteral(" · "), 1, 1), QStringLiteral("排名 3"));
+  dialogs[0]->close();
+
+  // A click makes the clicked row current.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(4).center());
+  EXPECT_EQ(list->currentRow(), 4);
+  for (StockDetailDialog* open : detailDialogs(window)) {
+    open->close();
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "screens/kit/focus_mark.h"
 #include "screens/kit/palette.h"
 #include "screens/report_snapshots.h"
 #include "screens/stock_detail/shadow_detail_content.h"
@@ -8,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace zorvane::screens {
 namespace {
@@ -151,6 +156,50 @@ TEST(StockDetailDialog, CopyAndOpenKeepTheDialogOpen) {
   QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));  // outside the card
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
+}
+
+// Tab and Shift+Tab go round the dialog's own controls only: never the dimmed layer over the
+// whole window (its outline would run round the window), never the window behind.
+TEST(StockDetailDialog, TabVisitsOnlyTheDialogsControls) {
+  FocusMark* mark = FocusMark::install();
+  QWidget window;
+  window.resize(1280, 900);
+  auto* behind = new QPushButton(QStringLiteral("behind"), &window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+  // As Tab would (the window gave it the focus already, unmarked).
+  behind->clearFocus();
+  behind->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(mark->target(), behind);
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  const store::ShadowRow row = shadowRow("000001", "平安银行", 70, 12.0, 12.0);
+  snapshot.shadowRows = {row};
+  QPointer<StockDetailDialog> dialog = showShadowDetail(&window, snapshot, row, 1, "高质量", {});
+  ASSERT_TRUE(dialog);
+
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), key,
+                      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      ASSERT_NE(focused, dialog.data());
+      ASSERT_TRUE(dialog->card()->isAncestorOf(focused)) << focused->metaObject()->className();
+      EXPECT_EQ(mark->target(), focused);
+      EXPECT_LT(mark->outline()->width(), window.width() / 2);
+      if (std::find(stops.begin(), stops.end(), focused) == stops.end()) stops.push_back(focused);
+    }
+    // The close button, "复制代码" and "打开同花顺".
+    EXPECT_EQ(stops.size(), 3u);
+  }
+
+  // Closed, the keyboard is back where it was, marked as it was.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
+  EXPECT_TRUE(behind->hasFocus());
+  EXPECT_EQ(mark->target(), behind);
 }
 
 TEST(StockDetailDialog, TheNoteFromTheHistoryIsPlainText) {

@@ -37,6 +37,9 @@ struct PanelCase {
   // Builds the panel into `window` with `rows` rows and gives back its heading and list.
   std::function<void(QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list)> build;
   const table::TableColumns& (*columns)();
+  // The list scrolls once its rows overflow it; one that shows all its rows (the page scrolls
+  // instead) never has a scroll bar.
+  bool showsAllRows = false;
 };
 
 snapshot::DashboardSnapshot snapshotWith(int rows) {
@@ -81,7 +84,7 @@ const std::vector<PanelCase>& cases() {
          *header = panel->findChild<table::TableHeader*>();
          *list = panel->list();
        },
-       &SellAdviceTile::tableColumns},
+       &SellAdviceTile::tableColumns, true},
       {"pipeline steps",
        [](QWidget* window, int rows, table::TableHeader** header, table::PaintedRowList** list) {
          auto* panel = place(window, new PipelineProgressPanel);
@@ -121,7 +124,7 @@ TEST(TableAlignmentTest, HeadingsStayOverCellsWithAndWithoutScrollBar) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       QApplication::processEvents();
 
-      const bool scrolls = rows > 2;
+      const bool scrolls = rows > 2 && !table.showsAllRows;
       EXPECT_EQ(list->verticalScrollBar()->isVisible(), scrolls);
       const auto headings = header->headingCells();
       const auto cells = table.columns().cells(list->rowRect(0));
