@@ -22,6 +22,7 @@
 #include "shell/nav_item.h"
 #include "shell/top_action_button.h"
 #include "shell/top_nav.h"
+#include "store/text_formats.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -137,6 +138,28 @@ TEST_F(ScreenTest, BeforeTheFirstLoadTheHeaderShowsTheEmptySnapshot) {
   EXPECT_FALSE(nav->reloadButton()->busy());
   EXPECT_TRUE(nav->reloadButton()->isEnabled());
   EXPECT_EQ(nav->headerStatus()->firstLineText(), QStringLiteral("数据时间  2026-06-29 09:20"));
+}
+
+TEST(HeaderStatusLine, WithTheCalendarOnAClosedMarketNamesTheNextTradingDay) {
+  snapshot::DashboardSnapshot snapshot = snapshot::DashboardSnapshot::empty();
+  snapshot.pipeline.status = "ok";
+  struct Case {
+    store::TimePoint at;
+    bool calendar;
+    const char* line;
+  };
+  const Case cases[] = {
+      {localTime(2026, 10, 5, 10, 0), true, "A股休市 · 下一交易日 2026-10-08 · 刷新正常"},
+      {localTime(2026, 10, 9, 15, 30), true, "A股休市 · 下一交易日 2026-10-12 · 刷新正常"},
+      {localTime(2026, 10, 9, 10, 0), true, "A股开盘中 · 刷新正常"},
+      {localTime(2026, 10, 5, 10, 0), false, "A股开盘中 · 刷新正常"},
+  };
+  for (const Case& c : cases) {
+    snapshot.loadedAt = c.at;
+    snapshot.calendar = store::TradingCalendar::builtIn(c.calendar);
+    EXPECT_EQ(HeaderStatus::secondLine(snapshot, std::nullopt), QString::fromUtf8(c.line))
+        << store::_dateText(c.at);
+  }
 }
 
 TEST_F(ScreenTest, StaleReportTurnsTheFirstLineAndDotAmber) {
