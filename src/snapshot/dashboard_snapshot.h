@@ -8,6 +8,7 @@
 #include "store/app_settings.h"
 #include "store/clock.h"
 #include "store/holding_row.h"
+#include "store/own_file_damage.h"
 #include "store/pipeline_status.h"
 #include "store/shadow_row.h"
 
@@ -30,6 +31,9 @@ struct DashboardSnapshot {
   store::PipelineStatus pipeline;
   effectiveness::EffectivenessStats effectiveness;
   store::TimePoint loadedAt;
+  // The own files the load read as empty because they could not be used (a top level that is no
+  // object), with the copy that could replace each.
+  std::vector<store::OwnFileDamage> damagedOwnFiles{};
 
   // The placeholder shown until the first load succeeds: the default root, "-" texts, no rows,
   // empty settings, pipeline and statistics, loaded now.

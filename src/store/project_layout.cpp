@@ -33,5 +33,7 @@ std::string ProjectLayout::pipelineStopPath() const {
 }
 std::string ProjectLayout::exportsDir() const { return root_ + "/data-cache/app/exports"; }
 std::string ProjectLayout::backupsDir() const { return root_ + "/data-cache/app/backups"; }
+std::string ProjectLayout::autoBackupsDir() const { return backupsDir() + "/auto"; }
+std::string ProjectLayout::lastGoodDir() const { return backupsDir() + "/last-good"; }
 
 }  // namespace zorvane::store

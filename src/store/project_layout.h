@@ -29,6 +29,8 @@ class ProjectLayout {
   std::string pipelineStopPath() const;     // /data-cache/app/pipeline_stop.json
   std::string exportsDir() const;           // /data-cache/app/exports
   std::string backupsDir() const;           // /data-cache/app/backups
+  std::string autoBackupsDir() const;       // /data-cache/app/backups/auto
+  std::string lastGoodDir() const;          // /data-cache/app/backups/last-good
 
  private:
   std::string root_;
