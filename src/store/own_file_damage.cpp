@@ -7,11 +7,11 @@
 
 namespace zorvane::store {
 
-std::string OwnFileDamage::describe() const {
+std::string OwnFileDamage::describe(bool withReason) const {
   const OwnFile* file = _ownFileNamed(fileKind);
   const std::string label = file != nullptr ? std::string(file->label) : fileKind;
   std::string text = label + "文件 " + std::filesystem::path(path).filename().string() +
-                     " 已损坏（" + reason + "）。";
+                     " 已损坏" + (withReason ? "（" + reason + "）" : std::string()) + "。";
   if (!newestGood) return text + "没有可用的备份。";
   const std::filesystem::path copy(newestGood->path);
   return text + "最新的完好备份：" + _dateText(newestGood->time) + " " +

@@ -20,8 +20,9 @@ struct OwnFileDamage {
 
   // "用户设置文件 user_accounts.json 已损坏（reason）。最新的完好备份：2026-12-17 14:03:12
   // （last-good/user_accounts.json，账户 2 个 · 自选 14 只）。" or, without one,
-  // "… 已损坏（reason）。没有可用的备份。"
-  std::string describe() const;
+  // "… 已损坏（reason）。没有可用的备份。" Without `withReason` the "（reason）" is left out (for
+  // a failure whose own text already gives it).
+  std::string describe(bool withReason = true) const;
 
   bool operator==(const OwnFileDamage&) const = default;
 };
