@@ -118,6 +118,10 @@ std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapsho
                       "最新报告生成于 " + displayDataTime(snapshot) + "，距当前约 " +
                           reportAgeLabel(snapshot) + "。"});
   }
+  for (const store::OwnFileDamage& damage : snapshot.damagedOwnFiles) {
+    issues.push_back({IssueLevel::error, "本地数据文件损坏",
+                      damage.describe() + "程序不会改写它；可在设置页用「从备份恢复…」恢复。"});
+  }
   if (snapshot.effectiveness.recentRecords.empty()) {
     issues.push_back(
         {IssueLevel::warning, "复盘样本为空", "recommendations.jsonl 暂无可用闭合样本。"});

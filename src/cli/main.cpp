@@ -1,7 +1,9 @@
 // zorvane-cli: Zorvane without a window.
 
+#include "cli/backups_command.h"
 #include "cli/export_command.h"
 #include "cli/render_command.h"
+#include "cli/restore_command.h"
 #include "cli/snapshot_command.h"
 #include "cli/watch_command.h"
 
@@ -29,6 +31,13 @@ constexpr const char* _usage =
     "      byte-order mark, CRLF line ends); without --out to standard output. Tables: shadow,\n"
     "      positions, alerts, sell-advice, watchlist, periods, layers, records, factors, steps.\n"
     "      An unknown table name lists the valid ones and exits 2.\n"
+    "  backups [--root DIR]\n"
+    "      Lists the kept copies of the own files (manual_positions.json, user_accounts.json)\n"
+    "      as one JSON array, file by file, newest first: the last good copy, the automatic\n"
+    "      copies made before each rewrite and the files a restore moved aside.\n"
+    "  restore [--root DIR] --file positions|accounts --copy PATH\n"
+    "      Puts one of the listed copies in the place of the file; the current file is moved\n"
+    "      aside first. A copy that is not listed is refused with exit 2.\n"
     "  render ...\n"
     "      Draws screens of the application off screen.\n"
     "  help\n"
@@ -56,6 +65,12 @@ int main(int argc, char** argv) {
   }
   if (command == "export") {
     return zorvane::cli::runExportCommand(rest, std::cout, std::cerr);
+  }
+  if (command == "backups") {
+    return zorvane::cli::runBackupsCommand(rest, std::cout, std::cerr);
+  }
+  if (command == "restore") {
+    return zorvane::cli::runRestoreCommand(rest, std::cout, std::cerr);
   }
   if (command == "render") {
     return zorvane::cli::runRenderCommand(rest, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include "screens/page/error_text.h"
 #include "screens/page/save_failure.h"
+#include "shell/own_file_failure.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrentRun>
@@ -25,28 +26,33 @@ void ChangeQueue::_startNext() {
   running_ = true;
   Pending next = std::move(waiting_.front());
   waiting_.pop_front();
-  auto* watcher = new QFutureWatcher<QString>(this);
-  connect(watcher, &QFutureWatcher<QString>::finished, this,
+  auto* watcher = new QFutureWatcher<OwnFileFailure>(this);
+  connect(watcher, &QFutureWatcher<OwnFileFailure>::finished, this,
           [this, watcher, prefix = next.failurePrefix, done = next.done] {
-            const QString error = watcher->result();
+            const OwnFileFailure outcome = watcher->result();
+            const QString error = outcome.text;
             watcher->deleteLater();
             running_ = false;
             if (!error.isNull()) {
               emit failed(prefix + screens::SaveFailure::of(error).reason);
             }
+            if (!outcome.damagedFile.isEmpty()) {
+              emit refusedOnDamagedFile(outcome.damagedFile, outcome.damage);
+            }
             if (done) done(error);
             _startNext();
           });
   watcher->setFuture(
-      QtConcurrent::run([repository = repository_, change = std::move(next.change)]() -> QString {
+      QtConcurrent::run([repository = repository_, change = std::move(next.change)]() -> OwnFileFailure {
         try {
           change(repository);
-          return QString();
+          return {};
         } catch (const std::exception& error) {
-          // An empty text still counts as a failure (it is not null).
-          return screens::errorText(error);
+          // An empty text still counts as a failure (it is not null). A change refused over a
+          // damaged own file names the copy that could replace it.
+          return OwnFileFailure::of(error, repository.layout());
         } catch (...) {
-          return QStringLiteral("未知错误");
+          return {.text = QStringLiteral("未知错误"), .damagedFile = {}, .damage = {}};
         }
       }));
 }

@@ -36,6 +36,9 @@ class ChangeQueue : public QObject {
 
  signals:
   void failed(const QString& message);
+  // A change was refused because the own file it would rewrite is damaged (`fileKind`, the
+  // damage's account naming the newest good copy); comes after `failed`.
+  void refusedOnDamagedFile(const QString& fileKind, const QString& damage);
 
  private:
   struct Pending {

@@ -50,6 +50,7 @@ DashboardController::DashboardController(Options options, QObject* parent)
   connect(&systemRefresh_, &SystemRefresh::stoppingForQuit, this, &DashboardController::_repaintWindow);
   connect(&edits_, &EditFlows::dialogOpened, this, &DashboardController::dialogOpened);
   connect(&edits_, &EditFlows::failed, this, [this](const QString& message) { _say(message); });
+  connect(&edits_, &EditFlows::announced, this, [this](const QString& message) { _say(message); });
   connect(&disclaimer_, &RequiredDisclaimer::stateChanged, this, &DashboardController::stateChanged);
   connect(&disclaimer_, &RequiredDisclaimer::accepted, this, [this] { _reload(false); });
   if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -92,6 +93,9 @@ screens::PageActions DashboardController::pageActions() {
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
   actions.quietReload = [self] { if (self) self->_reload(false); };
+  actions.restoreFromBackup = [self](const QString& fileKind) {
+    if (self) self->restoreFromBackup(fileKind);
+  };
   actions.saveConfig = [self](const store::AppConfig& config, std::function<void(const QString&)> done) {
     if (self) self->edits_.saveConfig(config, std::move(done));
   };

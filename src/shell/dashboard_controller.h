@@ -85,6 +85,12 @@ class DashboardController : public QObject {
   bool loading() const { return loads_.loading(); }
   // The current load's error text when it failed.
   const std::optional<QString>& loadError() const { return loads_.error(); }
+  // The damaged own file behind the load error ("positions", "accounts"); empty when none.
+  const QString& loadErrorFile() const { return loads_.damagedFile(); }
+  // Opens "从备份恢复…" for `fileKind` (empty: every own file).
+  void restoreFromBackup(const QString& fileKind, const QString& reason = QString()) {
+    edits_.restoreFromBackup(fileKind, reason);
+  }
   screens::AppPage page() const { return page_; }
   AutoRefreshMode autoRefreshMode() const { return autoRefresh_.mode(); }
   bool systemRefreshRunning() const { return systemRefresh_.running(); }

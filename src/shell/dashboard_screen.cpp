@@ -148,6 +148,11 @@ void DashboardScreen::_applySnapshot() {
     auto* view = new screens::LoadErrorView(*error, [controller = QPointer<DashboardController>(controller_)] {
       if (controller) controller->_reload(true);
     });
+    if (const QString file = controller_->loadErrorFile(); !file.isEmpty()) {
+      view->setRestoreAction([controller = QPointer<DashboardController>(controller_), file, reason = *error] {
+        if (controller) controller->restoreFromBackup(file, reason);
+      });
+    }
     if (error_ != nullptr) {
       bodyStack_->removeWidget(error_);
       error_->deleteLater();

@@ -1,10 +1,16 @@
 #include "shell/edit_flows.h"
 
+#include "screens/backups/restore_dialog.h"
 #include "screens/editors/account_editor_dialog.h"
 #include "screens/editors/holding_editor_dialog.h"
 #include "screens/editors/watchlist_editor_dialog.h"
 #include "screens/kit/confirm_dialog.h"
 #include "screens/page/qt_text.h"
+#include "store/own_file.h"
+#include "store/own_file_backups.h"
+
+#include <QDir>
+#include <QPushButton>
 
 #include <QDialog>
 #include <QWidget>
@@ -26,8 +32,54 @@ void _upsertWatchlistItem(const store::StockReportRepository& repository, const 
 }  // namespace
 
 EditFlows::EditFlows(store::StockReportRepository repository, store::Clock clock, Hooks hooks, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)), hooks_(std::move(hooks)), changes_(std::move(repository)) {
+    : QObject(parent),
+      root_(repository.root()),
+      clock_(std::move(clock)),
+      hooks_(std::move(hooks)),
+      changes_(std::move(repository)) {
   connect(&changes_, &ChangeQueue::failed, this, &EditFlows::failed);
+  connect(&changes_, &ChangeQueue::refusedOnDamagedFile, this, &EditFlows::_offerRestore);
+}
+
+void EditFlows::restoreFromBackup(const QString& fileKind, const QString& reason) {
+  auto* dialog = new screens::RestoreDialog(root_, fileKind.toStdString(), reason, dialogParent_);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+    dialog->deleteLater();
+    const std::optional<store::BackupCopy> copy = dialog->choice();
+    if (!copy) return;
+    const store::OwnFile* file = store::_ownFileNamed(copy->fileKind);
+    if (file == nullptr) return;
+    auto movedAside = std::make_shared<std::string>();
+    const QString name = screens::toQString(file->fileName(store::ProjectLayout(root_)));
+    runChange(
+        [file, path = copy->path, movedAside, clock = clock_](const store::StockReportRepository& repository) {
+          *movedAside = store::OwnFileBackups(repository.layout()).restore(*file, path, clock);
+        },
+        QStringLiteral("恢复失败："),
+        [this, name, movedAside](bool ok) {
+          if (!ok) return;
+          QString message = QStringLiteral("已从备份恢复 ") + name;
+          if (!movedAside->empty()) {
+            message += QStringLiteral("，原文件已移至 ") +
+                       QDir::toNativeSeparators(screens::toQString(*movedAside));
+          }
+          emit announced(message);
+          hooks_.reload();
+        });
+  });
+  openDialog(dialog);
+}
+
+void EditFlows::_offerRestore(const QString& fileKind, const QString& damage) {
+  auto* dialog = new screens::ConfirmDialog(
+      damage + QStringLiteral("\n程序不会改写损坏的文件，这次更改没有保存。"),
+      QStringLiteral("本地数据文件损坏"), dialogParent_);
+  dialog->confirmButton()->setText(QStringLiteral("从备份恢复…"));
+  connect(dialog, &QDialog::finished, this, [this, dialog, fileKind, damage](int result) {
+    dialog->deleteLater();
+    if (result == QDialog::Accepted) restoreFromBackup(fileKind, damage);
+  });
+  openDialog(dialog);
 }
 
 void EditFlows::runChange(Change change, const QString& failurePrefix, std::function<void(bool)> done) {

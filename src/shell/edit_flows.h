@@ -61,6 +61,11 @@ class EditFlows : public QObject {
   // Stores the configuration; no reload follows. `done` gets the failure's text, null on success.
   void saveConfig(const store::AppConfig& config, std::function<void(const QString&)> done);
 
+  // Opens "从备份恢复…" for one own file ("positions", "accounts"; empty for every own file),
+  // `reason` above its list; the chosen copy is restored through the change queue (the current
+  // file moved aside first), announced and followed by a reload.
+  void restoreFromBackup(const QString& fileKind, const QString& reason = QString());
+
   // Queues a write; when it has run, `done(ok)` runs (by default the reload after a success).
   void runChange(Change change, const QString& failurePrefix = QStringLiteral("保存失败："),
                  std::function<void(bool ok)> done = {});
@@ -72,6 +77,8 @@ class EditFlows : public QObject {
   void dialogOpened(QDialog* dialog);
   // A write failed: the flow's failure prefix and the error's text.
   void failed(const QString& message);
+  // A change was written that the trader should hear of (a restore).
+  void announced(const QString& message);
 
  private:
   // Opens an editor; when it returns a value, `write(repository, value, clock)` runs as a change.
@@ -79,7 +86,10 @@ class EditFlows : public QObject {
   void _editThenWrite(Editor* editor, Write write);
   // Asks first; when the user confirms, `change` runs.
   void _confirmThenWrite(const QString& message, const QString& title, Change change);
+  // A change was refused over a damaged own file: offers to restore it.
+  void _offerRestore(const QString& fileKind, const QString& damage);
 
+  std::string root_;
   store::Clock clock_;
   Hooks hooks_;
   QPointer<QWidget> dialogParent_;

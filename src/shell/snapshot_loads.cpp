@@ -1,6 +1,7 @@
 #include "shell/snapshot_loads.h"
 
 #include "screens/page/error_text.h"
+#include "shell/own_file_failure.h"
 #include "store/unfinished_line_error.h"
 
 #include <QFutureWatcher>
@@ -43,9 +44,11 @@ void SnapshotLoads::start(Request request) {
     try {
       return {loader.load(clock), QString()};
     } catch (const store::UnfinishedLineError& error) {
-      return {nullptr, screens::errorText(error), true};
+      return {nullptr, screens::errorText(error), {}, true};
     } catch (const std::exception& error) {
-      return {nullptr, screens::errorText(error)};
+      // A damaged own file is named with the copy that could replace it.
+      const OwnFileFailure failure = OwnFileFailure::of(error, loader.repository().layout());
+      return {nullptr, failure.text, failure.damagedFile};
     } catch (...) {
       return {nullptr, QStringLiteral("未知错误")};
     }
@@ -69,6 +72,7 @@ void SnapshotLoads::_finish(quint64 id, const Outcome& outcome, Request request)
   Completion completion{.request = request,
                         .snapshot = outcome.snapshot,
                         .error = outcome.error,
+                        .damagedFile = outcome.damagedFile,
                         .current = current,
                         .hadSnapshot = shown_ != nullptr};
   if (current) {
@@ -77,8 +81,10 @@ void SnapshotLoads::_finish(quint64 id, const Outcome& outcome, Request request)
     if (completion.ok()) {
       shown_ = outcome.snapshot;
       error_.reset();
+      damagedFile_.clear();
     } else {
       error_ = outcome.error;
+      damagedFile_ = outcome.damagedFile;
       empty_ = std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty(clock_));
     }
   }

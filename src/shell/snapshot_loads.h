@@ -44,6 +44,8 @@ class SnapshotLoads : public QObject {
     // Null when it failed.
     std::shared_ptr<const snapshot::DashboardSnapshot> snapshot;
     QString error;
+    // The own file whose damage failed the load ("positions", "accounts"); empty otherwise.
+    QString damagedFile;
     // The latest load started: the shown snapshot and the error are now its.
     bool current = false;
     // A snapshot had been shown before it.
@@ -67,6 +69,8 @@ class SnapshotLoads : public QObject {
   std::shared_ptr<const snapshot::DashboardSnapshot> snapshot() const;
   // The latest load's error text when it failed.
   const std::optional<QString>& error() const { return error_; }
+  // The damaged own file behind the latest load's failure; empty when there is none.
+  const QString& damagedFile() const { return damagedFile_; }
 
  signals:
   void started(const zorvane::shell::SnapshotLoads::Request& request);
@@ -76,6 +80,7 @@ class SnapshotLoads : public QObject {
   struct Outcome {
     std::shared_ptr<const snapshot::DashboardSnapshot> snapshot;
     QString error;
+    QString damagedFile;
     // The failure lies only in a last line without its line end (a writer still appending).
     bool unfinishedLine = false;
   };
@@ -90,6 +95,7 @@ class SnapshotLoads : public QObject {
   std::shared_ptr<const snapshot::DashboardSnapshot> shown_;
   std::shared_ptr<const snapshot::DashboardSnapshot> empty_;
   std::optional<QString> error_;
+  QString damagedFile_;
   // Since when loads have met an unfinished last line.
   QElapsedTimer unfinishedSince_;
   // Read by the loads on worker threads.

@@ -9,6 +9,7 @@
 #include "store/trading_calendar.h"
 #include "store/clock.h"
 #include "store/holding_row.h"
+#include "store/own_file_damage.h"
 #include "store/pipeline_status.h"
 #include "store/shadow_row.h"
 
@@ -31,6 +32,9 @@ struct DashboardSnapshot {
   store::PipelineStatus pipeline;
   effectiveness::EffectivenessStats effectiveness;
   store::TimePoint loadedAt;
+  // The own files the load read as empty because they could not be used (a top level that is no
+  // object), with the copy that could replace each.
+  std::vector<store::OwnFileDamage> damagedOwnFiles{};
   // The exchange's closure days and whether the user follows them.
   store::TradingCalendar calendar = store::TradingCalendar::builtIn();
 

@@ -6,15 +6,40 @@
 #include "store/formal_report.h"
 #include "store/holding_row.h"
 #include "store/json_values.h"
+#include "store/own_file.h"
+#include "store/own_file_backups.h"
 #include "store/pipeline_status.h"
 #include "store/pipeline_stop.h"
 #include "store/project_layout.h"
 #include "store/shadow_row.h"
 
+#include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace zorvane::snapshot {
+
+namespace {
+
+// After the own files were read: each that decoded cleanly and changed becomes its last good
+// copy; each that is there but unusable is reported. A copy that cannot be written costs only
+// the copy, never the load.
+std::vector<store::OwnFileDamage> _keepLastGoodCopies(const store::ProjectLayout& layout) {
+  std::vector<store::OwnFileDamage> damaged;
+  const store::OwnFileBackups backups(layout);
+  for (const store::OwnFile& file : store::ownFiles()) {
+    try {
+      if (std::optional<store::OwnFileDamage> damage = backups.afterLoad(file)) {
+        damaged.push_back(std::move(*damage));
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  return damaged;
+}
+
+}  // namespace
 
 SnapshotLoader::SnapshotLoader(std::optional<std::string> root)
     : SnapshotLoader(store::StockReportRepository(std::move(root))) {}
@@ -38,6 +63,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
   std::string formalGeneratedAt = store::_loadFormalRows(layout, clock);
   std::vector<store::HoldingRow> positions = store::_loadPositions(root);
   store::AppSettings settings = store::_loadAppSettings(root);
+  std::vector<store::OwnFileDamage> damagedOwnFiles = _keepLastGoodCopies(layout);
   store::TradingCalendar calendar = store::TradingCalendar::load(root, settings.config.tradingCalendar);
   const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
   const Json effectivenessReport =
@@ -62,6 +88,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
       .pipeline = std::move(pipeline),
       .effectiveness = std::move(stats),
       .loadedAt = clock(),
+      .damagedOwnFiles = std::move(damagedOwnFiles),
       .calendar = std::move(calendar),
   });
 }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kNotRegularFile = "not a regular file";
 
+}  // namespace
+
 std::string _readWholeFile(const std::string& path) {
   // Non-blocking, so a FIFO at the path reads as empty instead of hanging.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -62,8 +64,6 @@ std::string _readWholeFile(const std::string& path) {
   ::close(fd);
   return bytes;
 }
-
-}  // namespace
 
 void writeJsonFile(const std::string& path, const Json& value, const AtomicWriteOptions& options) {
   std::string text;

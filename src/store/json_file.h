@@ -22,6 +22,9 @@ void writeJsonFile(const std::string& path, const Json& value,
 // and no report of the pipeline comes near this.
 inline constexpr std::uint64_t kMaxJsonFileBytes = 64ull * 1024 * 1024;
 
+// The bytes of a regular file, under the same limits and errors as readJsonFile.
+std::string _readWholeFile(const std::string& path);
+
 // Whole file decoded by decodeJson's rules, the path naming the source. Throws ReportError of
 // kind FileSystem with the platform's error text when the file cannot be read, is not a regular
 // file, or does not fit in memory; a file larger than kMaxJsonFileBytes is refused before it is

@@ -37,5 +37,7 @@ std::string ProjectLayout::tradingCalendarPath() const {
 }
 
 std::string ProjectLayout::backupsDir() const { return root_ + "/data-cache/app/backups"; }
+std::string ProjectLayout::autoBackupsDir() const { return backupsDir() + "/auto"; }
+std::string ProjectLayout::lastGoodDir() const { return backupsDir() + "/last-good"; }
 
 }  // namespace zorvane::store

@@ -30,6 +30,8 @@ class ProjectLayout {
   std::string tradingCalendarPath() const;  // /data-cache/app/trading_calendar.json
   std::string exportsDir() const;           // /data-cache/app/exports
   std::string backupsDir() const;           // /data-cache/app/backups
+  std::string autoBackupsDir() const;       // /data-cache/app/backups/auto
+  std::string lastGoodDir() const;          // /data-cache/app/backups/last-good
 
  private:
   std::string root_;

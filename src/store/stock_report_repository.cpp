@@ -3,6 +3,8 @@
 #include "store/app_settings.h"
 #include "store/file_update_lock.h"
 #include "store/json_file.h"
+#include "store/own_file.h"
+#include "store/own_file_backups.h"
 #include "store/text_formats.h"
 
 #include <pwd.h>
@@ -34,6 +36,31 @@ Json _positionObjects(const Json& document) {
     positions.push_back(_mapValue(element));
   }
   return positions;
+}
+
+const OwnFile& _ownFile(std::string_view shortName) { return *_ownFileNamed(shortName); }
+
+// The settings a change edits: as _loadAppSettings reads them, but a file that is not an object
+// is refused instead of read as empty settings.
+AppSettings _settingsForRewrite(const ProjectLayout& layout) {
+  const Json document = _ownFile("accounts")._readForRewrite(layout);
+  if (document.empty()) return AppSettings::empty();
+  return AppSettings::fromJson(document);
+}
+
+// Rewrites an own file: the value is encoded before anything is touched, then the current file
+// is copied aside, then replaced. The caller holds the file's lock.
+void _rewriteOwnFile(const ProjectLayout& layout, const OwnFile& file, const Json& value,
+                     const Clock& clock) {
+  const std::string path = file.path(layout);
+  std::string text;
+  try {
+    text = encodeJson(value);
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(std::string(error.what()) + ": " + path);
+  }
+  OwnFileBackups(layout).copyBeforeRewrite(file, clock);
+  writeFileAtomically(path, text, {.linksWithin = layout.root()});
 }
 
 std::string _resolvedRoot(std::optional<std::string> root) {
@@ -68,7 +95,7 @@ void StockReportRepository::upsertHolding(const HoldingRow& row, const Clock& cl
   const std::string file = layout_.manualPositionsPath();
   const FileUpdateLock lock(file, root());
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
-  const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
+  const Json document = _ownFile("positions")._readForRewrite(layout_);
   Json positions = _positionObjects(document);
   Json stored = row.toJsonPreservingRaw(moment);
   auto match = std::find_if(positions.begin(), positions.end(), [&](const Json& element) {
@@ -86,7 +113,7 @@ void StockReportRepository::deleteHolding(const std::string& code, const Clock& 
   const std::string file = layout_.manualPositionsPath();
   const FileUpdateLock lock(file, root());
   // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
-  const Json document = ::zorvane::store::_readJsonObject(file, true, NumberTexts::Kept);
+  const Json document = _ownFile("positions")._readForRewrite(layout_);
   Json kept = Json::array();
   for (const Json& element : _positionObjects(document)) {
     if (_stringValue(_field(element, "code")) != code) kept.push_back(element);
@@ -100,25 +127,30 @@ void StockReportRepository::_writePositionsPayload(const std::string& file, cons
   Json payload = _mapValue(document);
   payload["updated_at"] = isoTimeText(clock());
   payload["positions"] = positions;
-  writeJsonFile(file, payload, {.linksWithin = root()});
+  const OwnFile* own = _ownFileAt(layout_, file);
+  if (own == nullptr) {
+    writeJsonFile(file, payload, {.linksWithin = root()});
+    return;
+  }
+  _rewriteOwnFile(layout_, *own, payload, clock);
 }
 
 void StockReportRepository::upsertAccount(const AppAccount& account, bool makeActive,
                                           const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  AppSettings settings = _loadAppSettings(root()).replaceAccount(account);
+  AppSettings settings = _settingsForRewrite(layout_).replaceAccount(account);
   if (makeActive) settings = settings.copyWith({.activeAccountId = account.id});
   _writeAppSettings(settings, clock);
 }
 
 void StockReportRepository::setActiveAccount(const std::string& id, const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  _writeAppSettings(_loadAppSettings(root()).copyWith({.activeAccountId = id}), clock);
+  _writeAppSettings(_settingsForRewrite(layout_).copyWith({.activeAccountId = id}), clock);
 }
 
 void StockReportRepository::deleteAccount(const std::string& id, const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  const AppSettings settings = _loadAppSettings(root());
+  const AppSettings settings = _settingsForRewrite(layout_);
   if (id == settings.activeAccountId) {
     throw std::invalid_argument("当前账号不能删除");
   }
@@ -133,7 +165,7 @@ void StockReportRepository::deleteAccount(const std::string& id, const Clock& cl
 void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
                                                 const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  const AppSettings settings = _loadAppSettings(root());
+  const AppSettings settings = _settingsForRewrite(layout_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist = account.watchlist;
   auto match = std::find_if(watchlist.begin(), watchlist.end(),
@@ -150,7 +182,7 @@ void StockReportRepository::upsertWatchlistItem(const WatchlistItem& item,
 void StockReportRepository::deleteWatchlistItem(const std::string& code,
                                                 const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  const AppSettings settings = _loadAppSettings(root());
+  const AppSettings settings = _settingsForRewrite(layout_);
   const AppAccount account = settings.activeAccount();
   std::vector<WatchlistItem> watchlist;
   for (const WatchlistItem& entry : account.watchlist) {
@@ -162,14 +194,14 @@ void StockReportRepository::deleteWatchlistItem(const std::string& code,
 
 void StockReportRepository::updateAppConfig(const AppConfig& config, const Clock& clock) const {
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  _writeAppSettings(_loadAppSettings(root()).copyWith({.config = config}), clock);
+  _writeAppSettings(_settingsForRewrite(layout_).copyWith({.config = config}), clock);
 }
 
 void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
   // The acceptance time and the file's "updated_at" are the same moment.
   const TimePoint now = clock();
   const FileUpdateLock lock(layout_.appSettingsPath(), root());
-  const AppSettings settings = _loadAppSettings(root()).copyWith({
+  const AppSettings settings = _settingsForRewrite(layout_).copyWith({
       .disclaimerAcceptedVersion = std::string(currentDisclaimerVersion),
       .disclaimerAcceptedAt = isoTimeText(now),
   });
@@ -178,7 +210,7 @@ void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
 
 void StockReportRepository::_writeAppSettings(const AppSettings& settings,
                                               const Clock& clock) const {
-  writeJsonFile(layout_.appSettingsPath(), settings.toJson(clock), {.linksWithin = root()});
+  _rewriteOwnFile(layout_, _ownFile("accounts"), settings.toJson(clock), clock);
 }
 
 }  // namespace zorvane::store

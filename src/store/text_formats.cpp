@@ -255,6 +255,25 @@ std::string _clockText(TimePoint t) {
          _padded(parts.tm_sec, 2);
 }
 
+std::string _fileStampText(TimePoint t) {
+  const std::tm parts = _localParts(_split(t).seconds);
+  return _padded(parts.tm_year + 1900, 4) + _padded(parts.tm_mon + 1, 2) +
+         _padded(parts.tm_mday, 2) + "-" + _padded(parts.tm_hour, 2) + _padded(parts.tm_min, 2) +
+         _padded(parts.tm_sec, 2);
+}
+
+std::optional<TimePoint> _parseFileStamp(std::string_view text) {
+  if (text.size() != 15 || text[8] != '-') return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i != 8 && (text[i] < '0' || text[i] > '9')) return std::nullopt;
+  }
+  const std::string iso = std::string(text.substr(0, 4)) + "-" + std::string(text.substr(4, 2)) +
+                          "-" + std::string(text.substr(6, 2)) + "T" +
+                          std::string(text.substr(9, 2)) + ":" + std::string(text.substr(11, 2)) +
+                          ":" + std::string(text.substr(13, 2));
+  return _parseDateTime(iso);
+}
+
 std::string isoTimeText(TimePoint t, bool utc) {
   const SplitTime split = _split(t);
   std::tm parts{};

@@ -31,6 +31,11 @@ std::string _todayText(const Clock& clock);
 // Local time of day "HH:MM:SS".
 std::string _clockText(TimePoint t);
 
+// Local time "YYYYMMDD-HHMMSS", as the names of the automatic copies of the own files carry it.
+std::string _fileStampText(TimePoint t);
+// The time a `_fileStampText` names; none for any other text.
+std::optional<TimePoint> _parseFileStamp(std::string_view text);
+
 // ISO time text "YYYY-MM-DDTHH:MM:SS.mmm" plus three microsecond digits when not zero;
 // local time without designator, or UTC with a trailing "Z".
 std::string isoTimeText(TimePoint t, bool utc = false);

@@ -80,6 +80,13 @@ const std::string kUsage =
     "      byte-order mark, CRLF line ends); without --out to standard output. Tables: shadow,\n"
     "      positions, alerts, sell-advice, watchlist, periods, layers, records, factors, steps.\n"
     "      An unknown table name lists the valid ones and exits 2.\n"
+    "  backups [--root DIR]\n"
+    "      Lists the kept copies of the own files (manual_positions.json, user_accounts.json)\n"
+    "      as one JSON array, file by file, newest first: the last good copy, the automatic\n"
+    "      copies made before each rewrite and the files a restore moved aside.\n"
+    "  restore [--root DIR] --file positions|accounts --copy PATH\n"
+    "      Puts one of the listed copies in the place of the file; the current file is moved\n"
+    "      aside first. A copy that is not listed is refused with exit 2.\n"
     "  render ...\n"
     "      Draws screens of the application off screen.\n"
     "  help\n"
@@ -101,6 +108,16 @@ const std::string kRenderUsage =
     "  Draws the window body for the page (top navigation and the whole page height) to a PNG,\n"
     "  without a display. W is at least 1280 (default 1280).\n";
 
+const std::string kBackupsUsage = "usage: zorvane-cli backups [--root DIR]\n";
+const std::string kRestoreUsage =
+    "usage: zorvane-cli restore [--root DIR] --file positions|accounts --copy PATH\n";
+
+std::string _backupsError(const std::string& message) {
+  return "zorvane-cli backups: " + message + "\n" + kBackupsUsage;
+}
+std::string _restoreError(const std::string& message) {
+  return "zorvane-cli restore: " + message + "\n" + kRestoreUsage;
+}
 std::string _snapshotError(const std::string& message) {
   return "zorvane-cli snapshot: " + message + "\n" + kSnapshotUsage;
 }
@@ -161,6 +178,14 @@ TEST(UsageErrorsTest, EachCommandSaysWhatItCannotUseAndExitsTwo) {
       {{"export", "--table", "shadow", "--format", "xlsx"}, 2, "",
        _exportError("--format xlsx needs --out FILE.xlsx")},
       {{"export", "--table", "shadow", "--now", "today"}, 2, "", _exportError(now + "today")},
+      // backups and restore.
+      {{"backups", "--root"}, 2, "", _backupsError("--root needs a value")},
+      {{"backups", "--file", "positions"}, 2, "", _backupsError("unknown argument --file")},
+      {{"restore"}, 2, "", _restoreError("--file is required")},
+      {{"restore", "--file", "positions"}, 2, "", _restoreError("--copy is required")},
+      {{"restore", "--file", "rules", "--copy", "x"}, 2, "",
+       _restoreError("--file expects one of positions, accounts, got rules")},
+      {{"restore", "--file=accounts", "--copy"}, 2, "", _restoreError("--copy needs a value")},
       // render: FLAG VALUE pairs; help on standard output.
       {{"render", "--help"}, 0, kRenderUsage, ""},
       {{"render", "-h"}, 0, kRenderUsage, ""},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,26 @@ TEST_F(HandOverTest, EmptyPoolExportsAnEmptyFileNamedTop0) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], QStringLiteral("已导出同花顺自选文件：") + path);
+}
+
+// The hand-over writes its code file only: damaged own files beside it keep their bytes and get
+// no copies.
+TEST_F(HandOverTest, ExportLeavesDamagedOwnFilesUntouched) {
+  const struct {
+    const char* file;
+    QByteArray content;
+  } damaged[] = {{"/data-cache/app/user_accounts.json", "{\"accounts\": ["},
+                 {"/data-cache/manual-trading/manual_positions.json", "[1, 2]"}};
+  for (const auto& own : damaged) {
+    QDir().mkpath(QFileInfo(dir.path() + own.file).absolutePath());
+    QFile out(dir.path() + own.file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(own.content);
+  }
+  runExport(&screen, snapshotWith({row("600519", "贵州茅台", 91.2)}), 10);
+  ASSERT_EQ(notices.size(), 1u);
+  for (const auto& own : damaged) EXPECT_EQ(readAll(dir.path() + own.file), own.content) << own.file;
+  EXPECT_FALSE(QDir(dir.path() + "/data-cache/app/backups").exists());
 }
 
 TEST_F(HandOverTest, RankIsThePositionOfTheSameRowEvenWhenRowsRepeat) {

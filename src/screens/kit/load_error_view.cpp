@@ -51,6 +51,10 @@ LoadErrorView::LoadErrorView(const QString& error, std::function<void()> retry, 
   retryButton_ = new ActionButton(QStringLiteral("重新读取"), ActionButton::Kind::Filled,
                                   QStringLiteral("refresh"));
   buttonRow->addWidget(retryButton_);
+  restoreButton_ = new ActionButton(QStringLiteral("从备份恢复…"), ActionButton::Kind::Outlined,
+                                    QStringLiteral("restore"));
+  restoreButton_->hide();
+  buttonRow->addWidget(restoreButton_);
   buttonRow->addStretch(1);
   column->addLayout(buttonRow);
   panel->setContent(body);
@@ -64,6 +68,16 @@ LoadErrorView::LoadErrorView(const QString& error, std::function<void()> retry, 
       retry();
     }
   });
+  connect(restoreButton_, &QPushButton::clicked, this, [this] {
+    if (restore_) {
+      restore_();
+    }
+  });
+}
+
+void LoadErrorView::setRestoreAction(std::function<void()> restore) {
+  restore_ = std::move(restore);
+  restoreButton_->setVisible(bool(restore_));
 }
 
 }  // namespace zorvane::screens

@@ -38,6 +38,9 @@ struct PageActions {
   // (no reload follows); `done` gets the failure's text, null on success.
   std::function<void(const store::AppConfig&, std::function<void(const QString& error)> done)>
       saveConfig;
+  // Opens "从备份恢复…" for one own file ("positions", "accounts"; empty for every own file);
+  // the chosen copy is restored and the snapshot read again.
+  std::function<void(const QString& fileKind)> restoreFromBackup;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
   // Transient one-line notice at the bottom of the window, shown for the notice's usual time;

@@ -1,7 +1,9 @@
 #include "screens/settings/product_ops_panel.h"
 
 #include "integrations/app_version.h"
+#include "screens/kit/action_button.h"
 #include "screens/kit/elided_label.h"
+#include "screens/kit/palette.h"
 #include "screens/kit/panel_title_bar.h"
 #include "screens/settings/product_action_tile.h"
 
@@ -15,7 +17,8 @@
 
 namespace zorvane::screens {
 
-ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, QWidget* parent)
+ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, std::function<void()> restore,
+                                 QWidget* parent)
     : screens::DashboardPanel(nullptr, parent), actions_(std::move(actions)) {
   setFixedHeight(kHeight);
   caption_ = screens::PanelTitleBar::caption(QString());
@@ -42,7 +45,22 @@ ProductOpsPanel::ProductOpsPanel(bool actionRunning, Actions actions, QWidget* p
   }
   _arrange(int(tiles_.size()));
   column->addLayout(grid_);
+  auto* restoreRow = new QHBoxLayout;
+  restoreRow->setContentsMargins(0, 10, 0, 0);
+  auto* restoreNote = new ElidedLabel(QStringLiteral("持仓或账户文件误改、损坏时，可从自动副本或最近完好副本恢复"),
+                                      Palette::font(12), Palette::secondaryGrey());
+  restoreButton_ = new ActionButton(QStringLiteral("从备份恢复…"), ActionButton::Kind::Outlined,
+                                    QStringLiteral("restore"));
+  restoreRow->addWidget(restoreNote, 1);
+  restoreRow->addWidget(restoreButton_);
+  column->addLayout(restoreRow);
   column->addStretch(1);
+  if (restore) {
+    connect(restoreButton_, &QPushButton::clicked, this, [restore = std::move(restore)] { restore(); });
+  } else {
+    restoreButton_->hide();
+    restoreNote->hide();
+  }
   contentLayout()->addWidget(body, 1);
   running_ = !actionRunning;  // forces the first update
   setActionRunning(actionRunning);

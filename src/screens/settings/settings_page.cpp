@@ -122,7 +122,10 @@ SettingsPage::SettingsPage(const screens::PageActions& actions, QWidget* parent)
   column_->addWidget(packaging_);
 
   product_ = new ProductOpsPanel(
-      false, {[this] { runTool(0); }, [this] { runTool(1); }, [this] { runTool(2); }});
+      false, {[this] { runTool(0); }, [this] { runTool(1); }, [this] { runTool(2); }},
+      [this] {
+        if (actions_.restoreFromBackup) actions_.restoreFromBackup(QString());
+      });
   column_->addWidget(product_);
 
   setSnapshot(std::make_shared<const snapshot::DashboardSnapshot>(snapshot::DashboardSnapshot::empty()));

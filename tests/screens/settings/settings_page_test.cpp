@@ -343,6 +343,29 @@ TEST(ProductOpsPanelLayout, TileTextsAreWholeAtTheMinimumWindowWidthAndTilesShar
   }
 }
 
+// "从备份恢复…" stands below the tiles, whole and inside the panel, at the narrowest and a wide page.
+TEST(ProductOpsPanelLayout, TheRestoreButtonFitsBelowTheTiles) {
+  for (const int width : {982, 1700}) {
+    int restores = 0;
+    ProductOpsPanel panel(false, {}, [&] { ++restores; });
+    panel.resize(width, ProductOpsPanel::kHeight);
+    panel.show();
+    QApplication::processEvents();
+    QPushButton* restore = panel.restoreButton();
+    ASSERT_TRUE(restore->isVisible());
+    EXPECT_EQ(restore->text(), QStringLiteral("从备份恢复…"));
+    const int top = restore->mapTo(&panel, QPoint(0, 0)).y();
+    EXPECT_LE(top + restore->height(), panel.height()) << width;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(panel.tile(i)->mapTo(&panel, QPoint(0, panel.tile(i)->height())).y(), top) << width << " " << i;
+    }
+    restore->click();
+    EXPECT_EQ(restores, 1);
+  }
+  ProductOpsPanel without(false, {});
+  EXPECT_TRUE(without.restoreButton()->isHidden());
+}
+
 TEST_F(SettingsPageTest, ToolsRunOneAtATime) {
   const PendingCheck check;
   std::atomic<int> backups{0};
