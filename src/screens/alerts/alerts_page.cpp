@@ -1,6 +1,7 @@
 #include "screens/alerts/alerts_page.h"
 
 #include "analytics/system_health.h"
+#include "screens/alerts/alert_table.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/alerts/holding_risk_row.h"
 #include "screens/alerts/sell_advice_panel.h"
