@@ -15,9 +15,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,24 +339,36 @@ TEST(AutomaticCopies, AKilledWriterLeavesTheFileAndTheNewestCopyReadable) {
   document["positions"] = positions;
   writeJsonFile(folder.path() + kOwnPositions, document);
 
+  // The writer says each finished save through a pipe, so the test waits on the saves themselves.
+  int saves[2];
+  ASSERT_EQ(::pipe(saves), 0);
   const pid_t writer = ::fork();
   if (writer == 0) {
+    ::close(saves[0]);
     for (int i = 0;; ++i) {
       try {
         repository.upsertHolding(positionRow(std::to_string(700000 + i % 50)));
       } catch (...) {
         ::_exit(1);
       }
+      const char done = 1;
+      (void)!::write(saves[1], &done, 1);
     }
   }
-  // Waits until the writer has made a few copies, then kills it wherever it is.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (automaticNames(folder).size() < 3 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling a condition
+  ::close(saves[1]);
+  // Three saves made three copies; then the writer is killed wherever it is.
+  int seen = 0;
+  for (pollfd ready{saves[0], POLLIN, 0}; seen < 3 && ::poll(&ready, 1, 60000) == 1; ++seen) {
+    char done = 0;
+    if (::read(saves[0], &done, 1) != 1) {
+      break;  // the writer ended
+    }
   }
   ::kill(writer, SIGKILL);
   int status = 0;
   ::waitpid(writer, &status, 0);
+  ::close(saves[0]);
+  ASSERT_EQ(seen, 3) << "the writer did not finish three saves";
   ASSERT_GE(automaticNames(folder).size(), 3u);
 
   EXPECT_NO_THROW(readJsonFile(folder.path() + kOwnPositions));
