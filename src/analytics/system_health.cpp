@@ -2,6 +2,7 @@
 
 #include "store/project_layout.h"
 #include "store/text_formats.h"
+#include "store/trading_calendar.h"
 
 #include <chrono>
 #include <ctime>
@@ -81,12 +82,8 @@ std::string marketState(const snapshot::DashboardSnapshot& snapshot) {
 }
 
 bool _isAshareTradingTime(store::TimePoint time) {
-  const std::tm local = _localTime(time);
-  if (local.tm_wday == 0 || local.tm_wday == 6) {
-    return false;
-  }
-  const int minute = _minuteOfDay(local);
-  return (minute >= 570 && minute <= 690) || (minute >= 780 && minute <= 900);
+  // The calendar switched off is the clock rule.
+  return store::TradingCalendar{}.isTradingTime(time);
 }
 
 std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot) {

@@ -84,13 +84,9 @@ double _largest(double a, double b, double c) {
   return std::max({a, b, c});
 }
 
-// Two decimals like every other percentage, but 0 stays "0.00" (an interval may start at 0).
-std::string _percentText(double value) {
-  return value == 0 ? std::string("0.00") : store::formatNumber(value);
-}
-
 std::string _percentRange(double low, double high) {
-  return store::rangeText(_percentText(low) + "%", _percentText(high) + "%");
+  // An interval may start at 0: it is written out.
+  return store::rangeText(store::formatFixed(low) + "%", store::formatFixed(high) + "%");
 }
 
 }  // namespace

@@ -226,6 +226,8 @@ std::string formatNumber(double x, int digits) {
   return _fixed(x, digits);
 }
 
+std::string formatFixed(double x, int digits) { return _fixed(x == 0 ? 0.0 : x, digits); }
+
 std::string formatSignedPercent(double x) {
   if (x == 0) return "0.00%";
   if (x > 0) return "+" + _fixed(x, 2) + "%";

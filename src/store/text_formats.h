@@ -14,6 +14,10 @@ namespace zorvane::store {
 // (judged on the exact binary value). Never exponent form.
 std::string formatNumber(double x, int digits = 2);
 
+// Fixed point with `digits` decimals like formatNumber, but 0 (either sign) written out
+// ("0.00"): for figures where 0 is a value, not the absence of one.
+std::string formatFixed(double x, int digits = 2);
+
 // "0.00%" for 0; "+x.xx%" above 0; "-x.xx%" below 0.
 std::string formatSignedPercent(double x);
 

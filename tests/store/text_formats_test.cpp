@@ -92,6 +92,13 @@ TEST(FormatSignedPercent, SignRules) {
   for (const auto& c : cases) EXPECT_EQ(formatSignedPercent(c.value), c.text) << c.value;
 }
 
+TEST(FormatFixed, ZeroIsWrittenOut) {
+  EXPECT_EQ(formatFixed(0), "0.00");
+  EXPECT_EQ(formatFixed(-0.0, 3), "0.000");
+  EXPECT_EQ(formatFixed(0.125), "0.13");
+  EXPECT_EQ(formatFixed(-1.5, 1), "-1.5");
+}
+
 TEST(RangeText, BoundsJoinedByASpacedTildeWithTheMinusSign) {
   EXPECT_EQ(rangeText("-3.18%", "-1.45%"), "\u22123.18% ~ \u22121.45%");
   EXPECT_EQ(rangeText("-0.65%", "+0.65%"), "\u22120.65% ~ +0.65%");

@@ -33,8 +33,7 @@ QString EvidenceText::toolTip(const QString& figure, const effectiveness::Return
 }
 
 QString EvidenceText::netLine(double costPct, const effectiveness::PeriodStats& net) {
-  const QString cost = costPct == 0 ? QStringLiteral("0.00") : toQString(store::formatNumber(costPct));
-  return QStringLiteral("扣除往返成本 ") + cost + QStringLiteral("% 后 净胜率 ") + toQString(net.winText()) +
+  return QStringLiteral("扣除往返成本 ") + toQString(store::formatFixed(costPct)) + QStringLiteral("% 后 净胜率 ") + toQString(net.winText()) +
          QStringLiteral(" · 净均值 ") + toQString(net.avgText());
 }
 

@@ -18,13 +18,7 @@ using SkillEntry = RankingSkillRow::Entry;
 using table::CellWeight;
 using table::TableCell;
 
-// Fixed point with `digits` decimals, 0 written out (the shared number format shows it as "-").
-QString _fixed(double value, int digits) {
-  if (value == 0) {
-    return QStringLiteral("0.") + QString(digits, QLatin1Char('0'));
-  }
-  return toQString(store::formatNumber(value, digits));
-}
+QString _fixed(double value, int digits) { return toQString(store::formatFixed(value, digits)); }
 
 std::optional<double> _finite(const std::optional<double>& value) {
   return value && std::isfinite(*value) ? value : std::nullopt;

@@ -22,6 +22,7 @@
 #include "screens/settings/windows_packaging_panel.h"
 #include "store/json_values.h"
 #include "store/stock_report_repository.h"
+#include "store/text_formats.h"
 
 #include <QLineEdit>
 #include <QCheckBox>
@@ -145,7 +146,7 @@ store::AppConfig SettingsPage::configToSave(const QString& clientName, int defau
   return config;
 }
 
-QString SettingsPage::costText(double costPct) { return QString::number(costPct, 'f', 2); }
+QString SettingsPage::costText(double costPct) { return toQString(store::formatFixed(costPct)); }
 
 std::optional<double> SettingsPage::costFromText(const QString& text) {
   bool ok = false;
@@ -338,15 +339,15 @@ void SettingsPage::save() {
   }
   // A cost left as shown keeps the value read (which may carry more than the two decimals shown).
   const QString costTyped = costField_->text().trimmed();
-  std::optional<double> cost = costTyped == costText(initialConfig_.roundTripCostPct)
-                                   ? std::optional<double>(initialConfig_.roundTripCostPct)
-                                   : costFromText(costTyped);
+  const bool costUntouched = costTyped == costText(initialConfig_.roundTripCostPct);
+  std::optional<double> cost =
+      costUntouched ? std::optional<double>(initialConfig_.roundTripCostPct) : costFromText(costTyped);
   if (!cost) {
     const QString refusal = QStringLiteral("往返交易成本需为 0 到 5 之间的数字");
     _notify(QStringLiteral("保存设置失败：") + refusal, std::nullopt, refusal);
     return;
   }
-  if (costTyped != costText(initialConfig_.roundTripCostPct)) {
+  if (!costUntouched) {
     cost = std::round(*cost * 100) / 100;
   }
   _setSaving(true);
