@@ -20,6 +20,9 @@
 // time followed by the bare parse for comparison.
 
 #include "effectiveness/effectiveness_stats.h"
+#include "effectiveness/history_line_reader.h"
+#include "effectiveness/history_row_selection.h"
+#include "effectiveness/shadow_history_cache.h"
 #include "effectiveness/shadow_history_loader.h"
 #include "snapshot/dashboard_snapshot.h"
 #include "snapshot/snapshot_loader.h"
@@ -519,15 +522,36 @@ int main(int argc, char** argv) {
     }
   }
   if (!profileRoot.empty()) {
-    Medians loads, bare;
+    namespace eff = zorvane::effectiveness;
+    const std::string path = profileRoot + kHistory;
+    Medians loads, single, bare, statistics;
     for (int r = 0; r < repeats; ++r) {
-      loads.add(timed([&] {
-        zorvane::effectiveness::_loadShadowTop10EffectivenessFrom(profileRoot + kHistory, Json::object());
-      }));
-      bare.add(timed([&] { bareParse(profileRoot + kHistory); }));
+      loads.add(timed([&] { eff::_loadShadowTop10EffectivenessFrom(path, Json::object()); }));
+      single.add(timed([&] { eff::ShadowHistoryCache(1).load(path, Json::object()); }));
+      bare.add(timed([&] { bareParse(path); }));
     }
-    std::printf("history part: %s\nbare parse:   %s\nratio %.2fx CPU\n", loads.text().c_str(),
-                bare.text().c_str(), Medians::median(loads.cpu) / Medians::median(bare.cpu));
+    // The statistics alone, from rows read once.
+    eff::HistoryRowSelection rows;
+    {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat info {};
+      ::fstat(fd, &info);
+      eff::HistoryLineReader::read(fd, path, 0, static_cast<std::uint64_t>(info.st_size), 0, rows);
+      ::close(fd);
+    }
+    for (int r = 0; r < repeats; ++r) {
+      statistics.add(timed([&] { eff::EffectivenessStats::fromShadowTop10Records("", rows.records()); }));
+    }
+    std::printf("history part: %s (%u threads)\n", loads.text().c_str(),
+                eff::HistoryLineReader::defaultThreads());
+    std::printf("one thread:   %s\n", single.text().c_str());
+    std::printf("  speed-up %.2fx wall for %+.1f %% CPU\n",
+                Medians::median(single.wall) / Medians::median(loads.wall),
+                100 * (Medians::median(loads.cpu) / Medians::median(single.cpu) - 1));
+    std::printf("bare parse:   %s\nratio %.2fx CPU (one thread %.2fx)\n", bare.text().c_str(),
+                Medians::median(loads.cpu) / Medians::median(bare.cpu),
+                Medians::median(single.cpu) / Medians::median(bare.cpu));
+    std::printf("statistics:   %s (%zu rows)\n", statistics.text().c_str(), rows.records().size());
     return 0;
   }
   if (sizes.empty()) sizes = {100000, 1000000};

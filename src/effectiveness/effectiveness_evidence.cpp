@@ -76,14 +76,16 @@ RecordKeys RecordKeys::of(const std::vector<ShadowHistoryRecord>& records) {
 }
 
 EffectivenessEvidence EffectivenessEvidence::fromRecords(
-    const std::vector<ShadowHistoryRecord>& records) {
+    const std::vector<ShadowHistoryRecord>& records, const RecordKeys* givenKeys) {
   std::vector<const ShadowHistoryRecord*> top10;
   for (const auto& record : records) {
     if (top10Ranks.contains(record.rank)) top10.push_back(&record);
   }
 
   // Every figure below groups its samples by date and by stock: number those once.
-  const RecordKeys keys = RecordKeys::of(records);
+  RecordKeys ownKeys;
+  if (givenKeys == nullptr) ownKeys = RecordKeys::of(records);
+  const RecordKeys& keys = givenKeys ? *givenKeys : ownKeys;
   const auto samples = [&keys](const std::vector<const ShadowHistoryRecord*>& rows,
                                int horizonDays) {
     return _horizonSamples(rows, horizonDays, &keys);

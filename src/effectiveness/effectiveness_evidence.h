@@ -20,6 +20,8 @@
 
 namespace zorvane::effectiveness {
 
+struct RecordKeys;
+
 struct EffectivenessEvidence {
   // T+1, T+3, T+5, T+10, as the period statistics.
   std::array<ReturnInterval, 4> periods;
@@ -32,8 +34,10 @@ struct EffectivenessEvidence {
   std::optional<CurveRisk> curveRisk;
   EdgeDecay decay;
 
-  // From the selected history records (ranks 1 to 20, one per day and rank), in selection order.
-  static EffectivenessEvidence fromRecords(const std::vector<ShadowHistoryRecord>& records);
+  // From the selected history records (ranks 1 to 20, one per day and rank), in selection order;
+  // `keys`, when given, numbers their dates and codes (else they are numbered here).
+  static EffectivenessEvidence fromRecords(const std::vector<ShadowHistoryRecord>& records,
+                                           const RecordKeys* keys = nullptr);
   // From the pipeline's summary figures: the four periods' win intervals only.
   static EffectivenessEvidence fromSummary(const PeriodStats& t1, const PeriodStats& t3,
                                            const PeriodStats& t5, const PeriodStats& t10);

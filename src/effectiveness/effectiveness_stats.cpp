@@ -5,9 +5,18 @@
 #include "effectiveness/rank_window.h"
 #include "store/text_formats.h"
 
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace zorvane::effectiveness {
+
+namespace {
+
+// Below this many rows a second thread costs more than it saves.
+constexpr std::size_t _concurrentSkillRows = 4096;
+
+}  // namespace
 
 EffectivenessStats EffectivenessStats::empty() { return EffectivenessStats{}; }
 
@@ -73,12 +82,21 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   stats.bestRule = "T+10";
   stats.bestWinRate = stats.t10.winRate;
   stats.bestAvgReturn = stats.t10.avgReturn;
-  stats.evidence = EffectivenessEvidence::fromRecords(rows);
+  // Every figure below groups its samples by date and by stock: number those once. A long
+  // history computes the skill figures on a second thread meanwhile.
+  const RecordKeys keys = RecordKeys::of(rows);
+  std::future<RankingSkill> skill;
+  if (rows.size() >= _concurrentSkillRows && std::thread::hardware_concurrency() >= 2) {
+    skill = std::async(std::launch::async, [&rows, &keys, roundTripCostPct] {
+      return RankingSkill::fromRecords(rows, roundTripCostPct, &keys);
+    });
+  }
+  stats.evidence = EffectivenessEvidence::fromRecords(rows, &keys);
   // The curve is drawn from the same Top10 days the evidence keeps.
   stats.equityCurve = _equitySeriesFromDays(stats.evidence.curveDays);
   stats.layers = _layerStatsFromRecords(rows);
   stats.recentRecords = _recentRecordsFromRecords(rows);
-  stats.skill = RankingSkill::fromRecords(rows, roundTripCostPct);
+  stats.skill = skill.valid() ? skill.get() : RankingSkill::fromRecords(rows, roundTripCostPct, &keys);
   return stats;
 }
 

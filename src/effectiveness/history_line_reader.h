@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads the complete lines of a history file from an offset to its end into a selection,
-// parsing pieces of the file on both cores while the next piece is read.
+// Reads the complete lines of a history file from an offset to its end into a selection. A
+// large read is split at line ends into parts, one per thread, each parsed into its own
+// selection; the parts merge in file order, so the outcome is the one a single pass gives.
 
 #include "effectiveness/history_row_selection.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvane::effectiveness {
 
@@ -18,10 +20,12 @@ namespace zorvane::effectiveness {
 [[noreturn]] void _throwHistoryLine(std::size_t line, const std::string& reason,
                                     const std::string& path);
 
+// A read is split into parts of at least this size: below it a thread costs more than it saves.
+inline constexpr std::size_t historyPartMinBytes = std::size_t{8} << 20;
+
 class HistoryLineReader {
  public:
-  // A running hash of every byte parsed, in file order: the next load reuses what this one
-  // kept only when the same bytes hash the same.
+  // A running hash of bytes, in the order they are added.
   class Track {
    public:
     Track();
@@ -37,29 +41,39 @@ class HistoryLineReader {
     std::unique_ptr<State> state_;
   };
 
+  // The bytes from the previous segment's end (or the file's start) to `end` hash to `digest`:
+  // the next load reuses what this one kept only when every segment still hashes the same.
+  struct Segment {
+    std::uint64_t end = 0;
+    std::uint64_t digest = 0;
+
+    bool operator==(const Segment&) const = default;
+  };
+
   struct Result {
     std::uint64_t end = 0;         // the offset after the last complete line
     std::size_t lines = 0;         // lines read before `end`
     std::optional<char> lastByte;  // the last byte before `end`, when any line was read
     std::string tail;              // the bytes after the last line end (a line still being written)
     std::uint64_t size = 0;        // the offset where reading stopped (the end of the file)
+    std::vector<Segment> segments;  // the parsed bytes, one segment per part that read a line
   };
 
-  // Pieces are parsed on a second thread only where two threads have cores of their own to
-  // spare: on a two-core machine the second thread mostly competes with the first (and with the
-  // window), costing about a third more CPU for a few percent of wall time.
+  // Every core, up to eight; one on a single-core machine.
   static unsigned defaultThreads();
 
-  // Reads the file from `offset` to its end, parsing on `threads` (1 or 2) threads. Complete lines
-  // are merged into `into`, numbered on from `linesBefore`; their bytes go to `track`. A NUL byte,
-  // which is never valid in a line, and a line longer than the limit fail at once, without reading
-  // on. `expected` (how much the file holds after `offset`) only sizes the buffers.
-  // `cancelled`, when given, is asked before each piece; when it says so, the read stops with
-  // store::LoadCancelled.
+  // Reads the file from `offset` to its end in up to `threads` parts of at least `minPartBytes`
+  // each. Complete lines are merged into `into`, numbered on from `linesBefore`. A NUL byte,
+  // which is never valid in a line, and a line longer than the limit fail their part at once,
+  // without reading on; the first failure in file order is the one reported. `expected` (how
+  // much the file holds after `offset`) places the parts; the last part reads on to the end.
+  // `cancelled`, when given, is asked (on the calling thread) before each piece of the first
+  // part; when it says so, the read stops with store::LoadCancelled.
   static Result read(int fd, const std::string& path, std::uint64_t offset, std::uint64_t expected,
-                     std::size_t linesBefore, HistoryRowSelection& into, Track& track,
+                     std::size_t linesBefore, HistoryRowSelection& into,
                      unsigned threads = defaultThreads(),
-                     const std::function<bool()>& cancelled = {});
+                     const std::function<bool()>& cancelled = {},
+                     std::size_t minPartBytes = historyPartMinBytes);
 };
 
 }  // namespace zorvane::effectiveness

@@ -41,6 +41,21 @@ class HistoryRowSelection {
     later.clear();
   }
 
+  // Takes over what a selection of a later part of the file retained, as if its rows had been
+  // absorbed one by one: per key, the retained row is the last of those with the greatest
+  // "created_at", so the later part's choice competes only with this one's. `later` is left
+  // empty.
+  void absorb(HistoryRowSelection& later) {
+    for (std::size_t i = 0; i < later.records_.size(); ++i) {
+      ShadowHistoryRecord& record = later.records_[i];
+      if (const auto slot = _claim(record.tradeDate, record.rank, later.createdAt_[i])) {
+        std::swap(records_[*slot], record);
+        std::swap(createdAt_[*slot], later.createdAt_[i]);
+      }
+    }
+    later = HistoryRowSelection();
+  }
+
   // `compute` of the records with the rows of `later` (at most one line's worth) merged in as
   // `absorb` would; the selection is unchanged afterwards.
   template <typename Compute>

@@ -20,7 +20,7 @@ constexpr std::array<SkillHorizon, 4> _skillHorizons{
 }  // namespace
 
 RankingSkill RankingSkill::fromRecords(const std::vector<ShadowHistoryRecord>& records,
-                                       double costPct) {
+                                       double costPct, const RecordKeys* keys) {
   std::vector<const ShadowHistoryRecord*> top10;
   for (const auto& record : records) {
     if (top10Ranks.contains(record.rank)) top10.push_back(&record);
@@ -31,7 +31,7 @@ RankingSkill RankingSkill::fromRecords(const std::vector<ShadowHistoryRecord>& r
   for (std::size_t i = 0; i < _skillHorizons.size(); ++i) {
     const auto& [title, days] = _skillHorizons[i];
     // The same known returns, in the same order, as the period statistics and their interval.
-    std::vector<ReturnSample> samples = _horizonSamples(top10, days);
+    std::vector<ReturnSample> samples = _horizonSamples(top10, days, keys);
     std::vector<double> returns;
     returns.reserve(samples.size());
     for (const auto& sample : samples) returns.push_back(sample.value);

@@ -3,6 +3,7 @@
 // Whether the order of the Top10 picks carries information and whether their edge survives the
 // trading cost: net periods, rank coefficients, payoff and turnover of the Top10 rows.
 
+#include "effectiveness/effectiveness_evidence.h"
 #include "effectiveness/list_turnover.h"
 #include "effectiveness/net_period.h"
 #include "effectiveness/payoff.h"
@@ -24,7 +25,9 @@ struct RankingSkill {
   ListTurnover turnover;
 
   // From the selected history records (as the evidence takes them): their Top10 rows, in order.
-  static RankingSkill fromRecords(const std::vector<ShadowHistoryRecord>& records, double costPct);
+  // `keys`, when given, numbers the dates and codes of `records` (it spares grouping them again).
+  static RankingSkill fromRecords(const std::vector<ShadowHistoryRecord>& records, double costPct,
+                                  const RecordKeys* keys = nullptr);
 
   bool operator==(const RankingSkill&) const = default;
 };

@@ -93,7 +93,8 @@ struct ShadowHistoryCache::State {
   std::uint64_t end = 0;    // the offset after its last complete line
   std::size_t lines = 0;    // the lines before `end`
   bool endsWithCr = false;  // a CR LF may be split at `end`
-  std::uint64_t hash = 0;   // of the bytes before `end`
+  // The bytes before `end`, hashed part by part.
+  std::vector<HistoryLineReader::Segment> segments;
   std::uint64_t parsedFrom = 0;
   HistoryRowSelection rows;
   // The statistics of `rows` alone (any generated-at text) at the cost `statsCost`, once
@@ -116,22 +117,28 @@ bool _untouched(const ShadowHistoryCache::State& state, const struct stat& info)
          _sameTime(info.st_ctim, state.changed);
 }
 
-// Whether the kept selection still describes the file's first `state.end` bytes: all of them
-// hash as they did. Those bytes go to `track`, which then goes on over the appended lines.
+// Whether the kept selection still describes the file's first `state.end` bytes: every
+// segment of them hashes as it did.
 bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct stat& info,
-                 HistoryLineReader::Track& track, const std::string& path) {
+                 const std::string& path) {
   if (!state.valid || state.device != info.st_dev || state.inode != info.st_ino ||
       static_cast<std::uint64_t>(info.st_size) < state.size) {
     return false;
   }
   constexpr std::size_t block = std::size_t{1} << 20;
-  for (std::uint64_t at = 0; at < state.end; at += block) {
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, state.end - at));
-    const auto bytes = _readAt(fd, at, size, path);
-    if (!bytes) return false;
-    track.add(bytes->data(), bytes->size());
+  std::uint64_t at = 0;
+  for (const auto& segment : state.segments) {
+    HistoryLineReader::Track track;
+    for (; at < segment.end; at += block) {
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, segment.end - at));
+      const auto bytes = _readAt(fd, at, size, path);
+      if (!bytes) return false;
+      track.add(bytes->data(), bytes->size());
+    }
+    at = segment.end;
+    if (track.digest() != segment.digest) return false;
   }
-  return track.digest() == state.hash;
+  return at == state.end;
 }
 
 // The statistics of the kept rows with the rows of an unfinished last line.
@@ -155,6 +162,7 @@ EffectivenessStats _statsOf(ShadowHistoryCache::State& state, HistoryRowBatch& t
 
 EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string& path,
                              const store::Json& report, double cost, unsigned parseThreads,
+                             std::size_t minPartBytes,
                              const std::function<bool()>& cancelled) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
@@ -195,28 +203,29 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
 
   struct timespec readStart {};
   ::clock_gettime(CLOCK_REALTIME, &readStart);
-  auto track = std::make_unique<HistoryLineReader::Track>();
   std::uint64_t offset = 0;
   bool skippedLf = false;
-  if (_stillValid(fd, state, info, *track, path)) {
+  if (_stillValid(fd, state, info, path)) {
     offset = state.end;
     if (state.endsWithCr) {
       // The LF of a CR LF that the previous end split ends no further line.
       if (const auto next = _readAt(fd, offset, 1, path); next && (*next)[0] == '\n') {
-        track->add(next->data(), 1);
+        HistoryLineReader::Track track;
+        track.add(next->data(), 1);
         ++offset;
+        state.segments.push_back(HistoryLineReader::Segment{offset, track.digest()});
         skippedLf = true;
       }
     }
   } else {
     state.reset();
-    track = std::make_unique<HistoryLineReader::Track>();
   }
   // From here on a failure leaves nothing to reuse.
   state.valid = false;
   HistoryLineReader::Result read =
       HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
-                              state.lines, state.rows, *track, parseThreads, cancelled);
+                              state.lines, state.rows, parseThreads, cancelled,
+                              minPartBytes);
   if (read.lines > 0) state.stats.reset();
 
   state.device = info.st_dev;
@@ -234,7 +243,7 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
     state.endsWithCr = *read.lastByte == '\r';
   else if (skippedLf)
     state.endsWithCr = false;
-  state.hash = track->digest();
+  state.segments.insert(state.segments.end(), read.segments.begin(), read.segments.end());
   state.valid = true;
 
   // A last line without its line end counts as it is, but is read again next time; when it
@@ -260,8 +269,9 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
 
 }  // namespace
 
-ShadowHistoryCache::ShadowHistoryCache(unsigned parseThreads)
+ShadowHistoryCache::ShadowHistoryCache(unsigned parseThreads, std::size_t minPartBytes)
     : parseThreads_(parseThreads == 0 ? HistoryLineReader::defaultThreads() : parseThreads),
+      minPartBytes_(minPartBytes),
       state_(std::make_unique<State>()) {}
 ShadowHistoryCache::~ShadowHistoryCache() = default;
 
@@ -269,7 +279,8 @@ EffectivenessStats ShadowHistoryCache::load(const std::string& historyPath,
                                             const store::Json& report, double roundTripCostPct) {
   const std::lock_guard<std::mutex> lock(mutex_);
   try {
-    return _loadInto(*state_, historyPath, report, roundTripCostPct, parseThreads_, cancelled_);
+    return _loadInto(*state_, historyPath, report, roundTripCostPct, parseThreads_,
+                     minPartBytes_, cancelled_);
   } catch (const store::UnfinishedLineError&) {
     throw;
   } catch (const std::bad_alloc&) {

@@ -4,9 +4,11 @@
 // parses only the bytes appended since.
 
 #include "effectiveness/effectiveness_stats.h"
+#include "effectiveness/history_line_reader.h"
 #include "store/app_config.h"
 #include "store/json_values.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,9 +18,10 @@ namespace zorvane::effectiveness {
 
 class ShadowHistoryCache {
  public:
-  // `parseThreads`: 1, or 2 to parse pieces of a large file on a second thread; by default 2
-  // only on a machine with four cores or more.
-  explicit ShadowHistoryCache(unsigned parseThreads = 0);
+  // A large read is split into up to `parseThreads` parts of at least `minPartBytes`, each
+  // parsed on its own thread; `parseThreads` 0 means one per core (at most eight).
+  explicit ShadowHistoryCache(unsigned parseThreads = 0,
+                              std::size_t minPartBytes = historyPartMinBytes);
   ~ShadowHistoryCache();
   ShadowHistoryCache(const ShadowHistoryCache&) = delete;
   ShadowHistoryCache& operator=(const ShadowHistoryCache&) = delete;
@@ -50,6 +53,7 @@ class ShadowHistoryCache {
 
  private:
   unsigned parseThreads_;
+  std::size_t minPartBytes_;
   std::function<bool()> cancelled_;
   std::mutex mutex_;
   std::unique_ptr<State> state_;

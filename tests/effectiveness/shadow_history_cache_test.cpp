@@ -1,5 +1,6 @@
 #include "effectiveness/shadow_history_cache.h"
 
+#include "effectiveness/history_line_reader.h"
 #include "effectiveness/history_parse_buffer.h"
 #include "effectiveness/shadow_history_loader.h"
 #include "store/load_cancelled.h"
@@ -63,7 +64,11 @@ std::string row(int day, int rank, int run, double t1 = 1.5, const std::string& 
 // same bytes must agree.
 class EditedHistory {
  public:
-  EditedHistory() { path_ = dir_.write(kHistory, ""); }
+  // The kept cache splits its reads into up to `parts` parts of at least `minPartBytes`.
+  explicit EditedHistory(unsigned parts = 0, std::size_t minPartBytes = historyPartMinBytes)
+      : cache_(parts, minPartBytes) {
+    path_ = dir_.write(kHistory, "");
+  }
 
   const std::string& path() const { return path_; }
   std::string content() const { return content_; }
@@ -250,12 +255,12 @@ TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
       {"line across the second boundary", lineAt(2 * historyChunkBytes)},
       {"last line", lineStarts.size() - 1},
   };
-  for (const unsigned threads : {1u, 2u}) {
+  for (const unsigned threads : {1u, 2u, 7u}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name + ", threads " + std::to_string(threads));
       TempDir dir;
       const std::string path = dir.write(kHistory, text);
-      ShadowHistoryCache cache(threads);
+      ShadowHistoryCache cache(threads, std::size_t{1} << 20);
       const auto before = cache.load(path, Json::object());
 
       struct stat status {};
@@ -315,7 +320,8 @@ TEST(ShadowHistoryCache, RandomEditsMatchAFreshLoad) {
   const auto start = std::chrono::steady_clock::now();
   int rounds = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500) && rounds < 400) {
-    EditedHistory history;
+    // Every other round the kept cache reads in up to seven parts of a few bytes.
+    EditedHistory history(rounds % 2 == 0 ? 1 : 7, rounds % 2 == 0 ? historyPartMinBytes : 16);
     for (int step = 0; step < 12; ++step) {
       const int kind = pick(20);
       std::string name;
@@ -344,6 +350,43 @@ TEST(ShadowHistoryCache, RandomEditsMatchAFreshLoad) {
     ++rounds;
   }
   EXPECT_GT(rounds, 0);
+}
+
+// A read split into parts merges them in file order: the later line wins a created_at tie
+// across parts, and the first failing line in the file is the one reported.
+TEST(ShadowHistoryCache, PartsGiveTheOutcomeOfOnePass) {
+  const std::string good = row(3, 1, 1);
+  const std::string bad = "{\"rank\": 1,";
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string name;
+    std::string content;
+  };
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += row(1 + i % 4, 1 + i % 22, i % 3, i / 10.0 - 2) + (i % 5 ? "\n" : "\r\n");
+  const std::vector<Case> cases = {
+      {"keys repeated across parts", many + many + row(2, 2, 9) + "\n" + many},
+      {"created_at ties and older rows later", many + row(1, 1, 0, 7) + "\n" + many + row(1, 1, 0, 8) + "\n" + many},
+      {"a bad line in the last part", many + many + bad + "\n" + good + "\n"},
+      {"bad lines in two parts", many + bad + "\n" + many + many + bad + "\n" + many},
+      {"a NUL after an earlier bad line", many + bad + "\n" + many + many + good + nul + "\n" + many},
+      {"a NUL line", many + many + "{\"a\": \"" + nul + "\"}\n" + many},
+      {"carriage returns only", [&] { std::string t; for (int i = 0; i < 80; ++i) t += row(1 + i % 3, 1 + i % 20, i % 2) + "\r"; return t; }()},
+      {"an unfinished last line", many + many + good.substr(0, 30)},
+      {"blank lines at part ends", many + "\n\n   \n" + many + "\r\n\r\n" + many},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.write(kHistory, c.content);
+    ShadowHistoryCache whole(1);
+    const auto expected = outcomeOf([&] { return whole.load(path, Json::object()); });
+    for (const unsigned parts : {2u, 7u}) {
+      ShadowHistoryCache split(parts, 1);
+      const auto outcome = outcomeOf([&] { return split.load(path, Json::object()); });
+      EXPECT_TRUE(outcome == expected) << c.name << ", " << parts << " parts\n split: " << describe(outcome)
+                                       << "\n whole: " << describe(expected);
+    }
+  }
 }
 
 TEST(ShadowHistoryCache, ConcurrentLoadsShareOneCache) {

@@ -571,9 +571,9 @@ TEST(ShadowHistoryLoader, LargeHistoryMatchesALineByLineReading) {
   EXPECT_EQ(loaded.equityCurve, expected.equityCurve);
   EXPECT_EQ(loaded.recentRecords, expected.recentRecords);
   EXPECT_TRUE(loaded == expected);
-  // Pieces parsed on two threads give the same (this machine may read on one by default).
-  for (const unsigned threads : {1u, 2u}) {
-    ShadowHistoryCache cache(threads);
+  // The file read in one, two and seven parts gives the same.
+  for (const unsigned threads : {1u, 2u, 7u}) {
+    ShadowHistoryCache cache(threads, std::size_t{1} << 20);
     EXPECT_TRUE(cache.load(dir.path() + kHistory, Json::object()) == expected) << threads;
   }
 }
