@@ -95,7 +95,7 @@ EffectivenessStats EffectivenessStats::fromShadowTop10Records(
   // The curve is drawn from the same Top10 days the evidence keeps.
   stats.equityCurve = _equitySeriesFromDays(stats.evidence.curveDays);
   stats.layers = _layerStatsFromRecords(rows);
-  stats.recentRecords = _recentRecordsFromRecords(rows);
+  stats.recentRecords = _recentRecordsFromRecords(rows, &keys);
   stats.skill = skill.valid() ? skill.get() : RankingSkill::fromRecords(rows, roundTripCostPct, &keys);
   return stats;
 }

@@ -1,5 +1,6 @@
 #include "effectiveness/history_statistics.h"
 
+#include "effectiveness/effectiveness_evidence.h"
 #include "effectiveness/history_row_fields.h"
 
 #include "store/lenient_scalar.h"
@@ -117,7 +118,7 @@ std::vector<ShadowHistoryRecord> _recentRecordsFromRows(const std::vector<store:
 }
 
 std::vector<ShadowHistoryRecord> _recentRecordsFromRecords(
-    const std::vector<ShadowHistoryRecord>& rows) {
+    const std::vector<ShadowHistoryRecord>& rows, const RecordKeys* keys) {
   // Sort positions rather than records; ties (same date and rank) keep their order.
   std::vector<std::size_t> order;
   order.reserve(rows.size());
@@ -132,8 +133,19 @@ std::vector<ShadowHistoryRecord> _recentRecordsFromRecords(
     return a < b;
   };
   const std::size_t kept = std::min(order.size(), recentRecordLimit);
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
-                    before);
+  if (keys) {
+    // The same order from the date numbers: a later date has a greater number.
+    const auto byKeys = [&rows, keys](std::size_t a, std::size_t b) {
+      if (keys->date[a] != keys->date[b]) return keys->date[a] > keys->date[b];
+      if (rows[a].rank != rows[b].rank) return rows[a].rank < rows[b].rank;
+      return a < b;
+    };
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept),
+                      order.end(), byKeys);
+  } else {
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept),
+                      order.end(), before);
+  }
   std::vector<ShadowHistoryRecord> records;
   records.reserve(kept);
   for (std::size_t k = 0; k < kept; ++k) records.push_back(rows[order[k]]);

@@ -16,6 +16,8 @@
 
 namespace zorvane::effectiveness {
 
+struct RecordKeys;
+
 // A rank layer: its label and its ranks.
 struct RankLayer {
   const char* label;
@@ -57,8 +59,9 @@ std::vector<LayerStats> _layerStatsFromRecords(const std::vector<ShadowHistoryRe
 // Records of ranks 1 to 20 with a code and a trade date, newest date first and better rank
 // first within a date, at most 500.
 std::vector<ShadowHistoryRecord> _recentRecordsFromRows(const std::vector<store::Json>& rows);
+// `keys`, when given, numbers the dates of `rows` (in their order).
 std::vector<ShadowHistoryRecord> _recentRecordsFromRecords(
-    const std::vector<ShadowHistoryRecord>& rows);
+    const std::vector<ShadowHistoryRecord>& rows, const RecordKeys* keys = nullptr);
 
 // Orders two UTF-8 texts by their UTF-16 code units: negative, 0 or positive.
 int _compareCodeUnits(std::string_view a, std::string_view b);

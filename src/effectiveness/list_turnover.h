@@ -12,6 +12,8 @@
 
 namespace zorvane::effectiveness {
 
+struct RecordKeys;
+
 struct ListTurnover {
   // Pairs of neighbouring dates (dates in text order; dates without a code left out).
   std::int64_t pairs = 0;
@@ -26,8 +28,9 @@ struct ListTurnover {
   static constexpr std::size_t recentPairs = 20;
 
   // From the rows (whatever their returns): per non-empty trade date the set of its non-empty
-  // codes.
-  static ListTurnover fromRows(const std::vector<const ShadowHistoryRecord*>& rows);
+  // codes. `keys`, when given, numbers the dates and codes of the vector the rows point into.
+  static ListTurnover fromRows(const std::vector<const ShadowHistoryRecord*>& rows,
+                               const RecordKeys* keys = nullptr);
 
   bool operator==(const ListTurnover&) const = default;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -24,26 +25,48 @@ struct RankedReturn {
 // The coefficient of each date, dates in text order, as samples of their own: each carries its
 // date as both its date and its code, so that the interval estimates see one cluster per date.
 std::vector<ReturnSample> _dailyCoefficients(const std::vector<const ShadowHistoryRecord*>& rows,
-                                             int horizonDays) {
+                                             int horizonDays, const RecordKeys* keys) {
   std::vector<std::string_view> dates;
   std::vector<std::vector<RankedReturn>> byDate;
-  std::unordered_map<std::string_view, std::size_t> index;
-  for (const auto* row : rows) {
-    if (row->tradeDate.empty()) continue;
-    const auto value = _horizonReturn(*row, horizonDays);
-    if (!value || !std::isfinite(*value)) continue;
-    const auto [it, inserted] = index.try_emplace(row->tradeDate, dates.size());
-    if (inserted) {
-      dates.push_back(row->tradeDate);
-      byDate.emplace_back();
+  std::vector<std::size_t> order;
+  if (keys) {
+    // The date numbers follow the dates' order already: one slot per number.
+    std::vector<std::uint32_t> slotOf;
+    for (const auto* row : rows) {
+      if (row->tradeDate.empty()) continue;
+      const auto value = _horizonReturn(*row, horizonDays);
+      if (!value || !std::isfinite(*value)) continue;
+      const std::uint32_t key = keys->date[static_cast<std::size_t>(row - keys->records)];
+      if (key >= slotOf.size()) slotOf.resize(key + 1, ReturnSample::noKey);
+      if (slotOf[key] == ReturnSample::noKey) {
+        slotOf[key] = static_cast<std::uint32_t>(dates.size());
+        dates.push_back(row->tradeDate);
+        byDate.emplace_back();
+      }
+      byDate[slotOf[key]].push_back(RankedReturn{static_cast<double>(row->rank), *value});
     }
-    byDate[it->second].push_back(RankedReturn{static_cast<double>(row->rank), *value});
+    for (const std::uint32_t slot : slotOf) {
+      if (slot != ReturnSample::noKey) order.push_back(slot);
+    }
+  } else {
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (const auto* row : rows) {
+      if (row->tradeDate.empty()) continue;
+      const auto value = _horizonReturn(*row, horizonDays);
+      if (!value || !std::isfinite(*value)) continue;
+      const auto [it, inserted] = index.try_emplace(row->tradeDate, dates.size());
+      if (inserted) {
+        dates.push_back(row->tradeDate);
+        byDate.emplace_back();
+      }
+      byDate[it->second].push_back(RankedReturn{static_cast<double>(row->rank), *value});
+    }
+    order.resize(dates.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&dates](std::size_t a, std::size_t b) {
+      return _compareCodeUnits(dates[a], dates[b]) < 0;
+    });
   }
-  std::vector<std::size_t> order(dates.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&dates](std::size_t a, std::size_t b) {
-    return _compareCodeUnits(dates[a], dates[b]) < 0;
-  });
 
   std::vector<ReturnSample> coefficients;
   for (const std::size_t d : order) {
@@ -109,8 +132,8 @@ std::optional<double> _pearson(const std::vector<double>& x, const std::vector<d
 }
 
 RankIc RankIc::fromRows(std::string title, const std::vector<const ShadowHistoryRecord*>& rows,
-                        int horizonDays) {
-  const std::vector<ReturnSample> coefficients = _dailyCoefficients(rows, horizonDays);
+                        int horizonDays, const RecordKeys* keys) {
+  const std::vector<ReturnSample> coefficients = _dailyCoefficients(rows, horizonDays, keys);
   RankIc ic;
   ic.title = std::move(title);
   ic.dates = static_cast<std::int64_t>(coefficients.size());

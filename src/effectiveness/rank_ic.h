@@ -13,6 +13,8 @@
 
 namespace zorvane::effectiveness {
 
+struct RecordKeys;
+
 struct RankIc {
   // "T+1", "T+3", "T+5" or "T+10".
   std::string title;
@@ -32,8 +34,9 @@ struct RankIc {
   // finite return are grouped by their non-empty trade date; a date with at least five of them
   // gives minus the correlation of their rank positions with their return positions (average
   // positions for ties), unless either list of positions does not vary.
+  // `keys`, when given, numbers the dates of the vector the rows point into.
   static RankIc fromRows(std::string title, const std::vector<const ShadowHistoryRecord*>& rows,
-                         int horizonDays);
+                         int horizonDays, const RecordKeys* keys = nullptr);
 
   bool operator==(const RankIc&) const = default;
 };

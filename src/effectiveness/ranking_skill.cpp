@@ -36,7 +36,7 @@ RankingSkill RankingSkill::fromRecords(const std::vector<ShadowHistoryRecord>& r
     returns.reserve(samples.size());
     for (const auto& sample : samples) returns.push_back(sample.value);
     skill.payoff[i] = Payoff::fromReturns(title, returns);
-    skill.rankIc[i] = RankIc::fromRows(title, top10, days);
+    skill.rankIc[i] = RankIc::fromRows(title, top10, days, keys);
 
     std::vector<double> net;
     net.reserve(returns.size());
@@ -47,7 +47,7 @@ RankingSkill RankingSkill::fromRecords(const std::vector<ShadowHistoryRecord>& r
     skill.netPeriods[i] =
         NetPeriod{PeriodStats::fromReturns(title, net), ReturnInterval::fromSamples(samples, days)};
   }
-  skill.turnover = ListTurnover::fromRows(top10);
+  skill.turnover = ListTurnover::fromRows(top10, keys);
   return skill;
 }
 

@@ -125,17 +125,23 @@ bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct st
       static_cast<std::uint64_t>(info.st_size) < state.size) {
     return false;
   }
-  constexpr std::size_t block = std::size_t{1} << 20;
+  // Blocks small enough to stay in the cache between the copy and the hash.
+  constexpr std::size_t block = std::size_t{128} << 10;
+  const auto buffer = std::make_unique<char[]>(block);
   std::uint64_t at = 0;
   for (const auto& segment : state.segments) {
     HistoryLineReader::Track track;
-    for (; at < segment.end; at += block) {
-      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block, segment.end - at));
-      const auto bytes = _readAt(fd, at, size, path);
-      if (!bytes) return false;
-      track.add(bytes->data(), bytes->size());
+    while (at < segment.end) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(block, segment.end - at));
+      const ssize_t n = ::pread(fd, buffer.get(), want, static_cast<off_t>(at));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw store::ReportError::fromErrno(errno, path);
+      }
+      if (n == 0) return false;
+      track.add(buffer.get(), static_cast<std::size_t>(n));
+      at += static_cast<std::uint64_t>(n);
     }
-    at = segment.end;
     if (track.digest() != segment.digest) return false;
   }
   return at == state.end;

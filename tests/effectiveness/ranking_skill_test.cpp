@@ -1,10 +1,15 @@
 #include "effectiveness/ranking_skill.h"
 
+#include "effectiveness/effectiveness_evidence.h"
+#include "effectiveness/history_statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -300,6 +305,54 @@ TEST(RankingSkill, TakesTheTop10RowsAndTheCost) {
   EXPECT_TRUE(std::isnan(skill.netPeriods[0].net.avgReturn));
   EXPECT_FALSE(skill.netPeriods[0].netInterval.meanLow.has_value());
   _expectNear(skill.turnover.latestNewShare, 0, "turnover");
+}
+
+}  // namespace
+}  // namespace zorvane::effectiveness
+
+namespace zorvane::effectiveness {
+namespace {
+
+// Numbering the dates and codes once (as the statistics of a load do) changes no figure: dates
+// in UTF-16 order (a supplementary character before U+E000..U+FFFF), repeated codes, empty dates
+// and codes, open returns, records of one date apart. (Figures are compared whole, so every
+// return is finite: a NaN figure never equals itself.)
+TEST(RankingSkill, NumberedDatesAndCodesGiveTheSameFigures) {
+  std::mt19937 random(20261217);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> dates = {"2026-03-02", "2026-03-03", "2026-03-10", "",
+                                          "2026-03-0\xF0\x9F\x98\x80", "2026-03-0\xEE\x80\x80",
+                                          "2026-04-01", "2026-03-09"};
+  std::vector<ShadowHistoryRecord> records;
+  for (int i = 0; i < 3000; ++i) {
+    ShadowHistoryRecord record;
+    record.tradeDate = dates[static_cast<std::size_t>(pick(static_cast<int>(dates.size())))];
+    record.rank = 1 + pick(20);
+    record.code = pick(15) == 0 ? "" : "60" + std::to_string(1000 + pick(40));
+    record.buyableSummary = pick(2) ? "same_day 可买" : "未触发买点";
+    const auto value = [&]() -> std::optional<double> {
+      if (pick(12) == 0) return std::nullopt;
+      return pick(400) / 10.0 - 20;
+    };
+    for (auto [has, to] : {std::pair{&record.hasT1, &record.t1Return}, {&record.hasT3, &record.t3Return},
+                           {&record.hasT5, &record.t5Return}, {&record.hasT10, &record.t10Return}}) {
+      const auto v = value();
+      *has = v.has_value();
+      *to = v.value_or(0);
+    }
+    records.push_back(std::move(record));
+  }
+  const RecordKeys keys = RecordKeys::of(records);
+  EXPECT_TRUE(RankingSkill::fromRecords(records, 0.2, &keys) == RankingSkill::fromRecords(records, 0.2));
+  EXPECT_TRUE(EffectivenessEvidence::fromRecords(records, &keys) == EffectivenessEvidence::fromRecords(records));
+  EXPECT_EQ(_recentRecordsFromRecords(records, &keys), _recentRecordsFromRecords(records));
+  const auto top = _pointers(records);
+  EXPECT_TRUE(ListTurnover::fromRows(top, &keys) == ListTurnover::fromRows(top));
+  EXPECT_GT(ListTurnover::fromRows(top).pairs, 3);
+  for (const int days : {1, 3, 5, 10}) {
+    EXPECT_TRUE(RankIc::fromRows("T", top, days, &keys) == RankIc::fromRows("T", top, days)) << days;
+    EXPECT_GT(RankIc::fromRows("T", top, days).dates, 3) << days;
+  }
 }
 
 }  // namespace
