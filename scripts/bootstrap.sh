@@ -11,7 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6network6 libxkbcommon-dev nlohmann-json3-dev libsimdjson-dev libxxhash-dev libxlsxwriter-dev zlib1g-dev pkg-config
   fonts-noto-cjk fonts-material-design-icons-iconfont qt6-translations-l10n xvfb xauth imagemagick python3 python3-openpyxl openssl ccache
-  dpkg-dev file desktop-file-utils appstream dbus-daemon clang libclang-rt-14-dev)
+  dpkg-dev file desktop-file-utils appstream dbus-daemon clang libclang-rt-14-dev lld)
 
 if [ "${1:-}" = "--list-packages" ]; then
   printf '%s\n' "${packages[@]}"

@@ -16,7 +16,7 @@ fi
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DZORVANE_FUZZ=ON \
-  "${launcher[@]}" >/dev/null
+  -DZORVANE_UNITY_BUILD=ON "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --target "${targets[@]}"
 
 # The targets run side by side, as many at a time as there are cores; each reports when done.

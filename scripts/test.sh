@@ -25,7 +25,9 @@ _stage "$here/scripts/bootstrap.sh" "$here/build" -DZORVANE_UNITY_BUILD=ON \
 _stage ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 # Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
-_stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF -DZORVANE_UNITY_BUILD=ON \
+# Clang (installed by the bootstrap for the fuzz targets) compiles the sanitized build about a
+# third faster than GCC.
+CC=clang CXX=clang++ _stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF -DZORVANE_UNITY_BUILD=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   _stage ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"

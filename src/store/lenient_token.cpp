@@ -11,7 +11,7 @@ namespace zorvane::store {
 
 namespace {
 
-bool _isDigit(char c) { return c >= '0' && c <= '9'; }
+bool _isTokenDigit(char c) { return c >= '0' && c <= '9'; }
 
 int _hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,24 +38,24 @@ std::size_t _numberLength(std::string_view text, std::size_t at, bool& integral)
   std::size_t i = at;
   const std::size_t n = text.size();
   if (i < n && text[i] == '-') ++i;
-  if (i == n || !_isDigit(text[i])) return 0;
+  if (i == n || !_isTokenDigit(text[i])) return 0;
   if (text[i] == '0') {
     ++i;
   } else {
-    while (i < n && _isDigit(text[i])) ++i;
+    while (i < n && _isTokenDigit(text[i])) ++i;
   }
   integral = true;
   if (i < n && text[i] == '.') {
     ++i;
-    if (i == n || !_isDigit(text[i])) return 0;
-    while (i < n && _isDigit(text[i])) ++i;
+    if (i == n || !_isTokenDigit(text[i])) return 0;
+    while (i < n && _isTokenDigit(text[i])) ++i;
     integral = false;
   }
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i == n || !_isDigit(text[i])) return 0;
-    while (i < n && _isDigit(text[i])) ++i;
+    if (i == n || !_isTokenDigit(text[i])) return 0;
+    while (i < n && _isTokenDigit(text[i])) ++i;
     integral = false;
   }
   return i - at;
@@ -72,7 +72,7 @@ bool _fitsSixtyFourBits(std::string_view token) {
 }
 
 bool _continuesNumber(char c) {
-  return _isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+  return _isTokenDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ std::vector<LenientToken> _findLenientTokens(std::string_view text) {
       ++i;
       continue;
     }
-    if ((c == '-' || _isDigit(c)) && !expectName) {
+    if ((c == '-' || _isTokenDigit(c)) && !expectName) {
       bool integral = false;
       const std::size_t length = _numberLength(text, i, integral);
       if (length == 0) {
@@ -157,7 +157,7 @@ std::vector<LenientToken> _findLenientTokens(std::string_view text) {
       continue;
     }
     if (c >= 'a' && c <= 'z') {
-      while (i < n && ((text[i] >= 'a' && text[i] <= 'z') || _isDigit(text[i]))) ++i;
+      while (i < n && ((text[i] >= 'a' && text[i] <= 'z') || _isTokenDigit(text[i]))) ++i;
       continue;
     }
     ++i;

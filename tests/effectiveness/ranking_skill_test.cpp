@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace zorvane::effectiveness {
-namespace {
+namespace ranking_skill_test {
 
 constexpr double _none = std::numeric_limits<double>::quiet_NaN();
 constexpr double _nan = std::numeric_limits<double>::quiet_NaN();
@@ -307,11 +307,11 @@ TEST(RankingSkill, TakesTheTop10RowsAndTheCost) {
   _expectNear(skill.turnover.latestNewShare, 0, "turnover");
 }
 
-}  // namespace
+}  // namespace ranking_skill_test
 }  // namespace zorvane::effectiveness
 
 namespace zorvane::effectiveness {
-namespace {
+namespace ranking_skill_test {
 
 // Numbering the dates and codes once (as the statistics of a load do) changes no figure: dates
 // in UTF-16 order (a supplementary character before U+E000..U+FFFF), repeated codes, empty dates
@@ -355,5 +355,5 @@ TEST(RankingSkill, NumberedDatesAndCodesGiveTheSameFigures) {
   }
 }
 
-}  // namespace
+}  // namespace ranking_skill_test
 }  // namespace zorvane::effectiveness

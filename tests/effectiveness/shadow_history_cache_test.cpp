@@ -25,7 +25,7 @@
 #include <vector>
 
 namespace zorvane::effectiveness {
-namespace {
+namespace cache_test {
 
 using store::Json;
 using test_support::TempDir;
@@ -406,5 +406,5 @@ TEST(ShadowHistoryCache, ConcurrentLoadsShareOneCache) {
   for (const auto& result : results) EXPECT_TRUE(result == expected);
 }
 
-}  // namespace
+}  // namespace cache_test
 }  // namespace zorvane::effectiveness

@@ -40,7 +40,9 @@ std::vector<double> CurvePainter::axisTicks() const {
   if (_count() < 2) {
     return ticks;
   }
-  const auto [lo, span] = _range();
+  const auto range = _range();
+  const double lo = range.first;
+  const double span = range.second;
   const double hi = lo + span;
   const auto ticksOf = [lo, hi](double step) {
     std::vector<double> values;
