@@ -52,11 +52,12 @@ std::string AlertRuleStatus::stateLabel() const {
 }
 
 store::Tone AlertRuleStatus::tone() const {
+  // A condition that holds stands out like a buy signal; a rule without a quote is a caution.
   switch (state) {
     case AlertRuleState::met:
-      return store::Tone::negative;
+      return store::Tone::positive;
     case AlertRuleState::waiting:
-      return firedToday ? store::Tone::negative : store::Tone::positive;
+      return firedToday ? store::Tone::positive : store::Tone::neutral;
     case AlertRuleState::noQuote:
       return store::Tone::caution;
     case AlertRuleState::disabled:

@@ -58,7 +58,7 @@ const table::TableDeclaration<RuleStatus>& AlertRuleTable::table() {
            .look = {13, CellWeight::Bold},
            .sort = SortFirst::Descending},
           {.heading = QStringLiteral("状态"),
-           .width = 13,
+           .width = 15,
            .cell =
                [](const RuleStatus& s) {
                  return TableCell::plain(toQString(s.stateLabel()), Palette::tone(s.tone()));
@@ -71,7 +71,7 @@ const table::TableDeclaration<RuleStatus>& AlertRuleTable::table() {
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},
           {.heading = QStringLiteral("备注"),
-           .width = 14,
+           .width = 12,
            .cell = [](const RuleStatus& s) { return TableCell::plain(toQString(s.rule.note)); },
            .look = {12, CellWeight::Regular, Palette::secondaryGrey()},
            .sort = SortFirst::Ascending},

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -55,9 +56,9 @@ AlertRuleEditorDialog::AlertRuleEditorDialog(const store::AlertRule& rule, bool 
   kind_->setFixedWidth(150);
   filledThreshold_ = editing ? toQString(rule.thresholdText())
                              : store::_isPriceKind(rule.kind) ? _priceText(price) : QString();
-  threshold_ = new HoldingTextField(QStringLiteral("阈值（价格或涨跌幅%）"), Kind::Number, filledThreshold_);
-  expires_ = new HoldingTextField(QStringLiteral("到期日（YYYY-MM-DD，可空）"), Kind::Text,
-                                  toQString(rule.expires));
+  threshold_ = new HoldingTextField(QStringLiteral("阈值"), Kind::Number, filledThreshold_);
+  expires_ = new HoldingTextField(QStringLiteral("到期日（可空）"), Kind::Text, toQString(rule.expires));
+  expires_->lineEdit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
   note_ = new HoldingTextField(QStringLiteral("备注"), Kind::MultiLine, toQString(rule.note));
 
   auto* first = new QHBoxLayout;
