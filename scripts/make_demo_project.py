@@ -6,15 +6,15 @@ Usage: make_demo_project.py DEST [--reset] [--seed N]
 The folder looks like what the quant pipeline leaves behind after a day of runs: the day's
 shadow pool with entry plans, a year of shadow recommendation history (ranks 1-50, several runs
 on some days, outcomes filled in as the days close), the pipeline's own effectiveness summary,
-its status file, the terminal report, plus the application's own files (manual positions and
-local accounts with watchlists), and the demo pipeline in scripts/ (refresh_full_pipeline.py with
+its status file, the terminal report, plus the application's own files (manual positions, local
+accounts with watchlists and a few alert rules), and the demo pipeline in scripts/ (refresh_full_pipeline.py with
 this generator, which it imports), so the window's full system refresh can be tried there.
 
 Everything is drawn from a fixed seed, so two runs on the same day write the same content; the
 dates follow today's date. The pipeline files are rewritten on every run. The application's own
-files (manual_positions.json, user_accounts.json) are only written when they do not exist yet,
-so positions and watchlists edited while trying the program survive; pass --reset to rewrite
-them as well. Nothing outside DEST is touched and nothing is deleted.
+files (manual_positions.json, user_accounts.json, alert_rules.json) are only written when they
+do not exist yet, so positions, watchlists and alert rules edited while trying the program
+survive; pass --reset to rewrite them as well. Nothing outside DEST is touched and nothing is deleted.
 
 Python standard library only.
 """
@@ -486,6 +486,24 @@ class Generator:
             ],
         }
 
+    def alert_rules(self):
+        """Three rules on the first pool rows: one met, one waiting, one switched off."""
+        first, second, third = self.pool[0], self.pool[1], self.pool[2]
+        yesterday = dt.datetime.combine(self.generated_at.date() - dt.timedelta(days=1),
+                                        dt.time(10, 42, 0))
+        return {"rules": [
+            {"id": "r1", "code": first["code"], "name": first["name"], "kind": "price_above",
+             "threshold": r2(first["price"] * 0.98), "enabled": True, "expires": "",
+             "note": "突破前高", "last_fired_at": iso(yesterday)},
+            {"id": "r2", "code": second["code"], "name": second["name"], "kind": "change_above",
+             "threshold": r2(abs(second["pct_chg"]) + 3), "enabled": True,
+             "expires": (self.generated_at.date() + dt.timedelta(days=30)).isoformat(),
+             "note": "放量再看", "last_fired_at": ""},
+            {"id": "r3", "code": third["code"], "name": third["name"], "kind": "price_below",
+             "threshold": r2(third["price"] * 0.95), "enabled": False, "expires": "",
+             "note": "", "last_fired_at": ""},
+        ]}
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The demo pipeline and this generator, which it imports, go into DEST/scripts so that the
@@ -511,7 +529,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Write a Zorvane demo pipeline folder.")
     parser.add_argument("dest", help="folder to write (created when missing)")
     parser.add_argument("--reset", action="store_true",
-                        help="also rewrite the application's own files (positions, accounts)")
+                        help="also rewrite the application's own files (positions, accounts, "
+                             "alert rules)")
     parser.add_argument("--seed", type=int, default=SEED, help="random seed (default fixed)")
     args = parser.parse_args(argv)
 
@@ -537,6 +556,10 @@ def main(argv):
     accounts = os.path.join(root, "data-cache", "app", "user_accounts.json")
     if args.reset or not os.path.exists(accounts):
         write_json(accounts, gen.settings())
+
+    rules = os.path.join(root, "data-cache", "app", "alert_rules.json")
+    if args.reset or not os.path.exists(rules):
+        write_json(rules, gen.alert_rules())
 
     # The exchange's closure days beyond the program's own list (New Year's Day is always one).
     calendar = os.path.join(root, "data-cache", "app", "trading_calendar.json")

@@ -1,5 +1,6 @@
 #include "analytics/alert_row.h"
 
+#include "analytics/alert_rule_status.h"
 #include "analytics/shadow_signals.h"
 #include "store/shadow_pool_index.h"
 #include "store/text_formats.h"
@@ -55,6 +56,22 @@ std::vector<AlertRow> alertRows(const snapshot::DashboardSnapshot& snapshot) {
               "，不适合加仓追。",
           store::Tone::caution);
     }
+  }
+
+  for (const AlertRuleStatus& status : alertRuleStatuses(snapshot)) {
+    const auto fired = status.rule.lastFired();
+    if (!status.firedToday || !fired) {
+      continue;
+    }
+    const store::AlertRule& rule = status.rule;
+    std::string detail = rule.code + " " + rule.conditionText() + " · " +
+                         store::_clockText(*fired).substr(0, 5) + " 触发";
+    if (!rule.note.empty()) {
+      detail += " · " + rule.note;
+    }
+    add(rule.code, "notifications", (status.name.empty() ? rule.code : status.name) + " 自定义提醒",
+        std::move(detail), store::Tone::caution);
+    alerts.back().ruleId = rule.id;
   }
 
   const auto top = shadowTopRows(snapshot);

@@ -119,6 +119,11 @@ std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapsho
     issues.push_back({IssueLevel::error, "本地数据文件损坏",
                       damage.describe() + "程序不会改写它；可在设置页用「从备份恢复…」恢复。"});
   }
+  if (snapshot.alertRules.skipped > 0) {
+    issues.push_back({IssueLevel::warning, "提醒规则有误",
+                      "alert_rules.json 中有 " + std::to_string(snapshot.alertRules.skipped) +
+                          " 条提醒无法读取，已跳过；其余提醒照常生效。"});
+  }
   if (snapshot.effectiveness.recentRecords.empty()) {
     issues.push_back(
         {IssueLevel::warning, "复盘样本为空", "recommendations.jsonl 暂无可用闭合样本。"});

@@ -42,7 +42,8 @@ bool _isAshareTradingTime(store::TimePoint time);
 // The seven input files in fixed order, checked on the file system now.
 std::vector<DataSourceHealthRow> dataSourceHealthRows(const snapshot::DashboardSnapshot& snapshot);
 
-// Empty pool, unhealthy pipeline, stale report, a damaged own file, no review samples, a
+// Empty pool, unhealthy pipeline, stale report, a damaged own file, alert rules the read
+// skipped, no review samples, a
 // calendar (when on) that does not cover the day of the load; or one all-clear entry.
 std::vector<SystemIssue> systemIssues(const snapshot::DashboardSnapshot& snapshot);
 

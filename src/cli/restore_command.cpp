@@ -15,7 +15,7 @@ namespace zorvane::cli {
 namespace {
 
 const CommandOptions _restoreOptions(
-    "restore", "usage: zorvane-cli restore [--root DIR] --file positions|accounts --copy PATH\n",
+    "restore", "usage: zorvane-cli restore [--root DIR] --file positions|accounts|rules --copy PATH\n",
     CommandOptions::Form::named, {"--root", "--file", "--copy"});
 
 }  // namespace

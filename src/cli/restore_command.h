@@ -1,6 +1,6 @@
 #pragma once
 
-// `zorvane-cli restore [--root DIR] --file positions|accounts --copy PATH`
+// `zorvane-cli restore [--root DIR] --file positions|accounts|rules --copy PATH`
 
 #include <iosfwd>
 #include <string>

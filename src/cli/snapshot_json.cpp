@@ -1,6 +1,7 @@
 #include "cli/snapshot_json.h"
 
 #include "analytics/alert_row.h"
+#include "analytics/alert_rule_status.h"
 #include "analytics/execution_signal.h"
 #include "analytics/sell_advice_row.h"
 #include "analytics/shadow_signals.h"
@@ -76,6 +77,26 @@ Json _positionJson(const store::HoldingRow& row) {
   out["note"] = row.note;
   out["sideLabel"] = row.sideLabel();
   out["shareText"] = row.shareText();
+  return out;
+}
+
+Json _alertRuleJson(const analytics::AlertRuleStatus& status) {
+  const store::AlertRule& rule = status.rule;
+  Json out = Json::object();
+  out["id"] = rule.id;
+  out["code"] = rule.code;
+  out["name"] = status.name;
+  out["kind"] = std::string(store::alertRuleKindKey(rule.kind));
+  out["kindText"] = std::string(store::alertRuleKindLabel(rule.kind));
+  // The number as the file spells it (12 stays 12, 12.30 reads 12.3).
+  const Json& stored = store::_field(rule.raw, "threshold");
+  out["threshold"] = stored.is_number() ? stored : Json(rule.threshold);
+  out["enabled"] = rule.enabled;
+  out["expires"] = rule.expires;
+  out["note"] = rule.note;
+  out["lastFiredAt"] = rule.lastFiredAt;
+  out["met"] = status.met;
+  out["state"] = std::string(analytics::alertRuleStateText(status.state));
   return out;
 }
 
@@ -269,6 +290,11 @@ Json snapshotJson(const snapshot::DashboardSnapshot& snapshot, const store::Cloc
   calendar["todayClosed"] = snapshot.calendar.isClosed(today);
   calendar["nextTradingDay"] = snapshot.calendar.nextTradingDay(today);
   out["tradingCalendar"] = std::move(calendar);
+  Json rules = Json::array();
+  for (const auto& status : analytics::alertRuleStatuses(snapshot)) {
+    rules.push_back(_alertRuleJson(status));
+  }
+  out["alertRules"] = std::move(rules);
   return out;
 }
 

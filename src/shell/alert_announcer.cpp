@@ -11,6 +11,10 @@ std::optional<AlertAnnouncement> AlertAnnouncer::next(const std::vector<analytic
   }
   std::vector<analytics::AlertRow> fresh;
   for (const analytics::AlertRow& row : rows) {
+    // An own rule's alert was announced when the rule fired.
+    if (!row.ruleId.empty()) {
+      continue;
+    }
     // Inserting marks the alert as met, so one repeated in `rows` counts once.
     if (met_.emplace(row.title, row.code).second) {
       fresh.push_back(row);

@@ -3,7 +3,8 @@
 // Decides which alerts of a newly shown snapshot the user is told about. An alert is the same
 // one from re-read to re-read by its kind and stock (its title and code), not by its detail,
 // which follows the price; each is announced at most once per day. The alerts of the first
-// snapshot of a run are on screen already and are only noted.
+// snapshot of a run are on screen already and are only noted. The alerts of the trader's own rules
+// are left out: each was announced when its rule fired (AlertRuleFiring).
 
 #include "analytics/alert_row.h"
 #include "shell/alert_announcement.h"

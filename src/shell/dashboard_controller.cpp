@@ -1,6 +1,7 @@
 #include "shell/dashboard_controller.h"
 
 #include "store/project_layout.h"
+#include "store/shadow_pool_index.h"
 
 #include "integrations/failure_text.h"
 #include "screens/page/qt_text.h"
@@ -40,7 +41,8 @@ DashboardController::DashboardController(Options options, QObject* parent)
                     .calendar = [this] { return snapshot()->calendar; }}),
       edits_(repository_, clock_,
              {.activeAccountId = [this] { return snapshot()->settings.activeAccountId; },
-              .reload = [this] { _reload(true); }}),
+              .reload = [this] { _reload(true); },
+              .quietReload = [this] { _reload(false, Announce::none); }}),
       disclaimer_(options_.requireDisclaimer, clock_, edits_, status_) {
   connect(&loads_, &SnapshotLoads::started, this, &DashboardController::_onLoadStarted);
   connect(&loads_, &SnapshotLoads::completed, this, &DashboardController::_onLoadCompleted);
@@ -92,6 +94,18 @@ screens::PageActions DashboardController::pageActions() {
   actions.addAccount = [self] { if (self) self->_addAccount(); };
   actions.editAccount = [self](const store::AppAccount& account) { if (self) self->_editAccount(account); };
   actions.deleteAccount = [self](const store::AppAccount& account) { if (self) self->_deleteAccount(account); };
+  actions.addAlertRule = [self](const QString& code, const QString& name, double price) {
+    if (self) self->edits_.addAlertRule(code, name, price);
+  };
+  actions.editAlertRule = [self](const store::AlertRule& rule) {
+    if (self) self->edits_.editAlertRule(rule, self->_quoteFor(rule.code));
+  };
+  actions.deleteAlertRule = [self](const store::AlertRule& rule) {
+    if (self) self->edits_.deleteAlertRule(rule);
+  };
+  actions.toggleAlertRule = [self](const store::AlertRule& rule) {
+    if (self) self->edits_.toggleAlertRule(rule);
+  };
   actions.quietReload = [self] { if (self) self->_reload(false); };
   actions.restoreFromBackup = [self](const QString& fileKind) {
     if (self) self->restoreFromBackup(fileKind);
@@ -141,12 +155,24 @@ void DashboardController::_onLoadCompleted(const SnapshotLoads::Completion& comp
   }
   // The first snapshot of the run is the baseline of the notifications.
   if (completion.current && completion.ok()) {
-    notifications_.noteShown(*completion.snapshot, !completion.hadSnapshot);
+    const std::vector<analytics::AlertRuleStatus> fired =
+        notifications_.noteShown(*completion.snapshot, !completion.hadSnapshot);
+    // Each fired rule keeps the time it fired in the file, so it fires once a day across runs.
+    std::vector<std::string> ids;
+    for (const analytics::AlertRuleStatus& status : fired) ids.push_back(status.rule.id);
+    edits_.recordFiredRules(ids, completion.snapshot->loadedAt);
   }
   if (LiveReload* live = autoRefresh_.liveReload()) {
     live->noteReloadFinished();
   }
   emit loadFinished();
+}
+
+double DashboardController::_quoteFor(const std::string& code) const {
+  const auto shown = snapshot();
+  if (!shown) return 0;
+  const store::ShadowRow* row = store::ShadowPoolIndex(shown->shadowRows).rowFor(code);
+  return row != nullptr ? row->price : 0;
 }
 
 void DashboardController::selectPage(screens::AppPage page) {

@@ -138,6 +138,8 @@ class DashboardController : public QObject {
   // After confirmation removes the account and its watchlist; never the active one.
   void _deleteAccount(const store::AppAccount& account) { edits_.deleteAccount(account); }
   void _showRequiredDisclaimer() { disclaimer_.show(); }
+  // The shown snapshot's price for `code` (the pool's), 0 without a quote.
+  double _quoteFor(const std::string& code) const;
 
  signals:
   // The header's inputs changed (status, flags, mode, loading).

@@ -2,6 +2,7 @@
 
 #include "screens/backups/restore_dialog.h"
 #include "screens/editors/account_editor_dialog.h"
+#include "screens/editors/alert_rule_editor_dialog.h"
 #include "screens/editors/holding_editor_dialog.h"
 #include "screens/editors/watchlist_editor_dialog.h"
 #include "screens/kit/confirm_dialog.h"
@@ -27,6 +28,11 @@ void _upsertHolding(const store::StockReportRepository& repository, const store:
 void _upsertWatchlistItem(const store::StockReportRepository& repository, const store::WatchlistItem& item,
                           const store::Clock& clock) {
   repository.upsertWatchlistItem(item, clock);
+}
+
+void _upsertAlertRule(const store::StockReportRepository& repository, const store::AlertRule& rule,
+                      const store::Clock& clock) {
+  repository.upsertAlertRule(rule, clock);
 }
 
 }  // namespace
@@ -205,6 +211,50 @@ void EditFlows::saveConfig(const store::AppConfig& config, std::function<void(co
         repository.updateAppConfig(config, clock);
       },
       QStringLiteral("保存设置失败："), std::move(done));
+}
+
+void EditFlows::addAlertRule(const QString& code, const QString& name, double price) {
+  store::AlertRule rule;
+  rule.code = code.toStdString();
+  rule.name = name == QStringLiteral("-") ? std::string() : name.toStdString();
+  _editThenWrite(new screens::AlertRuleEditorDialog(rule, false, price, dialogParent_), _upsertAlertRule);
+}
+
+void EditFlows::editAlertRule(const store::AlertRule& rule, double price) {
+  _editThenWrite(new screens::AlertRuleEditorDialog(rule, true, price, dialogParent_), _upsertAlertRule);
+}
+
+void EditFlows::deleteAlertRule(const store::AlertRule& rule) {
+  _confirmThenWrite(QStringLiteral("确认删除提醒 ") + screens::toQString(rule.code) + QLatin1Char(' ') +
+                        screens::toQString(rule.conditionText()) + QStringLiteral(" 吗？"),
+                    QStringLiteral("删除提醒"),
+                    [id = rule.id, clock = clock_](const store::StockReportRepository& repository) {
+                      repository.deleteAlertRule(id, clock);
+                    });
+}
+
+void EditFlows::toggleAlertRule(const store::AlertRule& rule) {
+  runChange([id = rule.id, enabled = !rule.enabled, clock = clock_](
+                const store::StockReportRepository& repository) {
+    repository.setAlertRuleEnabled(id, enabled, clock);
+  });
+}
+
+void EditFlows::recordFiredRules(const std::vector<std::string>& ids, store::TimePoint firedAt) {
+  if (ids.empty()) return;
+  runChange(
+      [ids, firedAt, clock = clock_](const store::StockReportRepository& repository) {
+        repository.markAlertRulesFired(ids, firedAt, clock);
+      },
+      QStringLiteral("记录提醒触发失败："),
+      [this](bool ok) {
+        if (!ok) return;
+        if (hooks_.quietReload) {
+          hooks_.quietReload();
+        } else {
+          hooks_.reload();
+        }
+      });
 }
 
 }  // namespace zorvane::shell

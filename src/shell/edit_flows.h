@@ -6,6 +6,7 @@
 // flow's failure prefix and the error's text.
 
 #include "shell/change_queue.h"
+#include "store/alert_rule.h"
 #include "store/app_account.h"
 #include "store/app_config.h"
 #include "store/clock.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -36,6 +38,9 @@ class EditFlows : public QObject {
     std::function<std::string()> activeAccountId;
     // Runs after a change was written (by default a user-triggered reload).
     std::function<void()> reload;
+    // Runs after a change the program made on its own was written; the user-triggered reload
+    // when not given.
+    std::function<void()> quietReload{};
   };
 
   EditFlows(store::StockReportRepository repository, store::Clock clock, Hooks hooks,
@@ -58,6 +63,14 @@ class EditFlows : public QObject {
   void editAccount(const store::AppAccount& account);
   // After confirmation removes the account and its watchlist; never the active one.
   void deleteAccount(const store::AppAccount& account);
+  // The rule editor for a new rule on `code` (named `name`, quoted at `price`, 0 for none).
+  void addAlertRule(const QString& code, const QString& name, double price);
+  void editAlertRule(const store::AlertRule& rule, double price);
+  void deleteAlertRule(const store::AlertRule& rule);
+  // Switches the rule off when it is on, on when it is off; no dialog.
+  void toggleAlertRule(const store::AlertRule& rule);
+  // Writes the firing time `firedAt` into the rules `ids`; a quiet reload follows.
+  void recordFiredRules(const std::vector<std::string>& ids, store::TimePoint firedAt);
   // Stores the configuration; no reload follows. `done` gets the failure's text, null on success.
   void saveConfig(const store::AppConfig& config, std::function<void(const QString&)> done);
 

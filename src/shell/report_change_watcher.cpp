@@ -60,7 +60,8 @@ QStringList ReportChangeWatcher::pipelineFiles(const std::string& root) {
 
 QStringList ReportChangeWatcher::ownFiles(const std::string& root) {
   const store::ProjectLayout layout(root);
-  return {_cleanPath(layout.manualPositionsPath()), _cleanPath(layout.appSettingsPath())};
+  return {_cleanPath(layout.manualPositionsPath()), _cleanPath(layout.appSettingsPath()),
+          _cleanPath(layout.alertRulesPath())};
 }
 
 ReportChangeWatcher::ReportChangeWatcher(const std::string& root, QObject* parent)

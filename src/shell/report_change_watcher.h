@@ -36,7 +36,7 @@ class ReportChangeWatcher : public QObject {
 
   // The pipeline files read by a load, as clean absolute paths.
   static QStringList pipelineFiles(const std::string& root);
-  // The application's own files a load reads: the positions and the settings.
+  // The application's own files a load reads: the positions, the settings and the alert rules.
   static QStringList ownFiles(const std::string& root);
 
   // What is watched now (folders and files), sorted.

@@ -4,6 +4,7 @@
 // whole; derived views are free functions of it in their own subsystems.
 
 #include "effectiveness/effectiveness_stats.h"
+#include "store/alert_rule_list.h"
 #include "store/app_account.h"
 #include "store/app_settings.h"
 #include "store/trading_calendar.h"
@@ -37,6 +38,8 @@ struct DashboardSnapshot {
   std::vector<store::OwnFileDamage> damagedOwnFiles{};
   // The exchange's closure days and whether the user follows them.
   store::TradingCalendar calendar = store::TradingCalendar::builtIn();
+  // The trader's own alert rules, in file order, and how many the read skipped.
+  store::AlertRuleList alertRules{};
 
   // The placeholder shown until the first load succeeds: the default root, "-" texts, no rows,
   // empty settings, pipeline and statistics, loaded now.

@@ -2,6 +2,7 @@
 
 #include "effectiveness/shadow_history_cache.h"
 #include "effectiveness/shadow_history_loader.h"
+#include "store/alert_rule_list.h"
 #include "store/app_settings.h"
 #include "store/formal_report.h"
 #include "store/holding_row.h"
@@ -63,6 +64,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
   std::string formalGeneratedAt = store::_loadFormalRows(layout, clock);
   std::vector<store::HoldingRow> positions = store::_loadPositions(root);
   store::AppSettings settings = store::_loadAppSettings(root);
+  store::AlertRuleList alertRules = store::_loadAlertRules(root);
   std::vector<store::OwnFileDamage> damagedOwnFiles = _keepLastGoodCopies(layout);
   store::TradingCalendar calendar = store::TradingCalendar::load(root, settings.config.tradingCalendar);
   const Json pipelineDocument = repository_._readJsonObject(layout.pipelineStatusPath(), true);
@@ -90,6 +92,7 @@ std::shared_ptr<const DashboardSnapshot> SnapshotLoader::load(const store::Clock
       .loadedAt = clock(),
       .damagedOwnFiles = std::move(damagedOwnFiles),
       .calendar = std::move(calendar),
+      .alertRules = std::move(alertRules),
   });
 }
 

@@ -25,6 +25,11 @@ std::string _accountsSummary(const Json& document) {
          std::to_string(watched) + " 只";
 }
 
+std::string _alertRulesSummary(const Json& document) {
+  const std::size_t count = _listValue(_field(document, "rules")).size();
+  return "提醒 " + std::to_string(count) + " 条";
+}
+
 }  // namespace
 
 std::string OwnFile::fileName(const ProjectLayout& layout) const {
@@ -51,6 +56,7 @@ const std::vector<OwnFile>& ownFiles() {
   static const std::vector<OwnFile> files = {
       {"positions", "手工持仓", &ProjectLayout::manualPositionsPath, _positionsSummary},
       {"accounts", "用户设置", &ProjectLayout::appSettingsPath, _accountsSummary},
+      {"rules", "提醒规则", &ProjectLayout::alertRulesPath, _alertRulesSummary},
   };
   return files;
 }

@@ -31,6 +31,9 @@ std::string ProjectLayout::appSettingsPath() const {
 std::string ProjectLayout::pipelineStopPath() const {
   return root_ + "/data-cache/app/pipeline_stop.json";
 }
+std::string ProjectLayout::alertRulesPath() const {
+  return root_ + "/data-cache/app/alert_rules.json";
+}
 std::string ProjectLayout::exportsDir() const { return root_ + "/data-cache/app/exports"; }
 std::string ProjectLayout::tradingCalendarPath() const {
   return root_ + "/data-cache/app/trading_calendar.json";

@@ -28,6 +28,7 @@ class ProjectLayout {
   std::string appSettingsPath() const;      // /data-cache/app/user_accounts.json
   std::string pipelineStopPath() const;     // /data-cache/app/pipeline_stop.json
   std::string tradingCalendarPath() const;  // /data-cache/app/trading_calendar.json
+  std::string alertRulesPath() const;       // /data-cache/app/alert_rules.json
   std::string exportsDir() const;           // /data-cache/app/exports
   std::string backupsDir() const;           // /data-cache/app/backups
   std::string autoBackupsDir() const;       // /data-cache/app/backups/auto

@@ -1,5 +1,6 @@
 #include "store/stock_report_repository.h"
 
+#include "store/alert_rule_list.h"
 #include "store/app_settings.h"
 #include "store/file_update_lock.h"
 #include "store/json_file.h"
@@ -211,6 +212,88 @@ void StockReportRepository::acceptDisclaimer(const Clock& clock) const {
 void StockReportRepository::_writeAppSettings(const AppSettings& settings,
                                               const Clock& clock) const {
   _rewriteOwnFile(layout_, _ownFile("accounts"), settings.toJson(clock), clock);
+}
+
+void StockReportRepository::_editAlertRules(const std::function<bool(Json& rules)>& edit,
+                                            const Clock& clock) const {
+  const OwnFile& own = _ownFile("rules");
+  const FileUpdateLock lock(own.path(layout_), root());
+  // Numbers no double holds are kept as written, so a change elsewhere can still be saved.
+  Json document = own._readForRewrite(layout_);
+  Json rules = _field(document, "rules").is_array() ? document["rules"] : Json::array();
+  if (!edit(rules)) return;
+  document["rules"] = std::move(rules);
+  _rewriteOwnFile(layout_, own, document, clock);
+}
+
+std::string StockReportRepository::upsertAlertRule(const AlertRule& rule, const Clock& clock) const {
+  std::string id = rule.id;
+  _editAlertRules(
+      [&](Json& rules) {
+        if (id.empty()) id = _nextAlertRuleId(rules);
+        Json stored = rule.copyWithId(id).toJsonPreservingRaw();
+        for (Json& element : rules) {
+          if (element.is_object() && _stringValue(_field(element, "id")) == id) {
+            element = std::move(stored);
+            return true;
+          }
+        }
+        rules.push_back(std::move(stored));
+        return true;
+      },
+      clock);
+  return id;
+}
+
+void StockReportRepository::deleteAlertRule(const std::string& id, const Clock& clock) const {
+  _editAlertRules(
+      [&](Json& rules) {
+        Json kept = Json::array();
+        for (const Json& element : rules) {
+          if (!element.is_object() || _stringValue(_field(element, "id")) != id) {
+            kept.push_back(element);
+          }
+        }
+        const bool changed = kept.size() != rules.size();
+        rules = std::move(kept);
+        return changed;
+      },
+      clock);
+}
+
+void StockReportRepository::setAlertRuleEnabled(const std::string& id, bool enabled,
+                                                const Clock& clock) const {
+  _editAlertRules(
+      [&](Json& rules) {
+        bool changed = false;
+        for (Json& element : rules) {
+          if (element.is_object() && _stringValue(_field(element, "id")) == id) {
+            element["enabled"] = enabled;
+            changed = true;
+          }
+        }
+        return changed;
+      },
+      clock);
+}
+
+void StockReportRepository::markAlertRulesFired(const std::vector<std::string>& ids,
+                                                TimePoint firedAt, const Clock& clock) const {
+  const std::string stamp = isoTimeText(firedAt);
+  _editAlertRules(
+      [&](Json& rules) {
+        bool changed = false;
+        for (Json& element : rules) {
+          if (!element.is_object()) continue;
+          const std::string id = _stringValue(_field(element, "id"));
+          if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+            element["last_fired_at"] = stamp;
+            changed = true;
+          }
+        }
+        return changed;
+      },
+      clock);
 }
 
 }  // namespace zorvane::store

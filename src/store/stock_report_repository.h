@@ -3,6 +3,7 @@
 // The project folder: where every report and every file of the application lives, and the
 // operations that rewrite the application's own files.
 
+#include "store/alert_rule.h"
 #include "store/app_account.h"
 #include "store/app_config.h"
 #include "store/clock.h"
@@ -11,8 +12,10 @@
 #include "store/project_layout.h"
 #include "store/watchlist_item.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvane::store {
 
@@ -62,7 +65,25 @@ class StockReportRepository {
   void acceptDisclaimer(const Clock& clock = systemClock()) const;
   void _writeAppSettings(const AppSettings& settings, const Clock& clock = systemClock()) const;
 
+  // Alert rules: each reads "alert_rules.json" afresh and rewrites it whole. Keys the program
+  // does not know (per rule and top level) survive, and so do the rules a read skipped.
+  // Replaces the rule with the same id, or appends it; a rule without an id gets the next free
+  // one ("r" and the smallest positive integer not in use). Returns the rule's id.
+  std::string upsertAlertRule(const AlertRule& rule, const Clock& clock = systemClock()) const;
+  // Removes every rule with `id`; nothing is written when there is none.
+  void deleteAlertRule(const std::string& id, const Clock& clock = systemClock()) const;
+  void setAlertRuleEnabled(const std::string& id, bool enabled,
+                           const Clock& clock = systemClock()) const;
+  // Stamps "last_fired_at" of the rules `ids` with `firedAt`; an id no longer in the file is
+  // passed over, and nothing is written when none is left.
+  void markAlertRulesFired(const std::vector<std::string>& ids, TimePoint firedAt,
+                           const Clock& clock = systemClock()) const;
+
  private:
+  // Runs `edit` over the "rules" array of the file while its lock is held; writes the file when
+  // `edit` answers true.
+  void _editAlertRules(const std::function<bool(Json& rules)>& edit, const Clock& clock) const;
+
   ProjectLayout layout_;
 };
 

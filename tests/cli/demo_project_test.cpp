@@ -43,6 +43,7 @@ TEST(DemoProjectTest, GeneratedFolderLoadsWithEveryKindOfData) {
   EXPECT_EQ(doc["positions"].size(), 7u);
   EXPECT_EQ(doc["sellAdviceRows"].size(), 5u);
   EXPECT_EQ(doc["settings"]["accounts"].size(), 2u);
+  EXPECT_EQ(doc["alertRules"].size(), 3u);
   EXPECT_FALSE(doc["watchlistRows"].empty());
 
   // A year of history: the Top10 statistics, a full curve and closed samples for the reasons.

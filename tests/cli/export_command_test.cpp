@@ -121,6 +121,41 @@ TEST_F(ExportCommandTest, SellAdviceAndShadowRowsMatchTheSnapshot) {
   }
 }
 
+// The demo's rules: the same rules, in file order, as the snapshot reports them, with the pool's
+// quote beside each.
+TEST_F(ExportCommandTest, AlertRulesMatchTheSnapshot) {
+  const Rows exported = exportRows("alert-rules");
+  const Json& rules = (*doc_)["alertRules"];
+  ASSERT_EQ(rules.size(), 3u);
+  ASSERT_EQ(exported.size(), rules.size() + 1);
+  EXPECT_EQ(exported[0], (std::vector<std::string>{"代码", "名称", "条件", "现价", "涨跌幅", "状态",
+                                                   "到期", "备注", "上次触发"}));
+  std::vector<std::string> states;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const Json& rule = rules[i];
+    const Json* quote = nullptr;
+    for (const Json& row : (*doc_)["shadowRows"]) {
+      if (row["code"] == rule["code"]) quote = &row;
+    }
+    ASSERT_NE(quote, nullptr);
+    const bool percent = rule["kind"].get<std::string>().rfind("change_", 0) == 0;
+    const std::string expires = rule["expires"];
+    const std::string fired = rule["lastFiredAt"];
+    EXPECT_EQ(exported[i + 1],
+              (std::vector<std::string>{
+                  rule["code"], rule["name"],
+                  rule["kindText"].get<std::string>() + " " +
+                      store::formatFixed(rule["threshold"].get<double>(), 2) + (percent ? "%" : ""),
+                  store::formatFixed((*quote)["price"].get<double>(), 2),
+                  store::formatSignedPercent((*quote)["pctChange"].get<double>()), rule["state"],
+                  expires.empty() ? "-" : expires, rule["note"],
+                  fired.empty() ? "-" : store::_shortDateTime(fired)}));
+    states.push_back(rule["state"]);
+  }
+  // The demo shows one rule of each common state.
+  EXPECT_EQ(states, (std::vector<std::string>{"已满足", "未触发", "已停用"}));
+}
+
 TEST_F(ExportCommandTest, RecordsAndStepsAreTheShownOnes) {
   const Rows records = exportRows("records");
   const Json& recent = (*doc_)["effectiveness"]["recentRecords"];
@@ -267,7 +302,7 @@ TEST_F(ExportCommandTest, OutFileHoldsTheSameBytesAndBadNamesExitTwo) {
   EXPECT_EQ(runExportCommand({"--root", root_->string(), "--table", "holdings"}, none, why), 2);
   EXPECT_TRUE(none.str().empty());
   EXPECT_NE(why.str().find("unknown table holdings"), std::string::npos) << why.str();
-  EXPECT_NE(why.str().find("shadow positions alerts sell-advice watchlist periods layers "
+  EXPECT_NE(why.str().find("shadow positions alerts alert-rules sell-advice watchlist periods layers "
                            "entry-groups skill records factors steps"),
             std::string::npos)
       << why.str();

@@ -106,7 +106,8 @@ TEST_F(SnapshotCommandTest, PrintsEveryViewInSchemaOrder) {
                                                  "systemIssues",
                                                  "evidence",
                                                  "skill",
-                                                 "tradingCalendar"}));
+                                                 "tradingCalendar",
+                                                 "alertRules"}));
   EXPECT_EQ(doc["root"], root_.string());
   EXPECT_EQ(doc["loadedAt"], "2026-05-08T10:15:30.000");
   EXPECT_EQ(doc["formalGeneratedAt"], "-");
@@ -327,6 +328,89 @@ TEST_F(SnapshotCommandTest, TheExchangeCalendarWhenOnAndOff) {
   EXPECT_EQ(last["level"], "warning");
   EXPECT_EQ(last["title"], "休市日历未覆盖今日");
   EXPECT_EQ(last["detail"], "日历覆盖到 2026-12-31，请在 data-cache/app/trading_calendar.json 补充休市日。");
+}
+
+// The trader's own rules in file order, each judged on the pool's quote and the load's day; a
+// rule the reader cannot use is left out and named among the system issues.
+TEST_F(SnapshotCommandTest, AlertRulesInFileOrderWithTheirStates) {
+  write("reports/latest/market_scan_shadow.json", R"({"date": "2026-05-08", "top_rows": [
+      {"code": "600519", "name": "贵州茅台", "price": 10, "pct_chg": -2.5},
+      {"code": "000001", "price": "NaN"}]})");
+  write("data-cache/app/user_accounts.json", R"({"accounts": [{"id": "main",
+      "watchlist": [{"code": "300750", "name": "宁德时代"}]}]})");
+  write("data-cache/app/alert_rules.json", R"({"rules": [
+      {"id": "r1", "code": "600519", "kind": "price_above", "threshold": 9.5, "note": "突破"},
+      {"id": "r2", "code": "600519", "name": "茅台", "kind": "change_above", "threshold": 2,
+       "last_fired_at": "2026-05-07T10:00:00"},
+      {"id": "r6", "code": "600519", "kind": "bogus", "threshold": 1},
+      {"id": "r3", "code": "000001", "kind": "price_below", "threshold": 12},
+      {"id": "r4", "code": "300750", "kind": "price_above", "threshold": 100, "enabled": false},
+      {"id": "r5", "code": "600519", "kind": "change_below", "threshold": 2.5, "expires": "2026-05-07"}]})");
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 0) << err_;
+  const Json doc = Json::parse(out_);
+  const Json& rules = doc["alertRules"];
+  ASSERT_EQ(rules.size(), 5u);
+  EXPECT_EQ(rules[0], Json::parse(R"({"id": "r1", "code": "600519", "name": "贵州茅台",
+      "kind": "price_above", "kindText": "价格上穿", "threshold": 9.5, "enabled": true, "expires": "",
+      "note": "突破", "lastFiredAt": "", "met": true, "state": "已满足"})"));
+  struct Expected {
+    const char* id;
+    const char* name;
+    const char* kindText;
+    const char* threshold;  // as the document prints it
+    bool met;
+    const char* state;
+  };
+  const Expected expected[] = {
+      {"r2", "茅台", "涨幅达到", "2", false, "未触发"},
+      {"r3", "", "价格下穿", "12", false, "无行情"},
+      {"r4", "宁德时代", "价格上穿", "100", false, "已停用"},
+      {"r5", "贵州茅台", "跌幅达到", "2.5", true, "已过期"},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const Json& rule = rules[i + 1];
+    const Expected& e = expected[i];
+    EXPECT_EQ(rule["id"], e.id);
+    EXPECT_EQ(rule["name"], e.name) << e.id;
+    EXPECT_EQ(rule["kindText"], e.kindText) << e.id;
+    EXPECT_EQ(rule["threshold"].dump(), e.threshold) << e.id;
+    EXPECT_EQ(rule["met"], e.met) << e.id;
+    EXPECT_EQ(rule["state"], e.state) << e.id;
+  }
+  EXPECT_EQ(rules[1]["lastFiredAt"], "2026-05-07T10:00:00");
+  EXPECT_EQ(rules[4]["expires"], "2026-05-07");
+
+  bool named = false;
+  for (const Json& issue : doc["systemIssues"]) {
+    if (issue["title"] == "提醒规则有误") {
+      named = true;
+      EXPECT_EQ(issue["level"], "warning");
+      EXPECT_EQ(issue["detail"], "alert_rules.json 中有 1 条提醒无法读取，已跳过；其余提醒照常生效。");
+    }
+  }
+  EXPECT_TRUE(named);
+}
+
+// A rules file that cannot be read fails nothing: no rules, the damage among the issues, the
+// file left as it is.
+TEST_F(SnapshotCommandTest, ADamagedRulesFileIsReportedAndLeftAlone) {
+  write("reports/latest/market_scan_shadow.json", R"({"top_rows": [{"code": "600519", "price": 10}]})");
+  write("data-cache/app/alert_rules.json", "{\"rules\": [");
+  ASSERT_EQ(run({"--root", root_.string(), "--now", "2026-05-08T10:15:30"}), 0) << err_;
+  const Json doc = Json::parse(out_);
+  EXPECT_TRUE(doc["alertRules"].empty());
+  bool named = false;
+  for (const Json& issue : doc["systemIssues"]) {
+    if (issue["title"] == "本地数据文件损坏") {
+      named = true;
+      EXPECT_EQ(issue["level"], "error");
+      EXPECT_EQ(issue["detail"].get<std::string>().rfind("提醒规则文件 alert_rules.json 已损坏（", 0), 0u)
+          << issue["detail"];
+    }
+  }
+  EXPECT_TRUE(named);
+  std::ifstream in(root_ / "data-cache/app/alert_rules.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"rules\": [");
 }
 
 TEST_F(SnapshotCommandTest, FailedLoadPrintsTheErrorOnlyOnStderr) {

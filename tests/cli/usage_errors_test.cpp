@@ -78,13 +78,14 @@ const std::string kUsage =
     "  export [--root DIR] --table NAME [--now YYYY-MM-DDTHH:MM:SS] [--out FILE.csv]\n"
     "      Writes one table of rows as CSV with the texts the window shows (UTF-8 with a\n"
     "      byte-order mark, CRLF line ends); without --out to standard output. Tables: shadow,\n"
-    "      positions, alerts, sell-advice, watchlist, periods, layers, records, factors, steps.\n"
+    "      positions, alerts, alert-rules, sell-advice, watchlist, periods, layers, records,\n"
+    "      factors, steps.\n"
     "      An unknown table name lists the valid ones and exits 2.\n"
     "  backups [--root DIR]\n"
-    "      Lists the kept copies of the own files (manual_positions.json, user_accounts.json)\n"
-    "      as one JSON array, file by file, newest first: the last good copy, the automatic\n"
-    "      copies made before each rewrite and the files a restore moved aside.\n"
-    "  restore [--root DIR] --file positions|accounts --copy PATH\n"
+    "      Lists the kept copies of the own files (manual_positions.json, user_accounts.json,\n"
+    "      alert_rules.json) as one JSON array, file by file, newest first: the last good copy,\n"
+    "      the automatic copies made before each rewrite and the files a restore moved aside.\n"
+    "  restore [--root DIR] --file positions|accounts|rules --copy PATH\n"
     "      Puts one of the listed copies in the place of the file; the current file is moved\n"
     "      aside first. A copy that is not listed is refused with exit 2.\n"
     "  render ...\n"
@@ -98,7 +99,7 @@ const std::string kExportUsage =
     "usage: zorvane-cli export [--root DIR] --table NAME [--format csv|xlsx] "
     "[--now YYYY-MM-DDTHH:MM:SS] [--out FILE]\n";
 const std::string kTables =
-    "tables: shadow positions alerts sell-advice watchlist periods layers entry-groups skill records "
+    "tables: shadow positions alerts alert-rules sell-advice watchlist periods layers entry-groups skill records "
     "factors steps\n";
 const std::string kRenderUsage =
     "usage: zorvane-cli render --root DIR --page PAGE --out FILE.png [--now YYYY-MM-DDTHH:MM:SS] "
@@ -110,7 +111,7 @@ const std::string kRenderUsage =
 
 const std::string kBackupsUsage = "usage: zorvane-cli backups [--root DIR]\n";
 const std::string kRestoreUsage =
-    "usage: zorvane-cli restore [--root DIR] --file positions|accounts --copy PATH\n";
+    "usage: zorvane-cli restore [--root DIR] --file positions|accounts|rules --copy PATH\n";
 
 std::string _backupsError(const std::string& message) {
   return "zorvane-cli backups: " + message + "\n" + kBackupsUsage;
@@ -183,8 +184,8 @@ TEST(UsageErrorsTest, EachCommandSaysWhatItCannotUseAndExitsTwo) {
       {{"backups", "--file", "positions"}, 2, "", _backupsError("unknown argument --file")},
       {{"restore"}, 2, "", _restoreError("--file is required")},
       {{"restore", "--file", "positions"}, 2, "", _restoreError("--copy is required")},
-      {{"restore", "--file", "rules", "--copy", "x"}, 2, "",
-       _restoreError("--file expects one of positions, accounts, got rules")},
+      {{"restore", "--file", "notes", "--copy", "x"}, 2, "",
+       _restoreError("--file expects one of positions, accounts, rules, got notes")},
       {{"restore", "--file=accounts", "--copy"}, 2, "", _restoreError("--copy needs a value")},
       // render: FLAG VALUE pairs; help on standard output.
       {{"render", "--help"}, 0, kRenderUsage, ""},

@@ -68,18 +68,21 @@ HoldingRow positionRow(const std::string& code) {
 
 TEST(OwnFiles, EveryOwnFileIsOneRowOfTheTable) {
   const ProjectLayout layout("/p");
-  ASSERT_EQ(ownFiles().size(), 2u);
+  ASSERT_EQ(ownFiles().size(), 3u);
   EXPECT_EQ(positionsFile().path(layout), layout.manualPositionsPath());
   EXPECT_EQ(positionsFile().stem(layout), "manual_positions");
   EXPECT_EQ(accountsFile().fileName(layout), "user_accounts.json");
   EXPECT_EQ(_ownFileAt(layout, layout.appSettingsPath()), &accountsFile());
   EXPECT_EQ(_ownFileAt(layout, layout.pipelineStopPath()), nullptr);
-  EXPECT_EQ(_ownFileNamed("rules"), nullptr);
+  EXPECT_EQ(_ownFileNamed("rules")->fileName(layout), "alert_rules.json");
+  EXPECT_EQ(_ownFileNamed("rules")->label, "提醒规则");
+  EXPECT_EQ(_ownFileNamed("notes"), nullptr);
   EXPECT_EQ(positionsFile().summarize(Json::parse(R"({"positions": [{}, {}, {}]})")), "持仓 3 条");
   EXPECT_EQ(accountsFile().summarize(Json::parse(
                 R"({"accounts": [{"id": "a", "watchlist": [{"code": "1"}, {"code": "2"}]},
                                  {"id": "b", "watchlist": [{"code": "3"}]}]})")),
             "账户 2 个 · 自选 3 只");
+  EXPECT_EQ(_ownFileNamed("rules")->summarize(Json::parse(R"({"rules": [{}, {}, {}]})")), "提醒 3 条");
 }
 
 TEST(FileStamp, NamesLocalSecondsAndReadsThemBack) {

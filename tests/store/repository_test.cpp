@@ -190,6 +190,12 @@ TEST(RepositoryOwnFiles, LinkedFoldersMayNotLeadOutOfTheProject) {
         [&] { repository.upsertHolding(HoldingRow{}.copyWith({.code = "600000"})); },
         [&] { repository.setActiveAccount("default"); },
         [&] { PipelineStop::record(project.string(), "程序退出", systemClock()()); },
+        [&] {
+          AlertRule rule;
+          rule.code = "600000";
+          rule.threshold = 10;
+          repository.upsertAlertRule(rule);
+        },
     };
     for (const auto& write : writes) {
       if (c.inside) {

@@ -1,3 +1,4 @@
+#include "store/alert_rule_list.h"
 #include "store/app_settings.h"
 #include "store/file_update_lock.h"
 #include "store/holding_row.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -527,6 +529,24 @@ TEST(SettingsStoreAcrossProcesses, TwoWritersOnOneFileKeepEveryChange) {
          for (const Json& position : document["positions"]) {
            keys.push_back(position["code"].get<std::string>());
          }
+         return keys;
+       }},
+      {"rules in alert_rules.json, each taking the next free id",
+       [](const StockReportRepository& repository, int writer, int index) {
+         AlertRule rule;
+         rule.code = _code(writer, index);
+         rule.threshold = 10;
+         repository.upsertAlertRule(rule);
+       },
+       [](const StockReportRepository& repository) {
+         std::vector<std::string> keys;
+         std::set<std::string> ids;
+         for (const AlertRule& rule : _loadAlertRules(repository.root()).rules) {
+           keys.push_back(rule.code);
+           ids.insert(rule.id);
+         }
+         // No two rules got the same id (a skipped duplicate would be missing from the codes).
+         EXPECT_EQ(ids.size(), keys.size());
          return keys;
        }},
   };

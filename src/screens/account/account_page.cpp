@@ -11,6 +11,7 @@
 #include "screens/table/painted_row_list.h"
 #include "screens/table/table_header.h"
 
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,6 +66,16 @@ AccountPage::AccountPage(const screens::PageActions& actions, QWidget* parent)
   watchlist_->setEmptyText(QStringLiteral("暂无自选股，左侧点 + 添加。"));
   watchlist_->setCopySource([this] { return AccountWatchlistRow::tableText(watchRows_); },
                             QStringLiteral("watchlist"));
+  watchlist_->setRowMenuActions([this](QMenu& menu, int index) {
+    if (index < 0 || std::size_t(index) >= watchRows_.size()) return;
+    const analytics::WatchlistRow row = watchRows_[std::size_t(index)];
+    menu.addAction(QStringLiteral("添加提醒…"), this, [this, row] {
+      if (actions_.addAlertRule) {
+        actions_.addAlertRule(toQString(row.code), toQString(row.name),
+                              row.inShadowPool ? row.price : 0);
+      }
+    });
+  });
   watch->contentLayout()->addWidget(watchlist_, 1);
   column->addWidget(watch);
 

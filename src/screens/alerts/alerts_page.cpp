@@ -1,6 +1,7 @@
 #include "screens/alerts/alerts_page.h"
 
 #include "analytics/system_health.h"
+#include "screens/alerts/alert_rules_panel.h"
 #include "screens/alerts/alert_table.h"
 #include "screens/alerts/alert_tile.h"
 #include "screens/alerts/holding_risk_row.h"
@@ -67,6 +68,10 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
   alerts->contentLayout()->addWidget(alertsArea_, 1);
   column->addWidget(alerts, 1);
 
+  // The trader's own rules.
+  alertRules_ = new AlertRulesPanel(actions_);
+  column->addWidget(alertRules_, 1);
+
   // Sell advice.
   sellAdvice_ = new SellAdvicePanel;
   column->addWidget(sellAdvice_, 1);
@@ -94,6 +99,13 @@ AlertsPage::AlertsPage(const screens::PageActions& actions, QWidget* parent)
     });
     menu.addAction(QStringLiteral("删除"), this, [this, row] {
       if (actions_.deleteHolding) actions_.deleteHolding(row);
+    });
+    const store::ShadowRow* shadow = risk_[std::size_t(index)].shadow;
+    const double price = shadow != nullptr ? shadow->price : 0;
+    menu.addAction(QStringLiteral("添加提醒…"), this, [this, row, price] {
+      if (actions_.addAlertRule) {
+        actions_.addAlertRule(toQString(row.code), toQString(row.name), price);
+      }
     });
   });
   riskList_->setShowsAllRows(2 * HoldingRiskRow::kHeight);
@@ -137,6 +149,7 @@ void AlertsPage::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> 
   alertsEmpty_->setVisible(alerts.empty());
   alertsArea_->setVisible(!alerts.empty());
 
+  alertRules_->setSnapshot(snapshot_);
   sellAdvice_->setSnapshot(snapshot_);
 
   riskCaption_->setText(QStringLiteral("持仓 ") + QString::number(s.positions.size()) +

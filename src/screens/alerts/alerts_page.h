@@ -1,10 +1,11 @@
 #pragma once
 
-// The alerts page: the full alert list, the sell advice for every open position, and every
-// recorded position against the shadow pool's verdict. Rebuilt from each snapshot. Every list
-// shows all its rows (the page scrolls instead), and the lists share the height the page has. A position's
-// row opens the menu "编辑" / "删除" of the rail's position rows, so every position (not only
-// the few the rail shows) can be changed.
+// The alerts page: the full alert list, the trader's own alert rules ("我的提醒"), the sell
+// advice for every open position, and every recorded position against the shadow pool's
+// verdict. Rebuilt from each snapshot. Every list shows all its rows (the page scrolls instead),
+// and the lists share the height the page has. A position's row opens the menu "编辑" / "删除"
+// of the rail's position rows, so every position (not only the few the rail shows) can be
+// changed; its right-click menu also offers "添加提醒…".
 
 #include "analytics/alert_row.h"
 #include "screens/alerts/holding_risk_row.h"
@@ -25,6 +26,7 @@ class QVBoxLayout;
 
 namespace zorvane::screens {
 
+class AlertRulesPanel;
 class ElidedLabel;
 namespace table {
 class PaintedRowList;
@@ -48,6 +50,7 @@ class AlertsPage : public QWidget {
   ElidedLabel* alertsCaption() const { return alertsCaption_; }
   QLabel* alertsEmpty() const { return alertsEmpty_; }
   int alertTileCount() const { return alertCount_; }
+  AlertRulesPanel* alertRules() const { return alertRules_; }
   SellAdvicePanel* sellAdvice() const { return sellAdvice_; }
   ElidedLabel* riskCaption() const { return riskCaption_; }
   table::PaintedRowList* riskList() const { return riskList_; }
@@ -76,6 +79,7 @@ class AlertsPage : public QWidget {
   QWidget* alertsArea_;
   QVBoxLayout* alertsColumn_;
   int alertCount_ = 0;
+  AlertRulesPanel* alertRules_;
   SellAdvicePanel* sellAdvice_;
   ElidedLabel* riskCaption_;
   table::TableHeader* riskHeader_;

@@ -1,6 +1,7 @@
 #include "screens/desktop/named_tables.h"
 
 #include "screens/account/account_watchlist_row.h"
+#include "screens/alerts/alert_rule_table.h"
 #include "screens/alerts/alert_table.h"
 #include "screens/alerts/alerts_page.h"
 #include "screens/alerts/sell_advice_tile.h"
@@ -28,6 +29,7 @@ const std::vector<std::pair<QString, TableFunction>>& _namedTables() {
       {QStringLiteral("shadow"), &ShadowOnlyDataRow::poolText},
       {QStringLiteral("positions"), &AlertsPage::positionsText},
       {QStringLiteral("alerts"), &AlertTable::tableText},
+      {QStringLiteral("alert-rules"), &AlertRuleTable::tableText},
       {QStringLiteral("sell-advice"), &SellAdviceTile::tableText},
       {QStringLiteral("watchlist"), &AccountWatchlistRow::tableText},
       {QStringLiteral("periods"), &HistoryPeriodPanel::tableText},

@@ -19,8 +19,8 @@ namespace zorvane::screens {
 
 class NamedTables {
  public:
-  // The names in a fixed order: shadow, positions, alerts, sell-advice, watchlist, periods,
-  // layers, entry-groups, skill, records, factors, steps.
+  // The names in a fixed order: shadow, positions, alerts, alert-rules, sell-advice, watchlist,
+  // periods, layers, entry-groups, skill, records, factors, steps.
   static QStringList names();
   // The table of that name; none for an unknown name.
   static std::optional<table::TableText> byName(const std::string& name,

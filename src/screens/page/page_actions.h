@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace zorvane::store {
+struct AlertRule;
 struct AppConfig;
 struct HoldingRow;
 struct WatchlistItem;
@@ -41,6 +42,14 @@ struct PageActions {
   // Opens "从备份恢复…" for one own file ("positions", "accounts"; empty for every own file);
   // the chosen copy is restored and the snapshot read again.
   std::function<void(const QString& fileKind)> restoreFromBackup;
+  // Opens the alert rule editor for a new rule on the stock `code` (named `name`, quoted at
+  // `price`; 0 when there is no quote).
+  std::function<void(const QString& code, const QString& name, double price)> addAlertRule;
+  std::function<void(const store::AlertRule&)> editAlertRule;
+  // Asks for confirmation, then removes the rule.
+  std::function<void(const store::AlertRule&)> deleteAlertRule;
+  // Switches the rule off when it is on, on when it is off (no dialog).
+  std::function<void(const store::AlertRule&)> toggleAlertRule;
   // _reload(userTriggered: false)
   std::function<void()> quietReload;
   // Transient one-line notice at the bottom of the window, shown for the notice's usual time;

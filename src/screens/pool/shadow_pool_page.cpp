@@ -127,6 +127,13 @@ ShadowPoolPage::ShadowPoolPage(const screens::PageActions& actions, QWidget* par
   list_->setRowAction([this](int index) { openDetail(index); });
   list_->setRowMenuActions([this](QMenu& menu, int index) {
     menu.addAction(QStringLiteral("查看详情"), this, [this, index] { openDetail(index); });
+    if (snapshot_ && index >= 0 && std::size_t(index) < shown_.size()) {
+      const store::ShadowRow& row = snapshot_->shadowRows[std::size_t(shown_[std::size_t(index)])];
+      menu.addAction(QStringLiteral("添加提醒…"), this,
+                     [this, code = toQString(row.code), name = toQString(row.name), price = row.price] {
+                       if (actions_.addAlertRule) actions_.addAlertRule(code, name, price);
+                     });
+    }
   });
   pool->contentLayout()->addWidget(list_, 1);
   column->addWidget(pool);

@@ -17,8 +17,10 @@
 #include "screens/rail/rail_section_header.h"
 #include "screens/rail/watch_row.h"
 #include "screens/table/table_copy_menu.h"
+#include "store/shadow_pool_index.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,15 +66,26 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
   if (watchRows.empty()) {
     column->addWidget(new RailEmpty(QStringLiteral("暂无自选股，点 + 添加")));
   }
+  // A right-click on a watchlist or position row offers a rule for its stock.
+  const auto offerRule = [this](QWidget* target, QString code, QString name, double price) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this,
+            [this, target, code, name, price](const QPoint& pos) {
+              openStockMenu(target->mapToGlobal(pos), code, name, price);
+            });
+  };
   for (const auto& row : watchRows) {
-    column->addWidget(new WatchRow(
+    auto* watch = new WatchRow(
         row,
         [this, item = row.item] {
           if (actions_.editWatchlistItem) actions_.editWatchlistItem(item);
         },
         [this, item = row.item] {
           if (actions_.deleteWatchlistItem) actions_.deleteWatchlistItem(item);
-        }));
+        });
+    offerRule(watch, screens::toQString(row.code), screens::toQString(row.name),
+              row.inShadowPool ? row.price : 0);
+    column->addWidget(watch);
   }
   column->addWidget(new RailDivider);
 
@@ -88,14 +101,18 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
   }
   for (std::size_t i = 0; i < data.positions.size() && i < static_cast<std::size_t>(kHoldingLimit); ++i) {
     const store::HoldingRow& row = data.positions[i];
-    column->addWidget(new HoldingRowTile(
+    auto* tile = new HoldingRowTile(
         row,
         [this, row] {
           if (actions_.editHolding) actions_.editHolding(row);
         },
         [this, row] {
           if (actions_.deleteHolding) actions_.deleteHolding(row);
-        }));
+        });
+    const store::ShadowRow* shadow = store::ShadowPoolIndex(data.shadowRows).rowFor(row.code);
+    offerRule(tile, screens::toQString(row.code), screens::toQString(row.name),
+              shadow != nullptr ? shadow->price : 0);
+    column->addWidget(tile);
   }
   column->addWidget(new RailDivider);
 
@@ -142,6 +159,17 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
 QString LeftRail::alertToolTip(const analytics::AlertRow& alert) {
   const std::vector<table::TableCell> cells = AlertTable::table().cells(alert);
   return cells[0].text + QStringLiteral(" · ") + cells[1].text + QLatin1Char('\n') + cells[2].text;
+}
+
+QMenu* LeftRail::openStockMenu(const QPoint& globalPos, const QString& code, const QString& name,
+                               double price) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(QStringLiteral("添加提醒…"), this, [this, code, name, price] {
+    if (actions_.addAlertRule) actions_.addAlertRule(code, name, price);
+  });
+  menu->popup(globalPos);
+  return menu;
 }
 
 QMenu* LeftRail::openAlertMenu(const QPoint& globalPos, std::optional<int> row) {

@@ -34,6 +34,9 @@ class LeftRail : public QWidget {
   static QString alertToolTip(const analytics::AlertRow& alert);
   // The alert table's menu, as on the alerts page; `row` is the alert under the pointer.
   QMenu* openAlertMenu(const QPoint& globalPos, std::optional<int> row);
+  // The menu of a watchlist or position row (a right-click opens it): "添加提醒…" for the stock
+  // `code`, named `name`, quoted at `price` (0 for none).
+  QMenu* openStockMenu(const QPoint& globalPos, const QString& code, const QString& name, double price);
 
   // The column's natural height (all sections), for rendering the rail uncut.
   int contentHeight() const;

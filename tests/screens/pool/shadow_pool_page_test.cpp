@@ -286,7 +286,8 @@ std::vector<StockDetailDialog*> detailDialogs(QWidget& window) {
 
 // The keyboard reaches the pool's rows: Tab gives the list a current row (outlined by the focus
 // mark), the movement keys move it and keep it in view, Enter opens its detail dialog as a click
-// does, and the menu key or Shift+F10 opens its menu ("查看详情" above the copy actions).
+// does, and the menu key or Shift+F10 opens its menu ("查看详情" and "添加提醒…" above the copy
+// actions).
 TEST_F(ShadowPoolPageTest, RowsAreReachedAndOpenedByKeyboard) {
   FocusMark* mark = FocusMark::install();
   QWidget window;
@@ -358,7 +359,8 @@ TEST_F(ShadowPoolPageTest, RowsAreReachedAndOpenedByKeyboard) {
     }
     return texts;
   };
-  const QStringList expected{QStringLiteral("查看详情"), QStringLiteral("-"), QStringLiteral("复制此行"),
+  const QStringList expected{QStringLiteral("查看详情"), QStringLiteral("添加提醒…"), QStringLiteral("-"),
+                             QStringLiteral("复制此行"),
                              QStringLiteral("复制全部"), QStringLiteral("导出CSV…"), QStringLiteral("导出Excel…")};
   const std::function<void()> openings[] = {
       [&] { QTest::keyClick(list, Qt::Key_Menu); },

@@ -5,7 +5,9 @@
 #include "screens/alerts/alert_tile.h"
 #include "screens/kit/elided_label.h"
 #include "screens/page/page_actions.h"
+#include "screens/rail/holding_row_tile.h"
 #include "screens/rail/left_rail.h"
+#include "screens/rail/watch_row.h"
 #include "screens/report_snapshots.h"
 #include "support/popup_menu.h"
 
@@ -78,6 +80,46 @@ TEST(LeftRailAlerts, WholeTextAsTooltipAndTheTableMenu) {
   EXPECT_EQ(QApplication::clipboard()->text(),
             QStringLiteral("提醒\t时间\t详情\n") + table.rows[1].join(QLatin1Char('\t')) + QLatin1Char('\n'));
   menu->close();
+}
+
+// A right-click on a watchlist or position row of the rail offers "添加提醒…" for its stock, with
+// the pool's price (0 outside the pool).
+TEST(LeftRailRows, RightClickOffersARuleForTheStock) {
+  snapshot::DashboardSnapshot snapshot = baseSnapshot();
+  snapshot.shadowRows = {shadowRow("600001", "甲", 90, 9.5)};
+  snapshot.positions = {holding("600001", "甲", 10), holding("000002", "乙", 5)};
+  store::AppAccount account = snapshot.settings.activeAccount();
+  account.watchlist = {{.code = "600001", .name = "甲", .note = {}}};
+  snapshot.settings = snapshot.settings.replaceAccount(account);
+
+  std::vector<std::string> offered;
+  screens::PageActions actions;
+  actions.addAlertRule = [&](const QString& code, const QString& name, double price) {
+    offered.push_back(code.toStdString() + " " + name.toStdString() + " " + std::to_string(price));
+  };
+  LeftRail rail(actions);
+  rail.resize(LeftRail::kWidth, 900);
+  rail.setSnapshot(share(snapshot));
+  rail.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rail));
+
+  std::vector<QWidget*> rows;
+  for (WatchRow* row : rail.content()->findChildren<WatchRow*>()) rows.push_back(row);
+  for (HoldingRowTile* tile : rail.content()->findChildren<HoldingRowTile*>()) rows.push_back(tile);
+  ASSERT_EQ(rows.size(), 3u);
+  for (QWidget* row : rows) {
+    const QPoint at(10, row->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &event);
+    QMenu* menu = zorvane::testing::waitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("添加提醒…"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"600001 甲 9.500000", "600001 甲 9.500000", "000002 乙 0.000000"}));
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(TableTextTest, TablesGiveTheShownCellTexts) {
 
 TEST(TableTextTest, NamesAreTheCommandLineTables) {
   EXPECT_EQ(NamedTables::names().join(QLatin1Char(' ')),
-            QStringLiteral("shadow positions alerts sell-advice watchlist periods layers "
+            QStringLiteral("shadow positions alerts alert-rules sell-advice watchlist periods layers "
                            "entry-groups skill records factors steps"));
   const snapshot::DashboardSnapshot snapshot = baseSnapshot();
   for (const QString& name : NamedTables::names()) {
