@@ -415,8 +415,17 @@ TEST(ShadowHistoryLoader, ErrorMessagesQuoteNoLongInput) {
   EXPECT_LT(message.size(), 200u);
 }
 
-TEST(ShadowHistoryLoader, AMemoryFailureNamesTheFile) {
+// GCC names AddressSanitizer with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZORVANE_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVANE_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+TEST(ShadowHistoryLoader, AMemoryFailureNamesTheFile) {
+#if defined(ZORVANE_TEST_UNDER_ASAN)
   GTEST_SKIP() << "AddressSanitizer ends the process itself when an allocation fails";
 #endif
   TempDir dir;
