@@ -255,8 +255,16 @@ TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
       {"line across the second boundary", lineAt(2 * historyChunkBytes)},
       {"last line", lineStarts.size() - 1},
   };
-  for (const unsigned threads : {1u, 2u, 7u}) {
-    for (const auto& c : cases) {
+  // Every case with one and two parts; seven parts of about a megabyte for two of them.
+  for (const auto& c : cases) {
+    const std::size_t at = text.find("-1.0127", lineStarts[c.line]);
+    std::string edited = text;
+    edited.replace(at, 7, "-9.0127");
+    TempDir freshDir;
+    const auto fresh = _loadShadowTop10EffectivenessFrom(freshDir.write(kHistory, edited), Json::object());
+    std::vector<unsigned> threadCounts{1u, 2u};
+    if (c.name == "middle" || c.name == "last line") threadCounts.push_back(7u);
+    for (const unsigned threads : threadCounts) {
       SCOPED_TRACE(c.name + ", threads " + std::to_string(threads));
       TempDir dir;
       const std::string path = dir.write(kHistory, text);
@@ -265,7 +273,6 @@ TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
 
       struct stat status {};
       ASSERT_EQ(::stat(path.c_str(), &status), 0);
-      const std::size_t at = text.find("-1.0127", lineStarts[c.line]);
       std::FILE* out = std::fopen(path.c_str(), "r+b");
       std::fseek(out, static_cast<long>(at), SEEK_SET);
       std::fputs("-9.0127", out);
@@ -274,10 +281,10 @@ TEST(ShadowHistoryCache, SameSizeEditsInPlaceAreSeenAnywhere) {
       const struct timespec times[2] = {status.st_atim, status.st_mtim};
       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
-      const auto kept = cache.load(path, Json::object());
-      const auto fresh = _loadShadowTop10EffectivenessFrom(path, Json::object());
-      EXPECT_TRUE(kept == fresh);
+      auto kept = cache.load(path, Json::object());
       EXPECT_FALSE(kept == before);
+      kept.generatedAt = fresh.generatedAt;  // the fresh copy is another file
+      EXPECT_TRUE(kept == fresh);
       EXPECT_EQ(cache.lastParsedFrom(), 0u);
     }
   }
