@@ -33,16 +33,6 @@ std::size_t _lastLineEnd(const char* data, std::size_t size, bool final) {
   return 0;
 }
 
-// Up to `size` bytes at `offset` into `data`; fewer only at the end of the file.
-std::size_t _readSome(int fd, char* data, std::size_t size, std::uint64_t offset,
-                      const std::string& path) {
-  while (true) {
-    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw store::ReportError::fromErrno(errno, path);
-  }
-}
-
 // The first line start (the offset just after an LF) in [from, before), looked for in the
 // next megabyte only; none when there is none. Only an LF is taken: a CR may be the first half
 // of a CR LF.
@@ -187,6 +177,15 @@ class PartThreads {
 };
 
 }  // namespace
+
+std::size_t _readSome(int fd, char* data, std::size_t size, std::uint64_t offset,
+                      const std::string& path) {
+  while (true) {
+    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw store::ReportError::fromErrno(errno, path);
+  }
+}
 
 unsigned HistoryLineReader::defaultThreads() {
   const unsigned cores = std::thread::hardware_concurrency();

@@ -20,6 +20,11 @@ namespace zorvane::effectiveness {
 [[noreturn]] void _throwHistoryLine(std::size_t line, const std::string& reason,
                                     const std::string& path);
 
+// Up to `size` bytes of the file at `offset` into `data` (one read, retried when interrupted);
+// 0 only at the end of the file. A failure is a ReportError naming `path`.
+std::size_t _readSome(int fd, char* data, std::size_t size, std::uint64_t offset,
+                      const std::string& path);
+
 // A read is split into parts of at least this size: below it a thread costs more than it saves.
 inline constexpr std::size_t historyPartMinBytes = std::size_t{8} << 20;
 

@@ -54,16 +54,10 @@ std::string _modificationText(const struct stat& info) {
 std::optional<std::string> _readAt(int fd, std::uint64_t offset, std::size_t size,
                                    const std::string& path) {
   std::string bytes(size, '\0');
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n =
-        ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw store::ReportError::fromErrno(errno, path);
-    }
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t n = _readSome(fd, bytes.data() + done, size - done, offset + done, path);
     if (n == 0) return std::nullopt;
-    done += static_cast<std::size_t>(n);
+    done += n;
   }
   return bytes;
 }
@@ -133,14 +127,10 @@ bool _stillValid(int fd, const ShadowHistoryCache::State& state, const struct st
     HistoryLineReader::Track track;
     while (at < segment.end) {
       const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(block, segment.end - at));
-      const ssize_t n = ::pread(fd, buffer.get(), want, static_cast<off_t>(at));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw store::ReportError::fromErrno(errno, path);
-      }
+      const std::size_t n = _readSome(fd, buffer.get(), want, at, path);
       if (n == 0) return false;
-      track.add(buffer.get(), static_cast<std::size_t>(n));
-      at += static_cast<std::uint64_t>(n);
+      track.add(buffer.get(), n);
+      at += n;
     }
     if (track.digest() != segment.digest) return false;
   }
