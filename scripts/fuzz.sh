@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in their own folder (build-fuzz) and runs each one
 # for SECONDS (default 20) on a copy of its seed corpus. Exits non-zero when a target finds a
-# crash, a leak or a hang; the input that did it is left in build-fuzz/artifacts/<target>/.
+# crash, a leak or a hang; the input that did it is left in <build>/artifacts/<target>/.
+# With FUZZ_BUILD_DIR set to a configured sanitized build compiled by clang (the test script's
+# build-asan), the targets are built and run there instead, over the core already compiled.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-20}"
 shift || true
-build_dir="$here/build-fuzz"
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(fuzz_json_file fuzz_history_line fuzz_text_formats fuzz_project_folder)
 fi
 
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DZORVANE_FUZZ=ON \
-  -DZORVANE_UNITY_BUILD=ON "${launcher[@]}" >/dev/null
+if [ -n "${FUZZ_BUILD_DIR:-}" ]; then
+  build_dir="$FUZZ_BUILD_DIR"
+else
+  build_dir="$here/build-fuzz"
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DZORVANE_FUZZ=ON \
+    -DZORVANE_UNITY_BUILD=ON "${launcher[@]}" >/dev/null
+fi
 cmake --build "$build_dir" --target "${targets[@]}"
 
 # The targets run side by side, as many at a time as there are cores; each reports when done.

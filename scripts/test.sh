@@ -35,7 +35,8 @@ CC=clang CXX=clang++ _stage "$here/scripts/bootstrap.sh" "$here/build-asan" -DZO
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   _stage ctest --test-dir "$here/build-asan" --output-on-failure -j "$test_jobs"
 
+# The sanitized build holds the fuzz targets too (clang compiled it), over the same core.
 if [ -x "$here/scripts/fuzz.sh" ]; then
-  _stage "$here/scripts/fuzz.sh" 20
+  FUZZ_BUILD_DIR="$here/build-asan" _stage "$here/scripts/fuzz.sh" 20
 fi
 echo "== total $SECONDS s"
