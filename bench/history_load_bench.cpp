@@ -11,9 +11,9 @@
 //
 // With --reload it measures the snapshot load with a kept loader instead (medians of wall
 // and CPU time): a full read, a re-read with the history unchanged, a re-read after 1,000
-// appended lines, the history part of a full read against simdjson parsing every line and
-// nothing else, the memory over 100 incremental re-reads, and (with --cli) the CPU that
-// `zorvane-cli watch` uses while nothing changes.
+// appended lines, one after the last 1,000 lines written again, the history part of a full
+// read against simdjson parsing every line and nothing else, the memory over 100 incremental
+// re-reads, and (with --cli) the CPU that `zorvane-cli watch` uses while nothing changes.
 //
 // With --profile it only loads the history of an existing project folder (one kept with --keep)
 // the given number of times, for a profiler to watch without the generator in the way, each
@@ -202,6 +202,25 @@ void appendHistory(const std::string& root, std::size_t existing, std::size_t co
   std::FILE* out = std::fopen((root + kHistory).c_str(), "ab");
   if (!out) std::perror("fopen"), std::exit(1);
   writeRows(out, existing, count, existing + count);
+  std::fclose(out);
+}
+
+// Appends the file's last `count` lines again, as a writer that repeats its last run does.
+void repeatLastLines(const std::string& root, std::size_t count) {
+  const std::string path = root + kHistory;
+  std::ifstream in(path, std::ios::binary);
+  const auto size = static_cast<std::streamoff>(fs::file_size(path));
+  const std::streamoff from = std::max<std::streamoff>(0, size - std::streamoff{8} * 1024 * 1024);
+  in.seekg(from);
+  std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t start = tail.size();
+  for (std::size_t found = 0; found <= count && start > 0;) {
+    --start;
+    if (tail[start] == '\n' && ++found > count) ++start;
+  }
+  std::FILE* out = std::fopen(path.c_str(), "ab");
+  if (!out) std::perror("fopen"), std::exit(1);
+  std::fwrite(tail.data() + start, 1, tail.size() - start, out);
   std::fclose(out);
 }
 
@@ -409,7 +428,7 @@ void reloadBench(const std::string& root, std::size_t lines, int repeats, const 
   const std::string history = root + kHistory;
   std::size_t total = lines;
 
-  Medians full, unchanged, appended, historyPart, bare;
+  Medians full, unchanged, appended, repeated, historyPart, bare;
   for (int r = 0; r < repeats; ++r) {
     full.add(timed([&] { SnapshotLoader(root).load(); }));
   }
@@ -421,6 +440,11 @@ void reloadBench(const std::string& root, std::size_t lines, int repeats, const 
     total += 1000;
     appended.add(timed([&] { kept.load(); }));
   }
+  for (int r = 0; r < repeats; ++r) {
+    repeatLastLines(root, 1000);
+    total += 1000;
+    repeated.add(timed([&] { kept.load(); }));
+  }
   const bool same = kept.load()->effectiveness == SnapshotLoader(root).load()->effectiveness;
   for (int r = 0; r < repeats; ++r) {
     historyPart.add(timed([&] {
@@ -431,6 +455,10 @@ void reloadBench(const std::string& root, std::size_t lines, int repeats, const 
   std::printf("  whole snapshot, full read:            %s\n", full.text().c_str());
   std::printf("  whole snapshot, history unchanged:    %s\n", unchanged.text().c_str());
   std::printf("  whole snapshot, 1,000 lines appended: %s\n", appended.text().c_str());
+  std::printf("  whole snapshot, last 1,000 lines again: %s\n", repeated.text().c_str());
+  std::printf("  CPU share of a full read: appended %.1f %%, last lines again %.1f %%\n",
+              100 * Medians::median(appended.cpu) / Medians::median(full.cpu),
+              100 * Medians::median(repeated.cpu) / Medians::median(full.cpu));
   std::printf("  full read / unchanged re-read: %.0fx wall; full / appended: %.0fx wall\n",
               Medians::median(full.wall) / Medians::median(unchanged.wall),
               Medians::median(full.wall) / Medians::median(appended.wall));

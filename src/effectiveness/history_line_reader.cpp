@@ -7,6 +7,11 @@
 
 #include <unistd.h>
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The library's runtime choice of the widest vector unit (AVX2 where there is one): the same
+// digests, at about twice the speed of its SSE2 baseline.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <atomic>

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zorvane::effectiveness {
@@ -45,6 +46,13 @@ store::Json _toJson(dom::element value) {
 template <typename Access>
 using JsonMember = std::optional<typename Access::Value>;
 
+// Whether `key` is `name`. The length is known here, so the comparison is a few inlined loads
+// rather than a library call per member of every line.
+template <std::size_t N>
+bool _named(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 template <typename Access>
 store::LenientScalar _scalarOf(const JsonMember<Access>& value, std::string& containerText) {
   if (!value) return store::LenientScalar{};
@@ -70,6 +78,16 @@ JsonMember<Access> _field(const JsonMember<Access>& object, std::string_view key
   if (!object || !Access::isObject(*object)) return found;
   Access::forEachMember(*object, [&](std::string_view name, typename Access::Value value) {
     if (name == key) found = value;
+  });
+  return found;
+}
+
+template <typename Access, std::size_t N>
+JsonMember<Access> _field(const JsonMember<Access>& object, const char (&key)[N]) {
+  JsonMember<Access> found;
+  if (!object || !Access::isObject(*object)) return found;
+  Access::forEachMember(*object, [&](std::string_view name, typename Access::Value value) {
+    if (_named(name, key)) found = value;
   });
   return found;
 }
@@ -134,32 +152,32 @@ HistoryRowFields<Access>::HistoryRowFields(Value row) {
     // Dispatch on the length first: most members of a row are not read at all.
     switch (key.size()) {
       case 4:
-        if (key == "rank")
+        if (_named(key, "rank"))
           rank_ = value;
-        else if (key == "code")
+        else if (_named(key, "code"))
           code_ = value;
-        else if (key == "name")
+        else if (_named(key, "name"))
           name_ = value;
         break;
       case 8:
-        if (key == "outcomes") outcomes_ = value;
+        if (_named(key, "outcomes")) outcomes_ = value;
         break;
       case 10:
-        if (key == "trade_date")
+        if (_named(key, "trade_date"))
           tradeDate_ = value;
-        else if (key == "created_at")
+        else if (_named(key, "created_at"))
           createdAt_ = value;
-        else if (key == "scan_score")
+        else if (_named(key, "scan_score"))
           scanScore_ = value;
         break;
       case 12:
-        if (key == "scan_reasons") scanReasons_ = value;
+        if (_named(key, "scan_reasons")) scanReasons_ = value;
         break;
       case 16:
-        if (key == "entry_buyability") entryBuyability_ = value;
+        if (_named(key, "entry_buyability")) entryBuyability_ = value;
         break;
       case 17:
-        if (key == "shadow_rank_score") shadowRankScore_ = value;
+        if (_named(key, "shadow_rank_score")) shadowRankScore_ = value;
         break;
       default:
         break;
@@ -193,10 +211,9 @@ std::optional<double> HistoryRowFields<Access>::outcomeReturn(std::string_view h
 
 template <typename Access>
 void HistoryRowFields<Access>::buyableSummaryInto(std::string& out, std::string& scratch) const {
-  for (const char* key : {"same_day", "next_day", "3d"}) {
-    const auto entry = _field<Access>(entryBuyability_, key);
-    const auto buyable = _field<Access>(entry, "buyable");
-    if (!buyable || !Access::isTrue(*buyable)) continue;
+  const auto buyable = [&](const Member& entry, std::string_view key) {
+    const auto flag = _field<Access>(entry, "buyable");
+    if (!flag || !Access::isTrue(*flag)) return false;
     _stringInto<Access>(_field<Access>(entry, "first_buyable_at"), scratch);
     out.assign(key);
     out += " 可买";
@@ -204,6 +221,11 @@ void HistoryRowFields<Access>::buyableSummaryInto(std::string& out, std::string&
       out += ' ';
       out += scratch;
     }
+    return true;
+  };
+  if (buyable(_field<Access>(entryBuyability_, "same_day"), "same_day") ||
+      buyable(_field<Access>(entryBuyability_, "next_day"), "next_day") ||
+      buyable(_field<Access>(entryBuyability_, "3d"), "3d")) {
     return;
   }
   out.assign("未触发买点");
@@ -222,13 +244,13 @@ void HistoryRowFields<Access>::fill(ShadowHistoryRecord& record, std::string_vie
   Member horizon[4];
   if (outcomes_ && Access::isObject(*outcomes_)) {
     Access::forEachMember(*outcomes_, [&horizon](std::string_view key, Value value) {
-      if (key == "1d")
+      if (_named(key, "1d"))
         horizon[0] = value;
-      else if (key == "3d")
+      else if (_named(key, "3d"))
         horizon[1] = value;
-      else if (key == "5d")
+      else if (_named(key, "5d"))
         horizon[2] = value;
-      else if (key == "10d")
+      else if (_named(key, "10d"))
         horizon[3] = value;
     });
   }

@@ -8,6 +8,7 @@
 #include "effectiveness/shadow_history_record.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@ class HistoryRowSelection {
     for (std::size_t i = 0; i < later.size(); ++i) {
       HistoryRowBatch::Row& row = later[i];
       if (const auto slot = _claim(row.record.tradeDate, row.record.rank, row.createdAt)) {
+        _noteChange(*slot, row.record);
         std::swap(records_[*slot], row.record);
         std::swap(createdAt_[*slot], row.createdAt);
       }
@@ -49,6 +51,7 @@ class HistoryRowSelection {
     for (std::size_t i = 0; i < later.records_.size(); ++i) {
       ShadowHistoryRecord& record = later.records_[i];
       if (const auto slot = _claim(record.tradeDate, record.rank, later.createdAt_[i])) {
+        _noteChange(*slot, record);
         std::swap(records_[*slot], record);
         std::swap(createdAt_[*slot], later.createdAt_[i]);
       }
@@ -88,6 +91,11 @@ class HistoryRowSelection {
   bool empty() const { return records_.empty(); }
   const std::vector<ShadowHistoryRecord>& records() const { return records_; }
 
+  // Counts the absorbed rows that changed the records: a new key, or a replacement that differs
+  // from the record it replaced in any field (numbers bit for bit). A later row equal to the
+  // retained one (a line written again) leaves it as it was.
+  std::uint64_t revision() const { return revision_; }
+
  private:
   static constexpr std::uint32_t _none = 0xFFFFFFFF;
   using Slots = std::array<std::uint32_t, maxRank>;
@@ -123,6 +131,28 @@ class HistoryRowSelection {
     return (*slots)[static_cast<std::size_t>(rank - 1)];
   }
 
+  static bool _sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
+
+  // Whether two records are the same in every field, their numbers bit for bit (so -0 differs
+  // from 0, and a NaN equals the same NaN).
+  static bool _sameRecord(const ShadowHistoryRecord& a, const ShadowHistoryRecord& b) {
+    return a.rank == b.rank && _sameBits(a.score, b.score) && a.hasT1 == b.hasT1 &&
+           _sameBits(a.t1Return, b.t1Return) && a.hasT3 == b.hasT3 &&
+           _sameBits(a.t3Return, b.t3Return) && a.hasT5 == b.hasT5 &&
+           _sameBits(a.t5Return, b.t5Return) && a.hasT10 == b.hasT10 &&
+           _sameBits(a.t10Return, b.t10Return) && a.code == b.code && a.name == b.name &&
+           a.tradeDate == b.tradeDate && a.buyableSummary == b.buyableSummary &&
+           a.scanReasons == b.scanReasons;
+  }
+
+  // Called before `incoming` takes `slot`: a slot `_claim` has just added holds no record yet.
+  void _noteChange(std::size_t slot, const ShadowHistoryRecord& incoming) {
+    if (claimedNew_ || !_sameRecord(records_[slot], incoming)) ++revision_;
+    claimedNew_ = false;
+  }
+
   // The slot a row goes into, or none when it loses to the retained row.
   std::optional<std::size_t> _claim(std::string_view date, int rank, std::string_view createdAt) {
     std::uint32_t& slot = (*_slotsOf(date, true))[static_cast<std::size_t>(rank - 1)];
@@ -133,6 +163,7 @@ class HistoryRowSelection {
     slot = static_cast<std::uint32_t>(records_.size());
     createdAt_.emplace_back();
     records_.emplace_back();
+    claimedNew_ = true;
     return slot;
   }
 
@@ -142,6 +173,8 @@ class HistoryRowSelection {
   std::uint32_t lastDate_ = _none;
   std::vector<std::string> createdAt_;
   std::vector<ShadowHistoryRecord> records_;
+  std::uint64_t revision_ = 0;
+  bool claimedNew_ = false;  // the last `_claim` added its slot
 };
 
 }  // namespace zorvane::effectiveness

@@ -218,11 +218,13 @@ EffectivenessStats _loadInto(ShadowHistoryCache::State& state, const std::string
   }
   // From here on a failure leaves nothing to reuse.
   state.valid = false;
+  const std::uint64_t revisionBefore = state.rows.revision();
   HistoryLineReader::Result read =
       HistoryLineReader::read(fd, path, offset, fileSize > offset ? fileSize - offset : 0,
                               state.lines, state.rows, parseThreads, cancelled,
                               minPartBytes);
-  if (read.lines > 0) state.stats.reset();
+  // Lines that only repeat retained rows leave the statistics as they were.
+  if (state.rows.revision() != revisionBefore) state.stats.reset();
 
   state.device = info.st_dev;
   state.inode = info.st_ino;
