@@ -366,7 +366,7 @@ TEST_F(ShadowPoolPageTest, RowsAreReachedAndOpenedByKeyboard) {
       [&] { QTest::keyClick(list, Qt::Key_Menu); },
       [&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); },
       [&] {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(list, &event);
       },
   };

@@ -35,7 +35,8 @@ TEST(TableTextTest, CsvQuotesPerRfc4180WithBomAndCrlf) {
                                   .toUtf8();
   EXPECT_EQ(table.csv(), expected);
 
-  const table::TableText empty{{QStringLiteral("日期"), QStringLiteral("排名")}, {}};
+  table::TableText empty;
+  empty.headings = {QStringLiteral("日期"), QStringLiteral("排名")};
   EXPECT_EQ(empty.csv(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日期,排名\r\n").toUtf8());
 }
 

@@ -17,7 +17,9 @@ CurvePainter painterOf(std::vector<double> values) {
   for (double value : values) {
     points->push_back({"d", value});
   }
-  return CurvePainter{points};
+  CurvePainter painter;
+  painter.points = points;
+  return painter;
 }
 
 QImage paintImage(const CurvePainter& painter, int w, int h) {
@@ -122,7 +124,8 @@ TEST(CurvePainter, PaintsCurveAndLatestLabelAtTheTopRight) {
 
 TEST(CurvePainter, RepaintsOnlyForAnotherListObject) {
   const CurvePainter first = painterOf({1, 2});
-  const CurvePainter same{first.points};
+  CurvePainter same;
+  same.points = first.points;
   const CurvePainter equal = painterOf({1, 2});
   EXPECT_FALSE(same.shouldRepaint(first));
   EXPECT_TRUE(equal.shouldRepaint(first));
@@ -131,7 +134,8 @@ TEST(CurvePainter, RepaintsOnlyForAnotherListObject) {
 TEST(CurvePainter, DrawdownSpanIsClippedToTheDrawnPoints) {
   auto points = std::make_shared<std::vector<EquityPoint>>(std::vector<EquityPoint>{
       {"2026-03-02", 1}, {"2026-03-03", 5}, {"2026-03-04", -2}, {"2026-03-05", 3}, {"2026-03-06", 6}});
-  CurvePainter painter{points};
+  CurvePainter painter;
+  painter.points = points;
   painter.drawdown = std::pair(QStringLiteral("2026-03-03"), QStringLiteral("2026-03-04"));
   EXPECT_EQ(painter.drawdownSpan(400), std::optional(std::pair(100.0, 200.0)));
   // A peak before the drawn points starts the span at the first point.
