@@ -40,15 +40,19 @@ TEST(HistoryRowSelection, RevisionMovesOnlyWhenARecordChanges) {
       {"another rank", row("2026-05-01", 4, "t1"), true},
       {"another date", row("2026-05-02", 1, "t1"), true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    HistoryRowSelection selection;
+  // Ranks 1 to 3 of one day, the second with a return of 0, the third with a NaN.
+  const auto seeded = [nan](HistoryRowSelection& selection) {
     HistoryRowBatch first;
     first.next() = row("2026-05-01", 1, "t1");
     first.next() = row("2026-05-01", 2, "t1", 0.0);
     first.next() = row("2026-05-01", 3, "t1", nan);
     selection.absorb(first);
-    const auto before = selection.revision();
+    return selection.revision();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HistoryRowSelection selection;
+    const auto before = seeded(selection);
     const auto records = selection.records();
 
     HistoryRowBatch batch;
@@ -61,12 +65,7 @@ TEST(HistoryRowSelection, RevisionMovesOnlyWhenARecordChanges) {
 
     // The same through a selection of a later part of the file.
     HistoryRowSelection viaPart;
-    HistoryRowBatch again;
-    again.next() = row("2026-05-01", 1, "t1");
-    again.next() = row("2026-05-01", 2, "t1", 0.0);
-    again.next() = row("2026-05-01", 3, "t1", nan);
-    viaPart.absorb(again);
-    const auto partBefore = viaPart.revision();
+    const auto partBefore = seeded(viaPart);
     HistoryRowSelection later;
     HistoryRowBatch laterBatch;
     laterBatch.next() = c.later;
