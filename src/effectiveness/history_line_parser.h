@@ -11,6 +11,8 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvane::effectiveness {
 
@@ -32,11 +34,18 @@ class HistoryLineParser {
       : parser_(parser), rows_(rows), out_(out) {}
 
   // Parses the lines of [begin, end); the memory after `end` must stay readable for
-  // SIMDJSON_PADDING bytes. Stops at the first line that is not valid JSON.
+  // SIMDJSON_PADDING bytes. Stops at the first line that is not valid JSON. The batch gets, per
+  // trade date and rank, the row that reading the lines in order would keep at the end, in the
+  // order the keys first appear: the lines are parsed from the last one back, so a row that a
+  // later line replaces is never filled in. A failing line is found again reading in order.
   void run(const char* begin, const char* end);
 
  private:
-  void line(const char* begin, const char* end);
+  template <typename Each>
+  static void _forEachLine(const char* begin, const char* end, Each each);
+  bool _runFromTheEnd();
+  // The line's value; false for a blank line and for a failing one (with `out_.failure` set).
+  bool parse(const char* begin, const char* end, simdjson::dom::element& value);
   void fail(std::string reason);
   void offer(simdjson::dom::element value);
 
@@ -46,6 +55,8 @@ class HistoryLineParser {
   std::string tradeDate_;
   std::string scratch_;
   std::string rewritten_;
+  std::vector<std::pair<const char*, const char*>> spans_;
+  std::vector<std::size_t> order_;
 };
 
 }  // namespace zorvane::effectiveness

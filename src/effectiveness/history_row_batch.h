@@ -6,8 +6,10 @@
 
 #include "effectiveness/shadow_history_record.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvane::effectiveness {
@@ -29,6 +31,17 @@ class HistoryRowBatch {
   bool empty() const { return count_ == 0; }
   Row& operator[](std::size_t index) { return rows_[index]; }
   void clear() { count_ = 0; }
+  // Forgets the rows from `count` on.
+  void truncate(std::size_t count) { count_ = std::min(count_, count); }
+
+  // Puts the rows from `first` on in the order `order` lists them: the row at `first + i`
+  // becomes the one at `rowOf(order[i])` was.
+  template <typename RowOf>
+  void arrange(std::size_t first, const std::vector<std::size_t>& order, RowOf rowOf) {
+    std::vector<Row> arranged(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) std::swap(arranged[i], rows_[rowOf(order[i])]);
+    for (std::size_t i = 0; i < order.size(); ++i) std::swap(rows_[first + i], arranged[i]);
+  }
 
  private:
   std::vector<Row> rows_;
