@@ -75,6 +75,29 @@ RecordKeys RecordKeys::of(const std::vector<ShadowHistoryRecord>& records) {
   return keys;
 }
 
+RecordKeys RecordKeys::ofRows(const std::vector<const ShadowHistoryRecord*>& rows,
+                              const RecordKeys* keys) {
+  RecordKeys numbers;
+  numbers.date.reserve(rows.size());
+  numbers.code.reserve(rows.size());
+  if (keys) {
+    for (const auto* row : rows) {
+      const auto at = static_cast<std::size_t>(row - keys->records);
+      numbers.date.push_back(keys->date[at]);
+      numbers.code.push_back(keys->code[at]);
+    }
+    return numbers;
+  }
+  std::vector<std::string_view> texts;
+  texts.reserve(rows.size());
+  for (const auto* row : rows) texts.push_back(row->tradeDate);
+  numbers.date = _denseKeys(texts, true).first;
+  texts.clear();
+  for (const auto* row : rows) texts.push_back(row->code);
+  numbers.code = _denseKeys(texts, false).first;
+  return numbers;
+}
+
 EffectivenessEvidence EffectivenessEvidence::fromRecords(
     const std::vector<ShadowHistoryRecord>& records, const RecordKeys* givenKeys) {
   std::vector<const ShadowHistoryRecord*> top10;

@@ -65,6 +65,10 @@ struct RecordKeys {
   std::vector<std::uint32_t> code;
 
   static RecordKeys of(const std::vector<ShadowHistoryRecord>& records);
+  // The numbers of the records `rows` points to, by position in `rows` (no `records`): taken
+  // from `keys` when given (the rows then point into its records), else numbered here.
+  static RecordKeys ofRows(const std::vector<const ShadowHistoryRecord*>& rows,
+                           const RecordKeys* keys);
 };
 
 // The samples of records with a known return for the horizon (1, 3, 5 or 10 days), in order;

@@ -1,5 +1,6 @@
 #include "effectiveness/history_line_parser.h"
 
+#include "effectiveness/date_rank_slots.h"
 #include "effectiveness/history_parse_buffer.h"
 #include "effectiveness/history_row_fields.h"
 #include "effectiveness/history_statistics.h"
@@ -8,13 +9,11 @@
 #include "store/lenient_token.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,54 +66,32 @@ bool _isBlank(const char* begin, const char* end) {
 
 // The rows of one piece that can outlast the piece, found from its last line back: per trade
 // date and rank, the last of the lines with the greatest "created_at" (the row that reading the
-// lines in order would keep). Only those rows are filled in; each remembers the first line of
-// its key, so they can be handed on in the order their keys first appear.
+// lines in order would keep). Key k is the k-th key met from the end; its row is the k-th row
+// the piece adds to the batch.
 class LatestRows {
  public:
-  static constexpr int maxRank = top20Ranks.last;
-
   struct Key {
     std::string createdAt;      // the greatest so far, from the end
-    std::size_t row = 0;        // its row in the batch
     std::size_t firstLine = 0;  // the earliest line of the key seen so far
   };
 
-  // The key of `date` and `rank` (1 to 20); `created` is set when the key is new.
-  Key& at(const std::string& date, int rank, bool& created) {
-    if (lastDate_ == _none || date != dates_[lastDate_]) {
-      auto it = dateIds_.find(date);
-      if (it == dateIds_.end()) {
-        it = dateIds_.emplace(date, static_cast<std::uint32_t>(dates_.size())).first;
-        dates_.push_back(date);
-        slots_.emplace_back();
-        slots_.back().fill(_none);
-      }
-      lastDate_ = it->second;
-    }
-    std::uint32_t& slot = slots_[lastDate_][static_cast<std::size_t>(rank - 1)];
-    created = slot == _none;
+  // The number of the key of `date` and `rank` (1 to 20); `created` is set when it is new.
+  std::size_t at(std::string_view date, int rank, bool& created) {
+    std::uint32_t& slot = *slots_.slot(date, rank, true);
+    created = slot == DateRankSlots::none;
     if (created) {
       slot = static_cast<std::uint32_t>(keys_.size());
-      if (used_ == keys_.size()) keys_.emplace_back();
-      Key& key = keys_[used_++];
-      key.createdAt.clear();
-      return key;
+      keys_.emplace_back();
     }
-    return keys_[slot];
+    return slot;
   }
 
-  std::size_t size() const { return used_; }
-  const Key& operator[](std::size_t index) const { return keys_[index]; }
+  std::size_t size() const { return keys_.size(); }
+  Key& operator[](std::size_t index) { return keys_[index]; }
 
  private:
-  static constexpr std::uint32_t _none = 0xFFFFFFFF;
-
-  std::vector<std::string> dates_;
-  std::unordered_map<std::string, std::uint32_t> dateIds_;
-  std::vector<std::array<std::uint32_t, maxRank>> slots_;
-  std::uint32_t lastDate_ = _none;
+  DateRankSlots slots_;
   std::vector<Key> keys_;
-  std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -152,24 +129,19 @@ bool HistoryLineParser::_runFromTheEnd() {
       continue;  // a blank line
     }
     const HistoryRowFields<DomRowAccess> row(value);
-    const auto rank = row.rank();
-    if (!rank || !top20Ranks.contains(*rank)) continue;
-    row.tradeDateInto(tradeDate_);
-    if (tradeDate_.empty()) continue;
+    const auto rank = _retainedRank(row);
+    if (!rank) continue;
     row.createdAtInto(createdAt);
     bool created = false;
-    LatestRows::Key& key = latest.at(tradeDate_, static_cast<int>(*rank), created);
+    const std::size_t k = latest.at(tradeDate_, *rank, created);
+    LatestRows::Key& key = latest[k];
     key.firstLine = i;
     // A later line of the key with a "created_at" as great or greater outlasts this one.
     if (!created && _compareCodeUnits(createdAt, key.createdAt) <= 0) continue;
-    if (created) {
-      rows_.next();
-      key.row = rows_.size() - 1;
-    }
-    HistoryRowBatch::Row& candidate = rows_[key.row];
+    HistoryRowBatch::Row& candidate = created ? rows_.next() : rows_[firstRow + k];
     candidate.createdAt.swap(createdAt);
     key.createdAt.assign(candidate.createdAt);
-    row.fill(candidate.record, tradeDate_, static_cast<int>(*rank), scratch_);
+    row.fill(candidate.record, tradeDate_, *rank, scratch_);
   }
   // The rows in the order their keys first appear, as reading in order would offer them.
   order_.resize(latest.size());
@@ -177,7 +149,7 @@ bool HistoryLineParser::_runFromTheEnd() {
   std::sort(order_.begin(), order_.end(), [&latest](std::size_t a, std::size_t b) {
     return latest[a].firstLine < latest[b].firstLine;
   });
-  rows_.arrange(firstRow, order_, [&latest](std::size_t k) { return latest[k].row; });
+  rows_.arrange(firstRow, order_);
   return true;
 }
 
@@ -252,15 +224,21 @@ void HistoryLineParser::fail(std::string reason) {
   out_.failure = Result::Failure{out_.lines, std::move(reason)};
 }
 
+std::optional<int> HistoryLineParser::_retainedRank(const HistoryRowFields<DomRowAccess>& row) {
+  const auto rank = row.rank();
+  if (!rank || !top20Ranks.contains(*rank)) return std::nullopt;
+  row.tradeDateInto(tradeDate_);
+  if (tradeDate_.empty()) return std::nullopt;
+  return static_cast<int>(*rank);
+}
+
 void HistoryLineParser::offer(dom::element value) {
   const HistoryRowFields<DomRowAccess> row(value);
-  const auto rank = row.rank();
-  if (!rank || !top20Ranks.contains(*rank)) return;
-  row.tradeDateInto(tradeDate_);
-  if (tradeDate_.empty()) return;
+  const auto rank = _retainedRank(row);
+  if (!rank) return;
   HistoryRowBatch::Row& candidate = rows_.next();
   row.createdAtInto(candidate.createdAt);
-  row.fill(candidate.record, tradeDate_, static_cast<int>(*rank), scratch_);
+  row.fill(candidate.record, tradeDate_, *rank, scratch_);
 }
 
 }  // namespace zorvane::effectiveness

@@ -4,6 +4,7 @@
 // that may be retained (a rank of 1 to 20 and a trade date) to a batch.
 
 #include "effectiveness/history_row_batch.h"
+#include "effectiveness/history_row_fields.h"
 
 #include <simdjson.h>
 
@@ -47,6 +48,9 @@ class HistoryLineParser {
   // The line's value; false for a blank line and for a failing one (with `out_.failure` set).
   bool parse(const char* begin, const char* end, simdjson::dom::element& value);
   void fail(std::string reason);
+  // The row's rank when it may be retained (a rank of 1 to 20 and a trade date, which is left
+  // in `tradeDate_`); none otherwise.
+  std::optional<int> _retainedRank(const HistoryRowFields<DomRowAccess>& row);
   void offer(simdjson::dom::element value);
 
   simdjson::dom::parser& parser_;

@@ -35,11 +35,10 @@ class HistoryRowBatch {
   void truncate(std::size_t count) { count_ = std::min(count_, count); }
 
   // Puts the rows from `first` on in the order `order` lists them: the row at `first + i`
-  // becomes the one at `rowOf(order[i])` was.
-  template <typename RowOf>
-  void arrange(std::size_t first, const std::vector<std::size_t>& order, RowOf rowOf) {
+  // becomes the one at `first + order[i]` was.
+  void arrange(std::size_t first, const std::vector<std::size_t>& order) {
     std::vector<Row> arranged(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) std::swap(arranged[i], rows_[rowOf(order[i])]);
+    for (std::size_t i = 0; i < order.size(); ++i) std::swap(arranged[i], rows_[first + order[i]]);
     for (std::size_t i = 0; i < order.size(); ++i) std::swap(rows_[first + i], arranged[i]);
   }
 

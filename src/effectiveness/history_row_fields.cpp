@@ -46,12 +46,13 @@ store::Json _toJson(dom::element value) {
 template <typename Access>
 using JsonMember = std::optional<typename Access::Value>;
 
-// Whether `key` is `name`. The length is known here, so the comparison is a few inlined loads
-// rather than a library call per member of every line.
+// Whether `key` is `name`. For a literal the length is known, so the comparison is a few
+// inlined loads rather than a library call per member of every line.
 template <std::size_t N>
 bool _named(std::string_view key, const char (&name)[N]) {
   return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
+bool _named(std::string_view key, std::string_view name) { return key == name; }
 
 template <typename Access>
 store::LenientScalar _scalarOf(const JsonMember<Access>& value, std::string& containerText) {
@@ -71,19 +72,10 @@ double _numberOf(const JsonMember<Access>& value) {
   return store::_numberOf(_scalarOf<Access>(value, containerText));
 }
 
-// The last member named `key` (a repeated key keeps its last value); none for non-objects.
-template <typename Access>
-JsonMember<Access> _field(const JsonMember<Access>& object, std::string_view key) {
-  JsonMember<Access> found;
-  if (!object || !Access::isObject(*object)) return found;
-  Access::forEachMember(*object, [&](std::string_view name, typename Access::Value value) {
-    if (name == key) found = value;
-  });
-  return found;
-}
-
-template <typename Access, std::size_t N>
-JsonMember<Access> _field(const JsonMember<Access>& object, const char (&key)[N]) {
+// The last member named `key` (a literal or a view; a repeated key keeps its last value);
+// none for non-objects.
+template <typename Access, typename Key>
+JsonMember<Access> _field(const JsonMember<Access>& object, const Key& key) {
   JsonMember<Access> found;
   if (!object || !Access::isObject(*object)) return found;
   Access::forEachMember(*object, [&](std::string_view name, typename Access::Value value) {

@@ -2,20 +2,18 @@
 
 // The history rows a load retains: one per trade date and rank.
 
+#include "effectiveness/date_rank_slots.h"
 #include "effectiveness/history_row_batch.h"
 #include "effectiveness/history_statistics.h"
 #include "effectiveness/rank_window.h"
 #include "effectiveness/shadow_history_record.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +21,7 @@ namespace zorvane::effectiveness {
 
 // Rows keyed by trade date and rank (1 to 20) in the order their keys were first retained; a
 // later row replaces the retained one unless its "created_at" is smaller. Per row only its
-// record (what the statistics need) and its "created_at" are kept. Trade dates are looked up
-// once per run of rows with the same date, and the rank picks the slot directly.
+// record (what the statistics need) and its "created_at" are kept.
 class HistoryRowSelection {
  public:
   static constexpr int maxRank = top20Ranks.last;
@@ -97,38 +94,10 @@ class HistoryRowSelection {
   std::uint64_t revision() const { return revision_; }
 
  private:
-  static constexpr std::uint32_t _none = 0xFFFFFFFF;
-  using Slots = std::array<std::uint32_t, maxRank>;
-
-  // Heterogeneous lookup: dates are looked up by views into the rows.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-
-  // The slots of `date`, created when `create`; none when absent and not created.
-  Slots* _slotsOf(std::string_view date, bool create) {
-    if (lastDate_ != _none && date == dates_[lastDate_]) return &slots_[lastDate_];
-    auto it = dateIds_.find(date);
-    if (it == dateIds_.end()) {
-      if (!create) return nullptr;
-      const auto id = static_cast<std::uint32_t>(slots_.size());
-      dates_.emplace_back(date);
-      it = dateIds_.emplace(dates_.back(), id).first;
-      slots_.emplace_back();
-      slots_.back().fill(_none);
-    }
-    lastDate_ = it->second;
-    return &slots_[lastDate_];
-  }
-
   std::optional<std::size_t> _find(std::string_view date, int rank) {
-    const Slots* slots = _slotsOf(date, false);
-    if (slots == nullptr || (*slots)[static_cast<std::size_t>(rank - 1)] == _none)
-      return std::nullopt;
-    return (*slots)[static_cast<std::size_t>(rank - 1)];
+    const std::uint32_t* slot = slots_.slot(date, rank, false);
+    if (slot == nullptr || *slot == DateRankSlots::none) return std::nullopt;
+    return *slot;
   }
 
   static bool _sameBits(double a, double b) {
@@ -155,8 +124,8 @@ class HistoryRowSelection {
 
   // The slot a row goes into, or none when it loses to the retained row.
   std::optional<std::size_t> _claim(std::string_view date, int rank, std::string_view createdAt) {
-    std::uint32_t& slot = (*_slotsOf(date, true))[static_cast<std::size_t>(rank - 1)];
-    if (slot != _none) {
+    std::uint32_t& slot = *slots_.slot(date, rank, true);
+    if (slot != DateRankSlots::none) {
       if (_compareCodeUnits(createdAt, createdAt_[slot]) < 0) return std::nullopt;
       return slot;
     }
@@ -167,10 +136,7 @@ class HistoryRowSelection {
     return slot;
   }
 
-  std::vector<std::string> dates_;
-  std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> dateIds_;
-  std::vector<Slots> slots_;
-  std::uint32_t lastDate_ = _none;
+  DateRankSlots slots_;
   std::vector<std::string> createdAt_;
   std::vector<ShadowHistoryRecord> records_;
   std::uint64_t revision_ = 0;

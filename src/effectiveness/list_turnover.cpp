@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 namespace zorvane::effectiveness {
 
@@ -24,45 +23,24 @@ double _meanFrom(const std::vector<double>& shares, std::size_t first) {
 ListTurnover ListTurnover::fromRows(const std::vector<const ShadowHistoryRecord*>& rows,
                                    const RecordKeys* keys) {
   // Per date (in date order) the distinct codes, as numbers: equal codes, equal numbers.
+  const RecordKeys numbers = RecordKeys::ofRows(rows, keys);
   std::vector<std::string_view> dates;
   std::vector<std::vector<std::uint32_t>> codes;
-  std::vector<std::size_t> order;
-  if (keys) {
-    std::vector<std::uint32_t> slotOf;
-    for (const auto* row : rows) {
-      if (row->tradeDate.empty() || row->code.empty()) continue;
-      const auto at = static_cast<std::size_t>(row - keys->records);
-      const std::uint32_t key = keys->date[at];
-      if (key >= slotOf.size()) slotOf.resize(key + 1, ReturnSample::noKey);
-      if (slotOf[key] == ReturnSample::noKey) {
-        slotOf[key] = static_cast<std::uint32_t>(dates.size());
-        dates.push_back(row->tradeDate);
-        codes.emplace_back();
-      }
-      codes[slotOf[key]].push_back(keys->code[at]);
+  std::vector<std::uint32_t> slotOf;  // per date number, its slot in `codes`
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->tradeDate.empty() || rows[i]->code.empty()) continue;
+    const std::uint32_t date = numbers.date[i];
+    if (date >= slotOf.size()) slotOf.resize(date + 1, ReturnSample::noKey);
+    if (slotOf[date] == ReturnSample::noKey) {
+      slotOf[date] = static_cast<std::uint32_t>(codes.size());
+      dates.push_back(rows[i]->tradeDate);
+      codes.emplace_back();
     }
-    for (const std::uint32_t slot : slotOf) {
-      if (slot != ReturnSample::noKey) order.push_back(slot);
-    }
-  } else {
-    std::unordered_map<std::string_view, std::size_t> index;
-    std::unordered_map<std::string_view, std::uint32_t> codeIndex;
-    for (const auto* row : rows) {
-      if (row->tradeDate.empty() || row->code.empty()) continue;
-      const auto [it, inserted] = index.try_emplace(row->tradeDate, dates.size());
-      if (inserted) {
-        dates.push_back(row->tradeDate);
-        codes.emplace_back();
-      }
-      const auto code =
-          codeIndex.try_emplace(row->code, static_cast<std::uint32_t>(codeIndex.size())).first;
-      codes[it->second].push_back(code->second);
-    }
-    order.resize(dates.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&dates](std::size_t a, std::size_t b) {
-      return _compareCodeUnits(dates[a], dates[b]) < 0;
-    });
+    codes[slotOf[date]].push_back(numbers.code[i]);
+  }
+  std::vector<std::size_t> order;  // the slots in date order
+  for (const std::uint32_t slot : slotOf) {
+    if (slot != ReturnSample::noKey) order.push_back(slot);
   }
   for (auto& day : codes) {
     std::sort(day.begin(), day.end());

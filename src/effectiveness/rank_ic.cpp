@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 namespace zorvane::effectiveness {
 
@@ -26,46 +25,28 @@ struct RankedReturn {
 // date as both its date and its code, so that the interval estimates see one cluster per date.
 std::vector<ReturnSample> _dailyCoefficients(const std::vector<const ShadowHistoryRecord*>& rows,
                                              int horizonDays, const RecordKeys* keys) {
+  // The date numbers follow the dates' order: one slot per number.
+  const RecordKeys numbers = RecordKeys::ofRows(rows, keys);
   std::vector<std::string_view> dates;
   std::vector<std::vector<RankedReturn>> byDate;
-  std::vector<std::size_t> order;
-  if (keys) {
-    // The date numbers follow the dates' order already: one slot per number.
-    std::vector<std::uint32_t> slotOf;
-    for (const auto* row : rows) {
-      if (row->tradeDate.empty()) continue;
-      const auto value = _horizonReturn(*row, horizonDays);
-      if (!value || !std::isfinite(*value)) continue;
-      const std::uint32_t key = keys->date[static_cast<std::size_t>(row - keys->records)];
-      if (key >= slotOf.size()) slotOf.resize(key + 1, ReturnSample::noKey);
-      if (slotOf[key] == ReturnSample::noKey) {
-        slotOf[key] = static_cast<std::uint32_t>(dates.size());
-        dates.push_back(row->tradeDate);
-        byDate.emplace_back();
-      }
-      byDate[slotOf[key]].push_back(RankedReturn{static_cast<double>(row->rank), *value});
+  std::vector<std::uint32_t> slotOf;  // per date number, its slot in `byDate`
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto* row = rows[i];
+    if (row->tradeDate.empty()) continue;
+    const auto value = _horizonReturn(*row, horizonDays);
+    if (!value || !std::isfinite(*value)) continue;
+    const std::uint32_t date = numbers.date[i];
+    if (date >= slotOf.size()) slotOf.resize(date + 1, ReturnSample::noKey);
+    if (slotOf[date] == ReturnSample::noKey) {
+      slotOf[date] = static_cast<std::uint32_t>(dates.size());
+      dates.push_back(row->tradeDate);
+      byDate.emplace_back();
     }
-    for (const std::uint32_t slot : slotOf) {
-      if (slot != ReturnSample::noKey) order.push_back(slot);
-    }
-  } else {
-    std::unordered_map<std::string_view, std::size_t> index;
-    for (const auto* row : rows) {
-      if (row->tradeDate.empty()) continue;
-      const auto value = _horizonReturn(*row, horizonDays);
-      if (!value || !std::isfinite(*value)) continue;
-      const auto [it, inserted] = index.try_emplace(row->tradeDate, dates.size());
-      if (inserted) {
-        dates.push_back(row->tradeDate);
-        byDate.emplace_back();
-      }
-      byDate[it->second].push_back(RankedReturn{static_cast<double>(row->rank), *value});
-    }
-    order.resize(dates.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&dates](std::size_t a, std::size_t b) {
-      return _compareCodeUnits(dates[a], dates[b]) < 0;
-    });
+    byDate[slotOf[date]].push_back(RankedReturn{static_cast<double>(row->rank), *value});
+  }
+  std::vector<std::size_t> order;  // the slots in date order
+  for (const std::uint32_t slot : slotOf) {
+    if (slot != ReturnSample::noKey) order.push_back(slot);
   }
 
   std::vector<ReturnSample> coefficients;
