@@ -231,14 +231,19 @@ std::string StockReportRepository::upsertAlertRule(const AlertRule& rule, const 
   _editAlertRules(
       [&](Json& rules) {
         if (id.empty()) id = _nextAlertRuleId(rules);
-        Json stored = rule.copyWithId(id).toJsonPreservingRaw();
+        AlertRule stored = rule.copyWithId(id);
         for (Json& element : rules) {
           if (element.is_object() && _stringValue(_field(element, "id")) == id) {
-            element = std::move(stored);
+            // The edit goes onto the rule as the file holds it now: keys written since the rule
+            // was read, and the time of a firing that came meanwhile, stay.
+            stored.raw = element;
+            Json edited = stored.toJsonPreservingRaw();
+            edited["last_fired_at"] = element.contains("last_fired_at") ? element["last_fired_at"] : Json("");
+            element = std::move(edited);
             return true;
           }
         }
-        rules.push_back(std::move(stored));
+        rules.push_back(stored.toJsonPreservingRaw());
         return true;
       },
       clock);

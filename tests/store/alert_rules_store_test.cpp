@@ -158,6 +158,29 @@ TEST(UpsertAlertRule, NewRulesTakeTheSmallestFreeIdAndUnknownKeysSurvive) {
   EXPECT_EQ(rules[4]["id"], "r5");
 }
 
+// The editor works on the rule as the last snapshot read it; what the file gained since (a
+// firing, a key another writer added) is not undone by saving the edit.
+TEST(UpsertAlertRule, AnEditKeepsWhatTheFileGainedSinceTheRuleWasRead) {
+  TempFolder folder;
+  folder.write(kRulesFile, R"({"rules": [
+      {"id": "r1", "code": "600519", "kind": "price_above", "threshold": 1800}]})");
+  const StockReportRepository repository(folder.path());
+  const Clock clock = testing::pinnedClock();
+  AlertRule edited = *_loadAlertRules(folder.path()).find("r1");
+
+  repository.markAlertRulesFired({"r1"}, clock(), clock);
+  Json document = Json::parse(folder.read(kRulesFile));
+  document["rules"][0]["colour"] = "red";
+  folder.write(kRulesFile, document.dump());
+
+  edited.threshold = 1850;
+  EXPECT_EQ(repository.upsertAlertRule(edited, clock), "r1");
+  const Json rule = Json::parse(folder.read(kRulesFile))["rules"][0];
+  EXPECT_EQ(rule["threshold"], 1850);
+  EXPECT_EQ(rule["last_fired_at"], isoTimeText(clock()));
+  EXPECT_EQ(rule["colour"], "red");
+}
+
 TEST(AlertRuleChanges, DeleteSwitchAndFiringTouchOnlyTheirRule) {
   TempFolder folder;
   folder.write(kRulesFile, R"({"rules": [
