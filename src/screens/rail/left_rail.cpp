@@ -99,6 +99,7 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
   if (data.positions.empty()) {
     column->addWidget(new RailEmpty(QStringLiteral("暂无打开持仓")));
   }
+  const store::ShadowPoolIndex pool(data.shadowRows);
   for (std::size_t i = 0; i < data.positions.size() && i < static_cast<std::size_t>(kHoldingLimit); ++i) {
     const store::HoldingRow& row = data.positions[i];
     auto* tile = new HoldingRowTile(
@@ -109,7 +110,7 @@ void LeftRail::setSnapshot(std::shared_ptr<const snapshot::DashboardSnapshot> sn
         [this, row] {
           if (actions_.deleteHolding) actions_.deleteHolding(row);
         });
-    const store::ShadowRow* shadow = store::ShadowPoolIndex(data.shadowRows).rowFor(row.code);
+    const store::ShadowRow* shadow = pool.rowFor(row.code);
     offerRule(tile, screens::toQString(row.code), screens::toQString(row.name),
               shadow != nullptr ? shadow->price : 0);
     column->addWidget(tile);
